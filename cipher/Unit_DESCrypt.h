@@ -1,0 +1,76 @@
+#pragma once
+// Quillmere's cipher core: DES (FIPS 46-3) on 8-byte blocks, and the text layer that turns a
+// message into upper-case hex cipher text and back.
+//
+// Byte and bit layout: DES bit 1 is the value-128 bit of byte 0, bit 64 the value-1 bit of byte 7,
+// for keys and blocks alike, so a block written out byte 0 first reads as the standard's hex.
+//
+// Texts are byte strings in the Windows code page the format was made for (936, GBK); this
+// module never converts characters. Every length and position counts bytes.
+//
+// The engine holds one key schedule per thread: ExpandKey replaces it, every CryptBlock and
+// CryptBlocks on that thread uses it. Nothing here allocates except the strings the text layer
+// returns, and nothing here throws.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Unit_DESCrypt {
+
+using DesKey = std::array<std::uint8_t, 8>;
+using DesBlock = std::array<std::uint8_t, 8>;
+
+inline constexpr std::size_t BlockSize = 8;
+
+// ---- DES engine -------------------------------------------------------------------------------
+
+// Replaces this thread's held schedule with the sixteen round keys of Key, in encryption order
+// when ForEncryption is true and reversed otherwise. Parity bits (bit 0 of each byte) are ignored;
+// every key, weak ones included, is accepted.
+void ExpandKey(DesKey Key, bool ForEncryption);
+
+// Output := the DES transform of Input under the held schedule. Output may alias Input.
+void CryptBlock(DesBlock Input, DesBlock& Output);
+
+// Transforms input.size() / 8 whole blocks under the held schedule, each on its own (ECB).
+// input.size() must be a multiple of 8 and equal output.size(); the two may be the same storage.
+void CryptBlocks(std::span<const std::uint8_t> input, std::span<std::uint8_t> output);
+
+// ---- Hex --------------------------------------------------------------------------------------
+
+// Writes two upper-case digits per byte, high nibble first. digits.size() must be 2 * bytes.size().
+void EncodeHexUpper(std::span<const std::uint8_t> bytes, std::span<char> digits);
+
+// Where a hex read stopped: digitsRead digits were consumed into bytesWritten bytes; when ok is
+// false, digits[digitsRead] is the first character that is no hex digit.
+struct HexReadResult {
+    std::size_t digitsRead = 0;
+    std::size_t bytesWritten = 0;
+    bool ok = true;
+};
+
+// Reads digit pairs (0-9, A-F, a-f) into bytes, stopping at the first character that is not a
+// digit. A lone last digit d becomes the byte 0d. bytes.size() must be at least
+// (digits.size() + 1) / 2.
+HexReadResult DecodeHex(std::string_view digits, std::span<std::uint8_t> bytes);
+
+// ---- Text layer -------------------------------------------------------------------------------
+
+// The byte-wise sum of the password: byte k (from 1) is added to key byte k mod 8, modulo 256.
+DesKey FoldPassword(std::string_view Password);
+
+// The hex cipher text of PlainText under the folded Password: the text is cut into 8-byte blocks,
+// the last one filled with zero bytes (the empty text makes one zero block), each enciphered on
+// its own, 16 upper-case digits per block.
+std::string EncryptTextToHex(std::string_view PlainText, std::string_view Password);
+
+// The plain text of HexText under the folded Password, cut before its first zero byte. Upper and
+// lower case digits and an odd digit count are read; any other character anywhere, or an empty
+// HexText, gives the empty text.
+std::string DecryptHexToText(std::string_view HexText, std::string_view Password);
+
+}  // namespace Unit_DESCrypt

@@ -1,0 +1,196 @@
+// The DES engine against NIST's known answers, against OpenSSL, and the properties the text layer
+// relies on.
+
+#include "Unit_DESCrypt.h"
+
+#include <gtest/gtest.h>
+#include <openssl/des.h>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Unit_DESCrypt;
+
+namespace {
+
+std::string Hex(std::span<const std::uint8_t> bytes) {
+    std::string digits(2 * bytes.size(), '\0');
+    EncodeHexUpper(bytes, digits);
+    return digits;
+}
+
+std::array<std::uint8_t, 8> FromHex(const std::string& digits) {
+    std::array<std::uint8_t, 8> bytes{};
+    EXPECT_TRUE(DecodeHex(digits, bytes).ok) << digits;
+    return bytes;
+}
+
+struct KnownAnswer {
+    std::string table;
+    int line = 0;
+    DesKey key{};
+    DesBlock plain{};
+    DesBlock cipher{};
+};
+
+// NIST SP 800-17's tables: "KEY PLAIN CIPHER" a line, '#' comments name the table.
+std::vector<KnownAnswer> ReadKnownAnswers() {
+    std::ifstream file(QUILLMERE_DES_KAT);
+    std::vector<KnownAnswer> rows;
+    std::string text, table;
+    int line = 0;
+    while (std::getline(file, text)) {
+        ++line;
+        if (text.rfind("# Table:", 0) == 0) table = text.substr(9);
+        if (text.empty() || text[0] == '#') continue;
+        std::istringstream fields(text);
+        std::string key, plain, cipher;
+        fields >> key >> plain >> cipher;
+        rows.push_back({table, line, FromHex(key), FromHex(plain), FromHex(cipher)});
+    }
+    return rows;
+}
+
+DesBlock Crypt(const DesKey& key, const DesBlock& input, bool forEncryption) {
+    ExpandKey(key, forEncryption);
+    DesBlock output{};
+    CryptBlock(input, output);
+    return output;
+}
+
+DesBlock OpenSslCrypt(const DesKey& key, const DesBlock& input, bool forEncryption) {
+    DES_cblock keyBlock;
+    std::copy(key.begin(), key.end(), keyBlock);
+    DES_key_schedule schedule;
+    DES_set_key_unchecked(&keyBlock, &schedule);
+    DES_cblock in, out;
+    std::copy(input.begin(), input.end(), in);
+    DES_ecb_encrypt(&in, &out, &schedule, forEncryption ? DES_ENCRYPT : DES_DECRYPT);
+    DesBlock result;
+    std::copy(std::begin(out), std::end(out), result.begin());
+    return result;
+}
+
+std::mt19937_64 SeededGenerator(const char* testName) {
+    const auto seed = std::random_device{}();
+    std::printf("%s seed: %u\n", testName, seed);
+    return std::mt19937_64(seed);
+}
+
+template <std::size_t N>
+std::array<std::uint8_t, N> RandomBytes(std::mt19937_64& generator) {
+    std::array<std::uint8_t, N> bytes;
+    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(generator());
+    return bytes;
+}
+
+}  // namespace
+
+TEST(DesEngine, NistKnownAnswersBothDirections) {
+    const auto rows = ReadKnownAnswers();
+    ASSERT_EQ(rows.size(), 235U);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.table + ", line " + std::to_string(row.line));
+        EXPECT_EQ(Hex(Crypt(row.key, row.plain, true)), Hex(row.cipher));
+        EXPECT_EQ(Hex(Crypt(row.key, row.cipher, false)), Hex(row.plain));
+    }
+}
+
+TEST(DesEngine, AgreesWithOpenSslOnRandomKeysAndBlocks) {
+    auto generator = SeededGenerator("AgreesWithOpenSsl");
+    for (int i = 0; i < 20000; ++i) {
+        const auto key = RandomBytes<8>(generator);
+        const auto block = RandomBytes<8>(generator);
+        const bool forEncryption = (i % 2) == 0;
+        ASSERT_EQ(Hex(Crypt(key, block, forEncryption)),
+                  Hex(OpenSslCrypt(key, block, forEncryption)))
+            << "key " << Hex(key) << " block " << Hex(block) << " encrypt " << forEncryption;
+    }
+}
+
+TEST(DesEngine, DecryptionUndoesEncryption) {
+    auto generator = SeededGenerator("DecryptionUndoesEncryption");
+    for (int i = 0; i < 2000; ++i) {
+        const auto key = RandomBytes<8>(generator);
+        const auto block = RandomBytes<8>(generator);
+        ASSERT_EQ(Hex(Crypt(key, Crypt(key, block, true), false)), Hex(block)) << Hex(key);
+    }
+}
+
+TEST(DesEngine, ParityBitsAreIgnored) {
+    auto generator = SeededGenerator("ParityBitsAreIgnored");
+    for (int i = 0; i < 500; ++i) {
+        const auto key = RandomBytes<8>(generator);
+        const auto block = RandomBytes<8>(generator);
+        DesKey flipped = key;
+        for (auto& byte : flipped) byte ^= static_cast<std::uint8_t>(generator() & 1U);
+        ASSERT_EQ(Hex(Crypt(key, block, true)), Hex(Crypt(flipped, block, true)))
+            << Hex(key) << " vs " << Hex(flipped);
+    }
+}
+
+// For a weak key every round key is the same, so the cipher is its own inverse.
+TEST(DesEngine, WeakKeysEncipherTwiceToTheBlock) {
+    const std::string weakKeys[] = {"0101010101010101", "FEFEFEFEFEFEFEFE",
+                                    "E0E0E0E0F1F1F1F1", "1F1F1F1F0E0E0E0E",
+                                    "0000000000000000"};
+    const DesBlock block = FromHex("0123456789ABCDEF");
+    for (const auto& weak : weakKeys) {
+        SCOPED_TRACE(weak);
+        const DesKey key = FromHex(weak);
+        EXPECT_EQ(Hex(Crypt(key, Crypt(key, block, true), true)), Hex(block));
+        EXPECT_EQ(Hex(Crypt(key, block, true)), Hex(Crypt(key, block, false)));
+    }
+}
+
+TEST(DesEngine, OutputMayBeTheInputStorage) {
+    const DesKey key = FromHex("133457799BBCDFF1");
+    ExpandKey(key, true);
+    DesBlock block = FromHex("0123456789ABCDEF");
+    CryptBlock(block, block);
+    EXPECT_EQ(Hex(block), "85E813540F0AB405");
+}
+
+// A second ExpandKey replaces the whole schedule, and blocks in between change nothing.
+TEST(DesEngine, LatestScheduleAloneDecides) {
+    const DesKey first = FromHex("133457799BBCDFF1");
+    const DesKey second = FromHex("0E329232EA6D0D73");
+    const DesBlock block = FromHex("8787878787878787");
+    ExpandKey(first, false);
+    DesBlock scratch{};
+    CryptBlock(block, scratch);
+    ExpandKey(second, true);
+    DesBlock output{};
+    CryptBlock(FromHex("FFFFFFFFFFFFFFFF"), scratch);
+    CryptBlock(block, output);
+    EXPECT_EQ(Hex(output), "0000000000000000");
+}
+
+TEST(DesEngine, CryptBlocksMatchesBlockByBlock) {
+    auto generator = SeededGenerator("CryptBlocksMatchesBlockByBlock");
+    for (std::size_t blocks : {1U, 2U, 3U, 63U, 64U, 65U, 255U, 256U, 257U, 511U, 512U, 513U, 1500U}) {
+        SCOPED_TRACE(blocks);
+        const auto key = RandomBytes<8>(generator);
+        std::vector<std::uint8_t> input(blocks * 8);
+        for (auto& byte : input) byte = static_cast<std::uint8_t>(generator());
+        for (bool forEncryption : {true, false}) {
+            ExpandKey(key, forEncryption);
+            std::vector<std::uint8_t> batch(input.size());
+            CryptBlocks(input, batch);
+            for (std::size_t b = 0; b < blocks; ++b) {
+                DesBlock one;
+                std::copy_n(input.begin() + static_cast<std::ptrdiff_t>(8 * b), 8, one.begin());
+                ASSERT_EQ(Hex(std::span(batch).subspan(8 * b, 8)),
+                          Hex(OpenSslCrypt(key, one, forEncryption)))
+                    << "block " << b;
+            }
+            std::vector<std::uint8_t> inPlace = input;
+            CryptBlocks(inPlace, inPlace);
+            ASSERT_EQ(inPlace, batch);
+        }
+    }
+}

@@ -1,0 +1,183 @@
+// The text layer: password folding, block filling, the hex format and its reader.
+
+#include "Unit_DESCrypt.h"
+
+#include <gtest/gtest.h>
+#include <openssl/des.h>
+
+#include <random>
+#include <string>
+
+using namespace Unit_DESCrypt;
+using namespace std::string_literals;
+
+namespace {
+
+std::string Hex(std::span<const std::uint8_t> bytes) {
+    std::string digits(2 * bytes.size(), '\0');
+    EncodeHexUpper(bytes, digits);
+    return digits;
+}
+
+// The independent oracle: OpenSSL's DES-ECB over the zero-filled text, in upper-case hex.
+std::string OpenSslHex(std::string_view text, const DesKey& key) {
+    DES_cblock keyBlock;
+    std::copy(key.begin(), key.end(), keyBlock);
+    DES_key_schedule schedule;
+    DES_set_key_unchecked(&keyBlock, &schedule);
+    std::string hex;
+    const std::size_t blocks = text.empty() ? 1 : (text.size() + 7) / 8;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        DES_cblock in{}, out;
+        for (std::size_t i = 0; i < 8 && 8 * b + i < text.size(); ++i)
+            in[i] = static_cast<unsigned char>(text[8 * b + i]);
+        DES_ecb_encrypt(&in, &out, &schedule, DES_ENCRYPT);
+        hex += Hex(out);
+    }
+    return hex;
+}
+
+}  // namespace
+
+TEST(FoldPassword, SumsBytesIntoKeyPositions) {
+    struct Case {
+        const char* name;
+        std::string password;
+        std::string key;
+    } cases[] = {
+        {"empty", "", "0000000000000000"},
+        {"three bytes go to bytes 1..3", "580", "0035383000000000"},
+        {"eighth byte goes to byte 0", "ABCDEFGH", "4841424344454647"},
+        {"ninth byte adds to byte 1", "ABCDEFGHI", "488A424344454647"},
+        {"sums wrap modulo 256", "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x02"s, "FF01FFFFFFFFFFFF"},
+        {"double-byte characters count as two bytes", "\xD6\xD0\xCE\xC4"s, "00D6D0CEC4000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Hex(FoldPassword(c.password)), c.key);
+    }
+}
+
+TEST(EncryptTextToHex, MatchesOpenSslOverZeroFilledBlocks) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t digits;
+    } cases[] = {
+        {"empty text is one zero block", "", 16},
+        {"one byte", "h", 16},
+        {"seven bytes", "1234567", 16},
+        {"eight bytes", "12345678", 16},
+        {"nine bytes", "123456789", 32},
+        {"sixteen bytes", "0123456789abcdef", 32},
+        {"GBK with CR LF", "\xC7\xEB\xCA\xE4\xC8\xEB\r\n\xD6\xD0\xCE\xC4"s, 32},
+        {"high bytes and controls", "\x01\x7F\x80\xFF\t"s, 16},
+    };
+    for (const char* password : {"580", "", "a much longer password than eight bytes"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " / password '" + password + "'");
+            const std::string hex = EncryptTextToHex(c.text, password);
+            EXPECT_EQ(hex.size(), c.digits);
+            EXPECT_EQ(hex, OpenSslHex(c.text, FoldPassword(password)));
+        }
+    }
+}
+
+TEST(EncryptTextToHex, EqualAlignedBlocksGiveEqualGroups) {
+    const std::string hex = EncryptTextToHex("abcdefghabcdefgh", "key");
+    EXPECT_EQ(hex.substr(0, 16), hex.substr(16, 16));
+}
+
+TEST(EncryptTextToHex, PasswordsFoldingToOneKeyAreInterchangeable) {
+    struct Case {
+        const char* name;
+        std::string first;
+        std::string second;
+    } cases[] = {
+        {"bytes k and k + 8 exchanged", "abcdefghABCDEFGH", "AbcdefghaBCDEFGH"},
+        {"first and ninth bytes with the same sum", "\x10" "bcdefgh\x20"s, "\x20" "bcdefgh\x10"s},
+        {"bytes differing in the parity bit only", "b", "c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EncryptTextToHex("message", c.first), EncryptTextToHex("message", c.second));
+    }
+}
+
+TEST(DecryptHexToText, ReadsTheExchangeFormat) {
+    const std::string password = "580";
+    const std::string hex = EncryptTextToHex("hello, world", password);
+    std::string lower = hex;
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+
+    struct Case {
+        const char* name;
+        std::string hex;
+        std::string expected;
+    } cases[] = {
+        {"upper case", hex, "hello, world"},
+        {"lower case", lower, "hello, world"},
+        {"empty hex", "", ""},
+        {"trailing line break", hex + "\r\n", ""},
+        {"space between groups", hex.substr(0, 16) + " " + hex.substr(16), ""},
+        {"letter beyond F", "G"s + hex.substr(1), ""},
+        {"full-width digit", "\xEF\xBC\x91"s.append(hex), ""},
+        {"ends at the first zero byte", EncryptTextToHex("ab\0cd"s, password), "ab"},
+        {"empty text enciphered", EncryptTextToHex("", password), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DecryptHexToText(c.hex, password), c.expected);
+    }
+}
+
+// "ABC" reads as the bytes AB 0C: one short block filled with zeros.
+TEST(DecryptHexToText, OddDigitCountEndsInALoneDigit) {
+    const DesKey key = FoldPassword("k");
+    DES_cblock keyBlock;
+    std::copy(key.begin(), key.end(), keyBlock);
+    DES_key_schedule schedule;
+    DES_set_key_unchecked(&keyBlock, &schedule);
+    DES_cblock in = {0xAB, 0x0C, 0, 0, 0, 0, 0, 0}, out;
+    DES_ecb_encrypt(&in, &out, &schedule, DES_DECRYPT);
+    const std::string bytes(reinterpret_cast<const char*>(out), 8);
+    EXPECT_EQ(DecryptHexToText("ABC", "k"), bytes.substr(0, bytes.find('\0')));
+    EXPECT_EQ(DecryptHexToText("ABC", "k"), DecryptHexToText("ab0c", "k"));
+}
+
+TEST(DecryptHexToText, WrongPasswordGivesOtherBytesWithoutZeros) {
+    const std::string hex = EncryptTextToHex("a secret message for a friend", "right");
+    const std::string wrong = DecryptHexToText(hex, "wrong");
+    EXPECT_NE(wrong, "a secret message for a friend");
+    EXPECT_EQ(wrong.find('\0'), std::string::npos);
+}
+
+TEST(TextLayer, RoundTripsRandomTexts) {
+    const auto seed = std::random_device{}();
+    std::printf("RoundTripsRandomTexts seed: %u\n", seed);
+    std::mt19937 generator(seed);
+    for (int i = 0; i < 500; ++i) {
+        std::string text(generator() % 200, '\0');
+        for (auto& c : text) c = static_cast<char>(1 + generator() % 255);
+        std::string password(generator() % 20, '\0');
+        for (auto& c : password) c = static_cast<char>(generator());
+        ASSERT_EQ(DecryptHexToText(EncryptTextToHex(text, password), password), text)
+            << "length " << text.size();
+    }
+}
+
+TEST(DecodeHex, TellsWhereItStopped) {
+    std::array<std::uint8_t, 8> bytes{};
+    const auto stoppedAtSecondDigit = DecodeHex("0AxB", bytes);
+    EXPECT_FALSE(stoppedAtSecondDigit.ok);
+    EXPECT_EQ(stoppedAtSecondDigit.digitsRead, 2U);
+    EXPECT_EQ(stoppedAtSecondDigit.bytesWritten, 1U);
+    const auto stoppedInPair = DecodeHex("0A1x", bytes);
+    EXPECT_FALSE(stoppedInPair.ok);
+    EXPECT_EQ(stoppedInPair.digitsRead, 3U);
+    const auto whole = DecodeHex("fFa", bytes);
+    EXPECT_TRUE(whole.ok);
+    EXPECT_EQ(whole.bytesWritten, 2U);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0x0A);
+}
