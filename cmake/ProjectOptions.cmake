@@ -25,3 +25,8 @@ if(sanitizers)
     -fsanitize=${sanitizer_list} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(quillmere_options INTERFACE -fsanitize=${sanitizer_list})
 endif()
+
+# Fuzz builds instrument every library of ours for libFuzzer's coverage, not only the targets.
+if(QUILLMERE_BUILD_FUZZ)
+  target_compile_options(quillmere_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
