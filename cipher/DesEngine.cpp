@@ -1,95 +1,131 @@
-// The DES engine: a plain reference form that moves bits through the standard's tables one at a
-// time. It is exact and easy to check against the page; speed comes from the batch engines.
+// The DES engine's face: the held key schedule, ExpandKey, CryptBlock and CryptBlocks, and the
+// choice of the bitsliced form that does the work (BitslicedDes.h explains the model).
+//
+// Constant time: ExpandKey moves key bits with shifts by fixed amounts and turns each round-key
+// bit into a mask by negation; the forms index nothing and branch on nothing by key or text.
 
 #include "DesTables.h"
+#include "EngineForms.h"
 #include "Unit_DESCrypt.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 
 namespace Unit_DESCrypt {
 namespace {
 
-using Tables::S;
-
-// Bit `position` (1 = most significant) of a value `width` bits wide.
-constexpr std::uint64_t BitAt(std::uint64_t value, unsigned width, unsigned position) {
-    return (value >> (width - position)) & 1U;
-}
-
-// Output bit i (1-based, most significant first) := input bit table[i - 1].
-template <std::size_t N>
-constexpr std::uint64_t Permute(std::uint64_t input, unsigned inputWidth,
-                                const std::array<std::uint8_t, N>& table) {
-    std::uint64_t output = 0;
-    for (std::uint8_t source : table) output = (output << 1) | BitAt(input, inputWidth, source);
-    return output;
-}
-
-constexpr std::uint32_t Rotate28(std::uint32_t half, unsigned by) {
-    return ((half << by) | (half >> (28 - by))) & 0x0FFFFFFFU;
-}
-
-std::uint64_t LoadBigEndian(const std::uint8_t* bytes) {
-    std::uint64_t value = 0;
-    for (int i = 0; i < 8; ++i) value = (value << 8) | bytes[i];
-    return value;
-}
-
-void StoreBigEndian(std::uint64_t value, std::uint8_t* bytes) {
-    for (int i = 7; i >= 0; --i) {
-        bytes[i] = static_cast<std::uint8_t>(value);
-        value >>= 8;
+// RoundKeySelect[n][j] is the one-based entry of C0 D0 (the 56 key bits PC-1 selects, C0 in
+// entries 1..28) that becomes bit j + 1 of the round key of round n + 1: PC-2 after the
+// cumulative left turns of C and D, each half turning within its own 28 entries.
+constexpr auto RoundKeySelect = [] {
+    std::array<std::array<std::uint8_t, 48>, 16> select{};
+    unsigned turned = 0;
+    for (std::size_t round = 0; round < 16; ++round) {
+        turned += Tables::Shifts[round];
+        for (std::size_t j = 0; j < 48; ++j) {
+            const unsigned entry = Tables::PC2[j];
+            const unsigned half = entry <= 28 ? 0 : 28;
+            select[round][j] = static_cast<std::uint8_t>((entry - 1 - half + turned) % 28 + 1 + half);
+        }
     }
-}
+    return select;
+}();
 
-// The round function f(R, K): expansion, key mixing, the eight S-boxes, then P.
-std::uint32_t Feistel(std::uint32_t right, std::uint64_t roundKey) {
-    const std::uint64_t mixed = Permute(right, 32, Tables::E) ^ roundKey;
-    std::uint32_t boxes = 0;
-    for (unsigned b = 0; b < 8; ++b) {
-        const auto six = static_cast<unsigned>((mixed >> (42 - 6 * b)) & 0x3FU);
-        const unsigned row = ((six >> 4) & 2U) | (six & 1U);
-        const unsigned column = (six >> 1) & 0xFU;
-        boxes = (boxes << 4) | S[b][row][column];
+// This thread's held schedule, all zeros (the schedule of the all-zero key) until ExpandKey.
+alignas(64) thread_local Forms::RoundKeyMasks heldSchedule{};
+
+const Forms::Kernels& KernelsOf([[maybe_unused]] EngineForm form) {
+#if defined(QUILLMERE_X86_FORMS)
+    switch (form) {
+    case EngineForm::Avx2: return Forms::Avx2Kernels;
+    case EngineForm::Avx512: return Forms::Avx512Kernels;
+    case EngineForm::Portable: break;
     }
-    return static_cast<std::uint32_t>(Permute(boxes, 32, Tables::P));
+#endif
+    return Forms::PortableKernels;
 }
 
-// The held schedule: round keys of 48 bits, slot n - 1 used in round n.
-thread_local std::array<std::uint64_t, 16> heldSchedule{};
+constexpr EngineForm FastestFirst[] = {EngineForm::Avx512, EngineForm::Avx2, EngineForm::Portable};
+
+EngineForm InitialForm() {
+    if (const char* named = std::getenv("QUILLMERE_DES_ENGINE")) {
+        for (EngineForm form : FastestFirst)
+            if (EngineFormName(form) == named && EngineFormSupported(form)) return form;
+    }
+    for (EngineForm form : FastestFirst)
+        if (EngineFormSupported(form)) return form;
+    return EngineForm::Portable;
+}
+
+std::atomic<const Forms::Kernels*> activeKernels{nullptr};
 
 }  // namespace
 
+const Forms::Kernels& Forms::Active() {
+    const Kernels* kernels = activeKernels.load(std::memory_order_acquire);
+    if (kernels == nullptr) {
+        kernels = &KernelsOf(InitialForm());
+        activeKernels.store(kernels, std::memory_order_release);
+    }
+    return *kernels;
+}
+
+std::string_view EngineFormName(EngineForm form) {
+    switch (form) {
+    case EngineForm::Avx2: return "avx2";
+    case EngineForm::Avx512: return "avx512";
+    case EngineForm::Portable: break;
+    }
+    return "portable";
+}
+
+bool EngineFormSupported(EngineForm form) {
+#if defined(QUILLMERE_X86_FORMS)
+    __builtin_cpu_init();
+    switch (form) {
+    case EngineForm::Avx2: return __builtin_cpu_supports("avx2");
+    case EngineForm::Avx512:
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
+    case EngineForm::Portable: break;
+    }
+#endif
+    return form == EngineForm::Portable;
+}
+
+EngineForm ActiveEngineForm() { return Forms::Active().form; }
+
+bool SelectEngineForm(EngineForm form) {
+    if (!EngineFormSupported(form)) return false;
+    activeKernels.store(&KernelsOf(form), std::memory_order_release);
+    return true;
+}
+
 void ExpandKey(DesKey Key, bool ForEncryption) {
-    const std::uint64_t cd = Permute(LoadBigEndian(Key.data()), 64, Tables::PC1);
-    auto c = static_cast<std::uint32_t>(cd >> 28);
-    auto d = static_cast<std::uint32_t>(cd & 0x0FFFFFFFU);
-    for (unsigned round = 0; round < 16; ++round) {
-        c = Rotate28(c, Tables::Shifts[round]);
-        d = Rotate28(d, Tables::Shifts[round]);
-        const std::uint64_t roundKey =
-            Permute((std::uint64_t{c} << 28) | d, 56, Tables::PC2);
-        heldSchedule[ForEncryption ? round : 15 - round] = roundKey;
+    std::uint64_t key = 0;
+    for (std::uint8_t byte : Key) key = (key << 8) | byte;
+    // C0 D0 with entry i (one-based) at bit 56 - i; DES key bit n sits at bit 64 - n of `key`.
+    std::uint64_t cd = 0;
+    for (std::size_t i = 0; i < 56; ++i) cd |= ((key >> (64 - Tables::PC1[i])) & 1U) << (55 - i);
+    for (std::size_t round = 0; round < 16; ++round) {
+        auto& slot = heldSchedule[ForEncryption ? round : 15 - round];
+        for (std::size_t j = 0; j < 48; ++j)
+            slot[j] = 0 - ((cd >> (56 - RoundKeySelect[round][j])) & 1U);
     }
 }
 
 void CryptBlock(DesBlock Input, DesBlock& Output) {
-    const std::uint64_t permuted = Permute(LoadBigEndian(Input.data()), 64, Tables::IP);
-    auto left = static_cast<std::uint32_t>(permuted >> 32);
-    auto right = static_cast<std::uint32_t>(permuted);
-    for (std::uint64_t roundKey : heldSchedule) {
-        const std::uint32_t next = left ^ Feistel(right, roundKey);
-        left = right;
-        right = next;
-    }
-    const std::uint64_t preOutput = (std::uint64_t{right} << 32) | left;
-    StoreBigEndian(Permute(preOutput, 64, Tables::FP), Output.data());
+    Forms::Active().cryptBatch(heldSchedule, Input.data(), Output.data(), 1);
 }
 
 void CryptBlocks(std::span<const std::uint8_t> input, std::span<std::uint8_t> output) {
-    for (std::size_t offset = 0; offset + BlockSize <= input.size(); offset += BlockSize) {
-        DesBlock block;
-        for (std::size_t i = 0; i < BlockSize; ++i) block[i] = input[offset + i];
-        CryptBlock(block, block);
-        for (std::size_t i = 0; i < BlockSize; ++i) output[offset + i] = block[i];
+    const Forms::Kernels& kernels = Forms::Active();
+    const std::size_t blocks = input.size() / BlockSize;
+    for (std::size_t done = 0; done < blocks; done += kernels.batchBlocks) {
+        const std::size_t count = std::min(kernels.batchBlocks, blocks - done);
+        kernels.cryptBatch(heldSchedule, input.data() + done * BlockSize,
+                           output.data() + done * BlockSize, count);
     }
 }
 

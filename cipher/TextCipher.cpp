@@ -1,16 +1,23 @@
 // The text layer: password folding, zero-filled ECB blocks and the hex exchange format.
+//
+// Both text operations expand the key once and then hand the engine a whole batch at a time:
+// encryption reads full batches straight from the text, enciphers them into a stack buffer and
+// writes their hex into the result; decryption reads a batch of hex into the result's own
+// storage, deciphers it there and goes on. Only the last, short batch is staged on the stack.
 
+#include "EngineForms.h"
 #include "Unit_DESCrypt.h"
 
 #include <algorithm>
-#include <vector>
+#include <cstring>
 
 namespace Unit_DESCrypt {
 namespace {
 
-constexpr char UpperDigits[] = "0123456789ABCDEF";
+// Digit pairs validated at once by DecodeHex before it looks for the exact stop.
+constexpr std::size_t HexChunkBytes = 256;
 
-// The value of a hex digit, or -1.
+// The value of a hex digit, or -1. Only used to find where a malformed text stops.
 constexpr int DigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -18,17 +25,10 @@ constexpr int DigitValue(char c) {
     return -1;
 }
 
-}  // namespace
-
-void EncodeHexUpper(std::span<const std::uint8_t> bytes, std::span<char> digits) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        digits[2 * i] = UpperDigits[bytes[i] >> 4];
-        digits[2 * i + 1] = UpperDigits[bytes[i] & 0xF];
-    }
-}
-
-HexReadResult DecodeHex(std::string_view digits, std::span<std::uint8_t> bytes) {
-    HexReadResult result;
+// DecodeHex digit by digit from byte `start` on, for a text known to hold a non-digit there or
+// later, or a lone last digit.
+HexReadResult ReadDigitByDigit(std::string_view digits, std::span<std::uint8_t> bytes, std::size_t start) {
+    HexReadResult result{2 * start, start, true};
     while (result.digitsRead < digits.size()) {
         const int high = DigitValue(digits[result.digitsRead]);
         if (high < 0) return {result.digitsRead, result.bytesWritten, false};
@@ -45,6 +45,28 @@ HexReadResult DecodeHex(std::string_view digits, std::span<std::uint8_t> bytes) 
     return result;
 }
 
+std::span<const std::uint8_t> BytesOf(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace
+
+void EncodeHexUpper(std::span<const std::uint8_t> bytes, std::span<char> digits) {
+    Forms::Active().encodeHex(bytes.data(), bytes.size(), digits.data());
+}
+
+HexReadResult DecodeHex(std::string_view digits, std::span<std::uint8_t> bytes) {
+    const Forms::Kernels& kernels = Forms::Active();
+    const std::size_t pairs = digits.size() / 2;
+    for (std::size_t done = 0; done < pairs; done += HexChunkBytes) {
+        const std::size_t count = std::min(HexChunkBytes, pairs - done);
+        if (!kernels.decodeHex(digits.data() + 2 * done, count, bytes.data() + done))
+            return ReadDigitByDigit(digits, bytes, done);
+    }
+    if (digits.size() % 2 != 0) return ReadDigitByDigit(digits, bytes, pairs);
+    return {digits.size(), pairs, true};
+}
+
 DesKey FoldPassword(std::string_view Password) {
     DesKey key{};
     for (std::size_t k = 1; k <= Password.size(); ++k) {
@@ -55,28 +77,44 @@ DesKey FoldPassword(std::string_view Password) {
 
 std::string EncryptTextToHex(std::string_view PlainText, std::string_view Password) {
     ExpandKey(FoldPassword(Password), true);
+    const Forms::Kernels& kernels = Forms::Active();
+    const std::size_t batchBytes = kernels.batchBlocks * BlockSize;
+    const std::span<const std::uint8_t> text = BytesOf(PlainText);
 
-    const std::size_t blocks = std::max<std::size_t>(1, (PlainText.size() + 7) / 8);
-    std::vector<std::uint8_t> buffer(blocks * BlockSize, 0);
-    std::copy(PlainText.begin(), PlainText.end(), buffer.begin());
-    CryptBlocks(buffer, buffer);
+    const std::size_t blocks = std::max<std::size_t>(1, (text.size() + BlockSize - 1) / BlockSize);
+    std::string hex(2 * BlockSize * blocks, '\0');
+    alignas(64) std::uint8_t cipher[Forms::MaxBatchBlocks * BlockSize];
 
-    std::string hex(2 * buffer.size(), '\0');
-    EncodeHexUpper(buffer, hex);
+    std::size_t done = 0;
+    for (; text.size() - done >= batchBytes; done += batchBytes) {
+        CryptBlocks(text.subspan(done, batchBytes), std::span(cipher, batchBytes));
+        kernels.encodeHex(cipher, batchBytes, hex.data() + 2 * done);
+    }
+    // The rest, at least one block: the last block filled up with zero bytes.
+    const std::size_t restBytes = blocks * BlockSize - done;
+    std::memset(cipher, 0, restBytes);
+    std::memcpy(cipher, text.data() + done, text.size() - done);
+    CryptBlocks(std::span(cipher, restBytes), std::span(cipher, restBytes));
+    kernels.encodeHex(cipher, restBytes, hex.data() + 2 * done);
     return hex;
 }
 
 std::string DecryptHexToText(std::string_view HexText, std::string_view Password) {
     ExpandKey(FoldPassword(Password), false);
     if (HexText.empty()) return {};
+    const std::size_t batchBytes = Forms::Active().batchBlocks * BlockSize;
 
     const std::size_t byteCount = (HexText.size() + 1) / 2;
-    std::vector<std::uint8_t> buffer((byteCount + 7) / 8 * BlockSize, 0);
-    if (!DecodeHex(HexText, buffer).ok) return {};
-    CryptBlocks(buffer, buffer);
-
-    const auto end = std::find(buffer.begin(), buffer.end(), std::uint8_t{0});
-    return {buffer.begin(), end};
+    std::string text((byteCount + BlockSize - 1) / BlockSize * BlockSize, '\0');
+    const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(text.data()), text.size());
+    for (std::size_t done = 0; done < bytes.size(); done += batchBytes) {
+        const std::size_t count = std::min(batchBytes, bytes.size() - done);
+        const std::string_view digits = HexText.substr(2 * done, 2 * count);
+        if (!DecodeHex(digits, bytes.subspan(done, count)).ok) return {};
+        CryptBlocks(bytes.subspan(done, count), bytes.subspan(done, count));
+    }
+    text.resize(std::min(text.size(), text.find('\0')));
+    return text;
 }
 
 }  // namespace Unit_DESCrypt

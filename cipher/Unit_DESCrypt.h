@@ -40,6 +40,28 @@ void CryptBlock(DesBlock Input, DesBlock& Output);
 // input.size() must be a multiple of 8 and equal output.size(); the two may be the same storage.
 void CryptBlocks(std::span<const std::uint8_t> input, std::span<std::uint8_t> output);
 
+// ---- Engine forms -----------------------------------------------------------------------------
+// The engine is bitsliced (see BitslicedDes.h) and comes in forms for different instruction sets.
+// All give the same results and run in constant time. At the first use the fastest form this CPU
+// supports becomes active, unless the environment variable QUILLMERE_DES_ENGINE names a
+// supported form ("portable", "avx2" or "avx512"). The hex coding follows the active form.
+
+enum class EngineForm { Portable, Avx2, Avx512 };
+
+// "portable", "avx2" or "avx512".
+std::string_view EngineFormName(EngineForm form);
+
+// Whether this CPU (and operating system) can run the form; Portable always can.
+bool EngineFormSupported(EngineForm form);
+
+// The form in use, for the whole process.
+EngineForm ActiveEngineForm();
+
+// Makes a supported form the active one for the whole process and returns true; returns false
+// and changes nothing when the CPU lacks it. For tests and benchmarks; call it while no other
+// thread is inside the engine.
+bool SelectEngineForm(EngineForm form);
+
 // ---- Hex --------------------------------------------------------------------------------------
 
 // Writes two upper-case digits per byte, high nibble first. digits.size() must be 2 * bytes.size().

@@ -1,0 +1,47 @@
+#pragma once
+// Inside the cipher core: the kernels of each engine form and the choice among them. Each form's
+// kernels are compiled for its own instruction set in a file of their own (DesEnginePortable.cpp,
+// DesEngineAvx2.cpp, DesEngineAvx512.cpp) and are only called once the CPU is known to have it.
+
+#include "Unit_DESCrypt.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace Unit_DESCrypt::Forms {
+
+// The held schedule in the form the bitsliced engine reads: entry [n][j] is all ones when bit
+// j + 1 of the round key of round n + 1 is set, all zeros otherwise.
+using RoundKeyMasks = std::array<std::array<std::uint64_t, 48>, 16>;
+
+// The largest batch of any form (AVX-512's), for callers that stage a batch on the stack.
+inline constexpr std::size_t MaxBatchBlocks = 512;
+
+struct Kernels {
+    EngineForm form;
+    // Blocks the engine transforms at once; CryptBlocks hands it this many at a time.
+    std::size_t batchBlocks;
+    // Transforms 1 to batchBlocks blocks from input to output (which may be the same storage).
+    void (*cryptBatch)(const RoundKeyMasks& schedule, const std::uint8_t* input,
+                       std::uint8_t* output, std::size_t blocks);
+    // Writes 2·count upper-case hex digits for count bytes, without branching on their values.
+    void (*encodeHex)(const std::uint8_t* bytes, std::size_t count, char* digits);
+    // Reads 2·count hex digits (either case) into count bytes and tells whether all were digits;
+    // branches on nothing but that outcome, once per chunk. Bytes written before an invalid
+    // digit are unspecified.
+    bool (*decodeHex)(const char* digits, std::size_t count, std::uint8_t* bytes);
+};
+
+extern const Kernels PortableKernels;
+extern const Kernels Avx2Kernels;
+extern const Kernels Avx512Kernels;
+
+// The kernels of the active form (see SelectEngineForm).
+const Kernels& Active();
+
+// The portable hex kernels, which the SIMD forms use for their tails.
+void EncodeHexPortable(const std::uint8_t* bytes, std::size_t count, char* digits);
+bool DecodeHexPortable(const char* digits, std::size_t count, std::uint8_t* bytes);
+
+}  // namespace Unit_DESCrypt::Forms
