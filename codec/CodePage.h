@@ -3,17 +3,75 @@
 // (GBK), which partners' copies speak, extended by GB18030's four-byte forms for characters that
 // code page lacks, so that nothing is lost between two copies of Quillmere.
 // Unicode text is UTF-8 here; line breaks are LF in Unicode text and CR LF in code-page bytes.
+//
+// Every character Windows code page 936 has gets exactly Windows' bytes: ASCII as itself, the
+// euro sign as the single byte 0x80, U+F8F5 as 0xFF, private-use characters on Windows' codes
+// (the user-defined areas and the codes GBK leaves empty). Every other character, emoji and CJK
+// extensions included, gets its GB18030 four-byte form (U+1F600 is 94 39 FC 36); the 81
+// characters that GB18030 places on a two-byte code Windows uses for a private-use character
+// take that private-use character's four-byte code instead.
+//
+// The conversion tables are built from glibc's GBK converter at the first use; every function
+// here throws std::runtime_error when that converter is missing. Nothing else throws.
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace CodePage {
 
-// UTF-8 text to code-page bytes. LF becomes CR LF; an existing CR LF stays as it is.
+// UTF-8 text to code-page bytes. LF becomes CR LF; a CR LF pair stays as it is, and so does a CR
+// on its own. Each maximal ill-formed UTF-8 subsequence (a stray continuation byte, a truncated
+// sequence, an overlong form, a surrogate, a value beyond U+10FFFF) is taken as U+FFFD and
+// written in its four-byte form 84 31 A4 37; the rest of the text is unaffected.
 std::string Encode(std::string_view utf8);
 
-// Code-page bytes to UTF-8 text. CR LF becomes LF; bytes that form no character become U+FFFD
-// and the rest of the text still decodes.
+// Code-page bytes to UTF-8 text. CR LF becomes LF; a CR on its own stays a CR. A byte that
+// cannot begin a character, or a lead byte the next bytes do not complete, becomes U+FFFD and
+// decoding goes on with the following byte; a well-formed four-byte code that carries no
+// character becomes one U+FFFD.
 std::string Decode(std::string_view bytes);
+
+// Encode for a text that arrives in pieces of any size: the pieces fed in order, followed by
+// Finish, give exactly the bytes Encode gives for the whole text. A piece may end inside a
+// UTF-8 sequence or between CR and LF; those bytes are held until the next piece or Finish.
+class StreamEncoder {
+public:
+    // The most bytes one Feed of inputSize bytes, or Finish (inputSize 0), writes.
+    static constexpr std::size_t MaxOutputSize(std::size_t inputSize) { return 4 * (inputSize + 3); }
+
+    // Writes the bytes of the piece's complete characters to output, which has room for
+    // MaxOutputSize(utf8.size()), and returns the end of what it wrote.
+    char* Feed(std::string_view utf8, char* output);
+
+    // Writes what the last piece left incomplete, as the end of the text, and returns the end of
+    // what it wrote. The encoder is then ready for a new text.
+    char* Finish(char* output);
+
+private:
+    std::array<char, 8> held_{};
+    std::size_t heldSize_ = 0;
+};
+
+// Decode for bytes that arrive in pieces of any size, in the same way as StreamEncoder: a piece
+// may end inside a two- or four-byte code or between CR and LF.
+class StreamDecoder {
+public:
+    // The most bytes one Feed of inputSize bytes, or Finish (inputSize 0), writes.
+    static constexpr std::size_t MaxOutputSize(std::size_t inputSize) { return 3 * (inputSize + 3); }
+
+    // Writes the UTF-8 of the piece's complete characters to output, which has room for
+    // MaxOutputSize(bytes.size()), and returns the end of what it wrote.
+    char* Feed(std::string_view bytes, char* output);
+
+    // Writes what the last piece left incomplete, as the end of the text, and returns the end of
+    // what it wrote. The decoder is then ready for new bytes.
+    char* Finish(char* output);
+
+private:
+    std::array<char, 8> held_{};
+    std::size_t heldSize_ = 0;
+};
 
 }  // namespace CodePage

@@ -1,0 +1,286 @@
+// Conversion between UTF-8 and the code page, whole or in pieces.
+//
+// Both directions walk the input unit by unit (an ASCII byte, a CR LF pair, one UTF-8 sequence
+// or one code-page code) and look at nothing beyond the unit, so a text cut into pieces converts
+// exactly as the whole does once the few bytes of a unit cut at a piece's end are held back and
+// joined to the next piece. Runs of plain ASCII are copied eight bytes at a time.
+
+#include "CodePage.h"
+
+#include "CodePageTables.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace CodePage {
+namespace {
+
+constexpr std::uint32_t Euro = 0x20AC;
+constexpr std::uint32_t ByteFFCharacter = 0xF8F5;
+
+constexpr std::uint64_t EveryByte(std::uint8_t value) { return 0x0101010101010101ULL * value; }
+
+// True when one of the eight bytes of word is value.
+constexpr bool HasByte(std::uint64_t word, std::uint8_t value) {
+    const std::uint64_t difference = word ^ EveryByte(value);
+    return ((difference - EveryByte(0x01)) & ~difference & EveryByte(0x80)) != 0;
+}
+
+// True when the eight bytes at input are ASCII other than CR and LF, which both directions copy.
+inline bool IsPlainAsciiWord(const unsigned char* input) {
+    std::uint64_t word;
+    std::memcpy(&word, input, sizeof word);
+    return (word & EveryByte(0x80)) == 0 && !HasByte(word, '\n') && !HasByte(word, '\r');
+}
+
+inline char* PutByte(unsigned value, char* output) {
+    *output = static_cast<char>(static_cast<unsigned char>(value));
+    return output + 1;
+}
+
+inline char* PutCodePageBytes(const Tables& tables, std::uint32_t character, char* output) {
+    const std::uint32_t bytes = character < 0x10000
+                                    ? tables.bmpBytes[character]
+                                    : FourByteForm(character - 0x10000 + FourByteSupplementaryStart);
+    if (bytes <= 0xFF) return PutByte(bytes, output);
+    if (bytes <= 0xFFFF) {
+        output = PutByte(bytes >> 8, output);
+        return PutByte(bytes & 0xFF, output);
+    }
+    for (int shift = 24; shift >= 0; shift -= 8) output = PutByte(bytes >> shift & 0xFF, output);
+    return output;
+}
+
+inline char* PutUtf8(std::uint32_t character, char* output) {
+    if (character < 0x80) return PutByte(character, output);
+    if (character < 0x800) {
+        output = PutByte(0xC0 | character >> 6, output);
+    } else if (character < 0x10000) {
+        output = PutByte(0xE0 | character >> 12, output);
+        output = PutByte(0x80 | (character >> 6 & 0x3F), output);
+    } else {
+        output = PutByte(0xF0 | character >> 18, output);
+        output = PutByte(0x80 | (character >> 12 & 0x3F), output);
+        output = PutByte(0x80 | (character >> 6 & 0x3F), output);
+    }
+    return PutByte(0x80 | (character & 0x3F), output);
+}
+
+// What a UTF-8 lead byte announces: the sequence length (0: no lead byte) and the range the
+// second byte must fall in to keep the sequence shortest-form, below U+110000 and off the
+// surrogates. Later bytes are always 0x80..0xBF.
+struct Utf8Lead {
+    unsigned length;
+    unsigned secondLow;
+    unsigned secondHigh;
+};
+
+constexpr Utf8Lead Utf8LeadOf(unsigned byte) {
+    if (byte >= 0xC2 && byte <= 0xDF) return {2, 0x80, 0xBF};
+    if (byte == 0xE0) return {3, 0xA0, 0xBF};
+    if (byte == 0xED) return {3, 0x80, 0x9F};
+    if (byte >= 0xE1 && byte <= 0xEF) return {3, 0x80, 0xBF};
+    if (byte == 0xF0) return {4, 0x90, 0xBF};
+    if (byte >= 0xF1 && byte <= 0xF3) return {4, 0x80, 0xBF};
+    if (byte == 0xF4) return {4, 0x80, 0x8F};
+    return {0, 0, 0};
+}
+
+constexpr bool IsDigit(unsigned byte) { return byte >= 0x30 && byte <= 0x39; }
+constexpr bool IsLead(unsigned byte) { return byte >= 0x81 && byte <= 0xFE; }
+constexpr bool IsTrail(unsigned byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
+
+// The two converters share one contract: convert the units of input[0, size) and return how
+// many bytes they used, advancing output. When atEnd is false they stop before a last unit that
+// more bytes could still complete (at most three bytes); when atEnd is true they use everything.
+
+std::size_t EncodeUnits(const Tables& tables, const unsigned char* input, std::size_t size, bool atEnd,
+                        char*& output) {
+    std::size_t i = 0;
+    while (i < size) {
+        while (i + 8 <= size && IsPlainAsciiWord(input + i)) {
+            std::memcpy(output, input + i, 8);
+            output += 8;
+            i += 8;
+        }
+        if (i == size) break;
+        const unsigned byte = input[i];
+        if (byte < 0x80) {
+            if (byte == '\r') {
+                if (i + 1 == size && !atEnd) break;
+                output = PutByte('\r', output);
+                ++i;
+                if (i < size && input[i] == '\n') {
+                    output = PutByte('\n', output);
+                    ++i;
+                }
+            } else if (byte == '\n') {
+                output = PutByte('\r', output);
+                output = PutByte('\n', output);
+                ++i;
+            } else {
+                output = PutByte(byte, output);
+                ++i;
+            }
+            continue;
+        }
+        const Utf8Lead lead = Utf8LeadOf(byte);
+        std::uint32_t character = byte & (0x7FU >> lead.length);
+        std::size_t length = 1;
+        for (; length < lead.length && i + length < size; ++length) {
+            const unsigned next = input[i + length];
+            const unsigned low = length == 1 ? lead.secondLow : 0x80;
+            const unsigned high = length == 1 ? lead.secondHigh : 0xBF;
+            if (next < low || next > high) break;
+            character = character << 6 | (next & 0x3F);
+        }
+        if (lead.length != 0 && length == lead.length) {
+            output = PutCodePageBytes(tables, character, output);
+        } else {
+            if (lead.length != 0 && i + length == size && !atEnd) break;
+            output = PutCodePageBytes(tables, ReplacementCharacter, output);
+        }
+        i += length;
+    }
+    return i;
+}
+
+std::size_t DecodeUnits(const Tables& tables, const unsigned char* input, std::size_t size, bool atEnd,
+                        char*& output) {
+    std::size_t i = 0;
+    while (i < size) {
+        while (i + 8 <= size && IsPlainAsciiWord(input + i)) {
+            std::memcpy(output, input + i, 8);
+            output += 8;
+            i += 8;
+        }
+        if (i == size) break;
+        const unsigned byte = input[i];
+        if (byte < 0x80) {
+            if (byte == '\r') {
+                if (i + 1 == size && !atEnd) break;
+                if (i + 1 < size && input[i + 1] == '\n') {
+                    output = PutByte('\n', output);
+                    i += 2;
+                    continue;
+                }
+            }
+            output = PutByte(byte, output);
+            ++i;
+            continue;
+        }
+        if (byte == 0x80 || byte == 0xFF) {
+            output = PutUtf8(byte == 0x80 ? Euro : ByteFFCharacter, output);
+            ++i;
+            continue;
+        }
+        // A lead byte: how many of the bytes after it continue a code (0 when none does), and
+        // whether the code is whole.
+        std::size_t available = std::min<std::size_t>(size - i, 4);
+        std::uint32_t character = ReplacementCharacter;
+        std::size_t length = 1;
+        if (available >= 2 && IsTrail(input[i + 1])) {
+            character = tables.twoByteCharacter[TwoByteIndex(static_cast<std::uint8_t>(byte), input[i + 1])];
+            length = 2;
+        } else if (available >= 2 && IsDigit(input[i + 1])) {
+            const bool thirdFits = available < 3 || IsLead(input[i + 2]);
+            const bool fourthFits = available < 4 || IsDigit(input[i + 3]);
+            if (thirdFits && fourthFits && available < 4) {
+                if (!atEnd) break;
+            } else if (thirdFits && fourthFits) {
+                const std::uint32_t index = ((byte - 0x81U) * 10 + (input[i + 1] - 0x30U)) * 1260 +
+                                            (input[i + 2] - 0x81U) * 10 + (input[i + 3] - 0x30U);
+                if (index < FourByteBmpCount) {
+                    character = tables.fourByteCharacter[index];
+                } else if (index >= FourByteSupplementaryStart && index - FourByteSupplementaryStart < 0x100000) {
+                    character = index - FourByteSupplementaryStart + 0x10000;
+                }
+                length = 4;
+            }
+        } else if (available < 2 && !atEnd) {
+            break;
+        }
+        output = PutUtf8(character, output);
+        i += length;
+    }
+    return i;
+}
+
+template <typename Converter>
+char* FeedPiece(std::array<char, 8>& held, std::size_t& heldSize, std::string_view piece, char* output,
+                Converter convert) {
+    std::size_t start = 0;
+    if (heldSize > 0) {
+        const std::size_t taken = std::min(piece.size(), held.size() - heldSize);
+        std::memcpy(held.data() + heldSize, piece.data(), taken);
+        const std::size_t joinedSize = heldSize + taken;
+        const std::size_t used = convert(reinterpret_cast<const unsigned char*>(held.data()), joinedSize, false, output);
+        if (used < heldSize) {
+            // The held unit is still incomplete, so the whole piece went into it.
+            std::memmove(held.data(), held.data() + used, joinedSize - used);
+            heldSize = joinedSize - used;
+            return output;
+        }
+        start = used - heldSize;
+        heldSize = 0;
+    }
+    const auto* rest = reinterpret_cast<const unsigned char*>(piece.data()) + start;
+    const std::size_t restSize = piece.size() - start;
+    const std::size_t used = convert(rest, restSize, false, output);
+    heldSize = restSize - used;
+    std::memcpy(held.data(), rest + used, heldSize);
+    return output;
+}
+
+template <typename Converter>
+char* FinishPieces(std::array<char, 8>& held, std::size_t& heldSize, char* output, Converter convert) {
+    convert(reinterpret_cast<const unsigned char*>(held.data()), heldSize, true, output);
+    heldSize = 0;
+    return output;
+}
+
+auto Encoder() {
+    return [&tables = GetTables()](const unsigned char* input, std::size_t size, bool atEnd, char*& output) {
+        return EncodeUnits(tables, input, size, atEnd, output);
+    };
+}
+
+auto Decoder() {
+    return [&tables = GetTables()](const unsigned char* input, std::size_t size, bool atEnd, char*& output) {
+        return DecodeUnits(tables, input, size, atEnd, output);
+    };
+}
+
+template <typename Converter>
+std::string ConvertWhole(std::string_view input, std::size_t maxOutputSize, Converter convert) {
+    std::string output(maxOutputSize, '\0');
+    char* end = output.data();
+    convert(reinterpret_cast<const unsigned char*>(input.data()), input.size(), true, end);
+    output.resize(static_cast<std::size_t>(end - output.data()));
+    return output;
+}
+
+}  // namespace
+
+std::string Encode(std::string_view utf8) {
+    return ConvertWhole(utf8, StreamEncoder::MaxOutputSize(utf8.size()), Encoder());
+}
+
+std::string Decode(std::string_view bytes) {
+    return ConvertWhole(bytes, StreamDecoder::MaxOutputSize(bytes.size()), Decoder());
+}
+
+char* StreamEncoder::Feed(std::string_view utf8, char* output) {
+    return FeedPiece(held_, heldSize_, utf8, output, Encoder());
+}
+
+char* StreamEncoder::Finish(char* output) { return FinishPieces(held_, heldSize_, output, Encoder()); }
+
+char* StreamDecoder::Feed(std::string_view bytes, char* output) {
+    return FeedPiece(held_, heldSize_, bytes, output, Decoder());
+}
+
+char* StreamDecoder::Finish(char* output) { return FinishPieces(held_, heldSize_, output, Decoder()); }
+
+}  // namespace CodePage

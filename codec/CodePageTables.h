@@ -1,0 +1,58 @@
+#pragma once
+// The tables behind the code page, built once per process: Windows code page 936 on the one-
+// and two-byte codes, GB18030's four-byte forms for every other character.
+//
+// Byte forms:
+// - one byte: 0x00..0x7F ASCII, 0x80 the euro sign, 0xFF U+F8F5 (as Windows reads them);
+// - two bytes: lead 0x81..0xFE, trail 0x40..0x7E or 0x80..0xFE; Windows gives every such code a
+//   character, private-use characters included;
+// - four bytes: b1 0x81..0xFE, b2 0x30..0x39, b3 0x81..0xFE, b4 0x30..0x39, counted by a linear
+//   index with b4 fastest: index = ((b1 - 0x81) * 10 + (b2 - 0x30)) * 1260
+//                                   + (b3 - 0x81) * 10 + (b4 - 0x30).
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace CodePage {
+
+inline constexpr std::size_t TwoByteCodeCount = 126 * 190;
+
+// Four-byte indexes 0 .. 39419 (81 30 81 30 .. 84 31 A4 39) carry BMP characters.
+inline constexpr std::uint32_t FourByteBmpCount = 39420;
+// Four-byte index of U+10000 (90 30 81 30); the supplementary planes follow in code point order.
+inline constexpr std::uint32_t FourByteSupplementaryStart = 189000;
+
+inline constexpr std::uint32_t ReplacementCharacter = 0xFFFD;
+
+struct Tables {
+    // Index TwoByteIndex(lead, trail); value the character Windows gives that code.
+    std::array<std::uint16_t, TwoByteCodeCount> twoByteCharacter;
+    // Index a four-byte index below FourByteBmpCount; value its BMP character.
+    std::array<std::uint16_t, FourByteBmpCount> fourByteCharacter;
+    // Index a BMP code point; value its bytes: at most 0xFF one byte, at most 0xFFFF a two-byte
+    // code (lead in the high byte), above that the four bytes, b1 in the highest byte.
+    // Surrogate code points hold the form of U+FFFD.
+    std::array<std::uint32_t, 0x10000> bmpBytes;
+};
+
+// The tables, built at the first call (thread-safe). Throws std::runtime_error when glibc's GBK
+// converter is missing or does not hold the table the code page is built on.
+const Tables& GetTables();
+
+// Where a valid two-byte code sits in Tables::twoByteCharacter.
+constexpr std::size_t TwoByteIndex(std::uint8_t lead, std::uint8_t trail) {
+    const std::size_t trailIndex = trail < 0x7F ? trail - 0x40U : trail - 0x41U;
+    return (lead - 0x81U) * 190U + trailIndex;
+}
+
+// The four bytes of a four-byte index, b1 in the highest byte.
+constexpr std::uint32_t FourByteForm(std::uint32_t index) {
+    const std::uint32_t b4 = index % 10;
+    const std::uint32_t b3 = index / 10 % 126;
+    const std::uint32_t b2 = index / 1260 % 10;
+    const std::uint32_t b1 = index / 12600;
+    return (0x81 + b1) << 24 | (0x30 + b2) << 16 | (0x81 + b3) << 8 | (0x30 + b4);
+}
+
+}  // namespace CodePage
