@@ -1,0 +1,390 @@
+// The code page: Windows' bytes for every character code page 936 has, GB18030 four-byte forms
+// for the rest, line breaks, ill-formed input, and pieces that convert as the whole does.
+
+#include "CodePage.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace {
+
+std::string Hex(std::string_view bytes) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        hex += Digits[byte >> 4];
+        hex += Digits[byte & 0xF];
+    }
+    return hex;
+}
+
+std::string FromHex(std::string_view hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+    return bytes;
+}
+
+std::string Utf8(char32_t character) {
+    const auto c = static_cast<std::uint32_t>(character);
+    std::string out;
+    const auto put = [&out](std::uint32_t byte) { out += static_cast<char>(static_cast<unsigned char>(byte)); };
+    if (c < 0x80) {
+        put(c);
+    } else if (c < 0x800) {
+        put(0xC0 | c >> 6);
+        put(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        put(0xE0 | c >> 12);
+        put(0x80 | (c >> 6 & 0x3F));
+        put(0x80 | (c & 0x3F));
+    } else {
+        put(0xF0 | c >> 18);
+        put(0x80 | (c >> 12 & 0x3F));
+        put(0x80 | (c >> 6 & 0x3F));
+        put(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+const std::string Replacement = Utf8(0xFFFD);
+const std::string ReplacementBytes = FromHex("8431A437");
+
+// Feeds text to a stream encoder or decoder in the given pieces and finishes it.
+template <typename Stream>
+std::string ConvertInPieces(Stream& stream, const std::vector<std::string_view>& pieces) {
+    std::string output;
+    for (const auto piece : pieces) {
+        const std::size_t limit = Stream::MaxOutputSize(piece.size());
+        std::string buffer(limit, '\0');
+        char* end = stream.Feed(piece, buffer.data());
+        EXPECT_LE(static_cast<std::size_t>(end - buffer.data()), limit);
+        output.append(buffer.data(), end);
+    }
+    std::string buffer(Stream::MaxOutputSize(0), '\0');
+    char* end = stream.Finish(buffer.data());
+    return output.append(buffer.data(), end);
+}
+
+// glibc's GB18030 form of one character, or the empty string when it has none.
+std::string GlibcGb18030(char32_t character) {
+    static const iconv_t converter = iconv_open("GB18030", "UTF-8");
+    std::string input = Utf8(character);
+    char output[8];
+    char* in = input.data();
+    char* out = output;
+    std::size_t inLeft = input.size();
+    std::size_t outLeft = sizeof output;
+    if (iconv(converter, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) {
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+        return {};
+    }
+    return std::string(output, out);
+}
+
+struct TableCase {
+    const char* name;
+    std::string text;
+    std::string bytes;  // hex
+};
+
+}  // namespace
+
+TEST(CodePage, WindowsCharactersHaveWindowsBytes) {
+    const TableCase cases[] = {
+        {"ASCII stays ASCII", "Hello, world! 580", "48656C6C6F2C20776F726C642120353830"},
+        {"common characters", "中文", "D6D0CEC4"},
+        {"a whole sentence", "请输入预加密的信息.", "C7EBCAE4C8EBD4A4BCD3C3DCB5C4D0C5CFA22E"},
+        {"euro sign is the single byte 80", Utf8(0x20AC), "80"},
+        {"U+F8F5 is the single byte FF", Utf8(0xF8F5), "FF"},
+        {"middle dot (GB2312 tables say U+30FB)", Utf8(0x00B7), "A1A4"},
+        {"em dash (GB2312 tables say U+2015)", Utf8(0x2014), "A1AA"},
+        {"horizontal bar", Utf8(0x2015), "A844"},
+        {"fullwidth tilde", Utf8(0xFF5E), "A1AB"},
+        {"private use on A2E3, GB18030's euro code", Utf8(0xE76C), "A2E3"},
+        {"private use on A8BC, U+1E3F in GB18030-2005", Utf8(0xE7C7), "A8BC"},
+        {"private use on A8BF, U+01F9 in GB18030", Utf8(0xE7C8), "A8BF"},
+        {"private use on A989, U+303E in GB18030", Utf8(0xE7E7), "A989"},
+        {"private use on A6D9, U+FE10 in GB18030-2022", Utf8(0xE78D), "A6D9"},
+        {"private use on FE50, U+2E81 in GB18030", Utf8(0xE815), "FE50"},
+        {"private use on FE51", Utf8(0xE816), "FE51"},
+        {"private use on FEA0, the last of the empty GBK codes", Utf8(0xE864), "FEA0"},
+        {"first empty GBK code", Utf8(0xE766), "A2AB"},
+        {"empty GBK code after GB2312's last row", Utf8(0xE810), "D7FA"},
+        {"user-defined area AAA1-AFFE starts at U+E000", Utf8(0xE000), "AAA1"},
+        {"user-defined area F8A1-FEFE starts at U+E234", Utf8(0xE234), "F8A1"},
+        {"user-defined area F8A1-FEFE ends at U+E4C5", Utf8(0xE4C5), "FEFE"},
+        {"user-defined area A140-A7A0 starts at U+E4C6", Utf8(0xE4C6), "A140"},
+        {"user-defined area A140-A7A0 holds A3A0", Utf8(0xE5E5), "A3A0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Hex(CodePage::Encode(c.text)), c.bytes);
+        EXPECT_EQ(Hex(CodePage::Decode(FromHex(c.bytes))), Hex(c.text));
+    }
+}
+
+// Every code of the table Windows publishes, in both directions.
+TEST(CodePage, EveryWindowsCodeMatchesWindowsTable) {
+    std::ifstream table(QUILLMERE_CP936_TABLE);
+    ASSERT_TRUE(table) << QUILLMERE_CP936_TABLE;
+    std::vector<unsigned> trails;
+    for (unsigned trail = 0x40; trail <= 0xFE; ++trail)
+        if (trail != 0x7F) trails.push_back(trail);
+
+    std::size_t codes = 0;
+    std::string line;
+    while (std::getline(table, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string first;
+        fields >> first;
+        std::vector<std::string> codeBytes;
+        if (first == "single") {
+            for (unsigned byte = 0; byte < 0x80; ++byte) codeBytes.emplace_back(1, static_cast<char>(byte));
+            codeBytes.emplace_back("\x80");
+            codeBytes.emplace_back("\xFF");
+        } else {
+            for (const unsigned trail : trails) codeBytes.push_back(FromHex(first) + static_cast<char>(trail));
+        }
+        for (const auto& bytes : codeBytes) {
+            std::string character;
+            ASSERT_TRUE(fields >> character) << line.substr(0, 40);
+            const std::string text = Utf8(static_cast<char32_t>(std::stoul(character, nullptr, 16)));
+            SCOPED_TRACE("code " + Hex(bytes) + ", U+" + character);
+            EXPECT_EQ(Hex(CodePage::Decode(bytes)), Hex(text));
+            EXPECT_EQ(Hex(CodePage::Encode(text)), text == "\n" ? "0D0A" : Hex(bytes));
+            ++codes;
+        }
+    }
+    EXPECT_EQ(codes, 130U + 126U * 190U);
+}
+
+TEST(CodePage, OtherCharactersHaveGb18030FourByteForms) {
+    struct Case {
+        const char* name;
+        char32_t character;
+        const char* bytes;
+    } cases[] = {
+        {"first four-byte code", 0x0080, "81308130"},
+        {"yen sign", 0x00A5, "81308436"},
+        {"a with circumflex", 0x00E2, "81308939"},
+        {"katakana middle dot", 0x30FB, "8139A739"},
+        {"first CJK extension A character", 0x3400, "8139EE39"},
+        {"replacement character", 0xFFFD, "8431A437"},
+        {"last BMP code point", 0xFFFF, "8431A439"},
+        {"first supplementary code point", 0x10000, "90308130"},
+        {"grinning face emoji", 0x1F600, "9439FC36"},
+        {"first CJK extension B character", 0x20000, "95328236"},
+        {"CJK extension B on FE51 in GB18030-2022", 0x20087, "95329031"},
+        {"last code point", 0x10FFFF, "E3329A35"},
+        {"U+1E3F, exchanged with U+E7C7 as in GB18030-2005", 0x1E3F, "8135F437"},
+        {"U+01F9 takes the four-byte code of U+E7C8", 0x01F9, "8336C830"},
+        {"U+2E81 takes the four-byte code of U+E815", 0x2E81, "8336C934"},
+        {"U+4DAE takes the four-byte code of U+E863", 0x4DAE, "8336CF39"},
+        {"vertical comma keeps its GB18030-2005 code", 0xFE10, "84318236"},
+        {"U+9FB4 keeps its GB18030-2005 code", 0x9FB4, "82359037"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Hex(CodePage::Encode(Utf8(c.character))), c.bytes);
+        EXPECT_EQ(Hex(CodePage::Decode(FromHex(c.bytes))), Hex(Utf8(c.character)));
+    }
+}
+
+// glibc's GB18030 converter is an independent oracle for the four-byte forms. Where it puts a
+// character on a two-byte code instead (GB18030 fills some of Windows' private-use codes), that
+// code must be one of Windows' private-use characters, and the character must have taken the
+// four-byte form of that private-use character wherever glibc still has one.
+TEST(CodePage, FourByteFormsAgreeWithGlibcGb18030) {
+    std::size_t fourByte = 0;
+    std::size_t exchanged = 0;
+    // Every BMP code point, and supplementary ones in a stride that meets every plane.
+    for (char32_t c = 0x80; c < 0x110000; c = c < 0x10000 ? c + 1 : c + 0x3F1) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const std::string ours = CodePage::Encode(Utf8(c));
+        if (ours.size() != 4) continue;
+        ++fourByte;
+        const std::string glibc = GlibcGb18030(c);
+        if (glibc.size() == 2) {
+            SCOPED_TRACE("U+" + Hex(Utf8(c)) + " glibc " + Hex(glibc));
+            const std::string windows = CodePage::Decode(glibc);
+            ASSERT_EQ(windows.size(), 3U);
+            const char32_t privateUse = static_cast<char32_t>((windows[0] & 0x0F) << 12 | (windows[1] & 0x3F) << 6 | (windows[2] & 0x3F));
+            EXPECT_TRUE(privateUse >= 0xE000 && privateUse <= 0xF8FF);
+            const std::string privateUseForm = GlibcGb18030(privateUse);
+            if (privateUseForm.size() == 4) {
+                EXPECT_EQ(Hex(ours), Hex(privateUseForm));
+            }
+            ++exchanged;
+        } else {
+            EXPECT_EQ(Hex(ours), Hex(glibc)) << "U+" << Hex(Utf8(c));
+        }
+    }
+    EXPECT_GT(fourByte, 39000U);
+    // 81 characters GB18030-2005 places on Windows' private-use codes, 18 more in 2022.
+    EXPECT_TRUE(exchanged == 81 || exchanged == 99) << exchanged;
+}
+
+TEST(CodePage, EveryCharacterRoundTrips) {
+    std::string text;
+    for (char32_t c = 0; c < 0x110000; ++c)
+        if (c < 0xD800 || c > 0xDFFF) text += Utf8(c);
+    const std::string back = CodePage::Decode(CodePage::Encode(text));
+    if (back != text) {
+        std::size_t at = 0;
+        while (at < back.size() && at < text.size() && back[at] == text[at]) ++at;
+        FAIL() << "first difference at UTF-8 offset " << at << ": expected "
+               << Hex(text.substr(at, 8)) << ", got " << Hex(back.substr(at, 8));
+    }
+}
+
+TEST(CodePage, LineBreaksAreCrLfInBytes) {
+    const TableCase encodeCases[] = {
+        {"LF becomes CR LF", "a\nb", "610D0A62"},
+        {"CR LF stays", "a\r\nb", "610D0A62"},
+        {"lone CR stays", "a\rb", "610D62"},
+        {"two LFs", "\n\n", "0D0A0D0A"},
+        {"CR before CR LF", "\r\r\n", "0D0D0A"},
+        {"LF before CR", "\n\r", "0D0A0D"},
+        {"LF after a double-byte character", "中\n", "D6D00D0A"},
+    };
+    for (const auto& c : encodeCases) {
+        SCOPED_TRACE(std::string("encode: ") + c.name);
+        EXPECT_EQ(Hex(CodePage::Encode(c.text)), c.bytes);
+    }
+    const TableCase decodeCases[] = {
+        {"CR LF becomes LF", "a\nb", "610D0A62"},
+        {"lone CR stays", "a\rb", "610D62"},
+        {"lone LF stays", "a\nb", "610A62"},
+        {"CR before CR LF", "\r\n", "0D0D0A"},
+        {"LF CR", "\n\r", "0A0D"},
+        {"CR LF after a double-byte character", "中\n", "D6D00D0A"},
+    };
+    for (const auto& c : decodeCases) {
+        SCOPED_TRACE(std::string("decode: ") + c.name);
+        EXPECT_EQ(Hex(CodePage::Decode(FromHex(c.bytes))), Hex(c.text));
+    }
+}
+
+TEST(CodePage, BytesThatFormNoCharacterDecodeToReplacement) {
+    const std::string R = Replacement;
+    const TableCase cases[] = {
+        {"lead byte before a space", R + " A", "812041"},
+        {"lead byte before CR LF", R + "\nA", "D60D0A41"},
+        {"lead byte before DEL", R + "\x7F", "817F"},
+        {"lead byte before byte FF", R + Utf8(0xF8F5), "81FF"},
+        {"lead byte at the end", "A" + R, "41D6"},
+        {"four-byte code with a bad third byte", R + "0 ", "813020"},
+        {"four-byte code with a bad fourth byte", R + "0" + R + " ", "81308120"},
+        {"four-byte code cut at the end", R + "0" + R, "813081"},
+        {"lead and digit at the end", R + "5", "8135"},
+        {"four-byte code between the BMP and U+10000", R, "8431A530"},
+        {"four-byte code beyond U+10FFFF", R, "E3329A36"},
+        {"last four-byte code", R + "x", "FE39FE3978"},
+        {"text goes on after garbage", R + " " + R + "\n中文\n", "8120D60AD6D0CEC40D0A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Hex(CodePage::Decode(FromHex(c.bytes))), Hex(c.text));
+    }
+}
+
+TEST(CodePage, IllFormedUtf8EncodesAsReplacement) {
+    const std::string R = Hex(ReplacementBytes);
+    const TableCase cases[] = {
+        {"stray continuation byte", "A\x80" "B", "41" + R + "42"},
+        {"sequence cut before ASCII", "\xE4\xB8" "A", R + "41"},
+        {"sequence cut at the end", "A\xE4\xB8", "41" + R},
+        {"four-byte sequence cut at the end", "\xF0\x9F\x98", R},
+        {"overlong two-byte form", "\xC0\xAF", R + R},
+        {"overlong three-byte form", "\xE0\x80\xAF", R + R + R},
+        {"surrogate", "\xED\xA0\x80", R + R + R},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", R + R + R + R},
+        {"byte F5", "\xF5", R},
+        {"byte FF", "\xFF", R},
+        {"text goes on after garbage", "\xE4\xB8\xE4\xB8\xAD\n", R + "D6D00D0A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Hex(CodePage::Encode(c.text)), c.bytes);
+    }
+}
+
+// Every way to cut a tricky text into two or three pieces converts as the whole text does.
+TEST(CodePageStream, EverySplitEqualsWhole) {
+    const std::string encodeInputs[] = {
+        "a\r\nb中文\xF0\x9F\x98\x80\r\n\xE2\x82\xAC\n\r",
+        "\xE4\xB8\xE4\xB8\xAD\xF0\x9F\x98\n\xC0\r",
+        "\r\r\n\n\xF4\x8F\xBF\xBF\xED\xA0\x80z",
+    };
+    const std::string decodeInputs[] = {
+        FromHex("610D0AD6D09439FC360D0A80FF8130813062"),
+        FromHex("D681308120813081FE39FE390D0D0A8135F437E3"),
+        FromHex("0D81300D0A84318236A2E3A8BC0DD6"),
+    };
+    const auto check = [](auto makeStream, auto whole, const std::string& input) {
+        const std::string expected = whole(input);
+        const std::string_view text = input;
+        for (std::size_t first = 0; first <= text.size(); ++first) {
+            for (std::size_t second = first; second <= text.size(); ++second) {
+                auto stream = makeStream();
+                const std::string got = ConvertInPieces(
+                    stream, {text.substr(0, first), text.substr(first, second - first), text.substr(second)});
+                ASSERT_EQ(Hex(got), Hex(expected)) << "input " << Hex(input) << " cut at " << first << ", " << second;
+            }
+        }
+    };
+    for (const auto& input : encodeInputs)
+        check([] { return CodePage::StreamEncoder{}; }, [](const std::string& s) { return CodePage::Encode(s); }, input);
+    for (const auto& input : decodeInputs)
+        check([] { return CodePage::StreamDecoder{}; }, [](const std::string& s) { return CodePage::Decode(s); }, input);
+}
+
+// Random texts of awkward units cut into random pieces, empty pieces included, through one
+// encoder and one decoder reused from text to text.
+TEST(CodePageStream, RandomPiecesEqualWhole) {
+    const auto seed = std::random_device{}();
+    std::printf("RandomPiecesEqualWhole seed: %u\n", seed);
+    std::mt19937 generator(seed);
+    const std::string units[] = {"a", "\r", "\n", "\r\n", "中", "€", "\xF0\x9F\x98\x80", "\xE4\xB8", "\x80",
+                                 "\xD6", "\x81\x30", "\x81\x30\x81", "\x94\x39\xFC\x36", "\xFF", "0", "\x7F"};
+    CodePage::StreamEncoder encoder;
+    CodePage::StreamDecoder decoder;
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const std::size_t count = generator() % 60;
+        for (std::size_t i = 0; i < count; ++i) text += units[generator() % std::size(units)];
+        std::vector<std::string_view> pieces;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t size = std::min<std::size_t>(generator() % 6, text.size() - at);
+            pieces.push_back(std::string_view(text).substr(at, size));
+            at += size;
+        }
+        ASSERT_EQ(Hex(ConvertInPieces(encoder, pieces)), Hex(CodePage::Encode(text))) << "text " << Hex(text);
+        ASSERT_EQ(Hex(ConvertInPieces(decoder, pieces)), Hex(CodePage::Decode(text))) << "text " << Hex(text);
+    }
+}
+
+// The output bounds (checked by ConvertInPieces) hold for the inputs that grow most: ill-formed
+// UTF-8, four bytes each, and the code-page byte FF, three bytes of UTF-8, after held bytes that
+// turn out ill-formed too.
+TEST(CodePageStream, OutputStaysWithinMaxOutputSize) {
+    const std::string bytesFF(64, '\xFF');
+    CodePage::StreamEncoder encoder;
+    CodePage::StreamDecoder decoder;
+    EXPECT_EQ(ConvertInPieces(encoder, {"\xE4", bytesFF}).size(), 4U * 65);
+    // 81 30 81 FF: U+FFFD, '0', U+FFFD (81 FF), then U+F8F5 for every FF.
+    EXPECT_EQ(ConvertInPieces(decoder, {"\x81\x30\x81", bytesFF}).size(), 3U + 1 + 3 + 3U * 64);
+}
