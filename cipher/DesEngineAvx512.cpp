@@ -45,10 +45,11 @@ struct Avx512Ops {
     static V Broadcast(std::uint64_t mask) { return _mm512_set1_epi64(static_cast<long long>(mask)); }
     template <int Distance>
     static void SwapBits(V& a, V& b, std::uint64_t mask) {
-        // t = ((a >> Distance) ^ b) & mask in one ternary step.
-        const V t = _mm512_ternarylogic_epi64(_mm512_srli_epi64(a, Distance), b, Broadcast(mask), 0x28);
-        b ^= t;
-        a ^= _mm512_slli_epi64(t, Distance);
+        // Two independent selects (0xCA: first operand ? second : third).
+        const V low = Broadcast(mask);
+        const V newA = _mm512_ternarylogic_epi64(~low, _mm512_slli_epi64(b, Distance), a, 0xCA);
+        b = _mm512_ternarylogic_epi64(low, _mm512_srli_epi64(a, Distance), b, 0xCA);
+        a = newA;
     }
     template <int Box>
     static void SBox(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {

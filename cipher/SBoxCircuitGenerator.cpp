@@ -370,6 +370,21 @@ std::string Hex8(std::uint8_t value) {
     return text;
 }
 
+// `function` with its operands taken in `order`: operand k of the new gate is operand order[k]
+// of the old one.
+std::uint8_t Reordered(std::uint8_t function, const std::array<int, 3>& order) {
+    std::uint8_t reordered = 0;
+    for (unsigned index = 0; index < 8; ++index) {
+        unsigned old = 0;
+        for (unsigned k = 0; k < 3; ++k) {
+            const unsigned bit = (index >> (2 - k)) & 1U;
+            old |= bit << (2 - static_cast<unsigned>(order[k]));
+        }
+        if ((function >> old) & 1U) reordered = static_cast<std::uint8_t>(reordered | (1U << index));
+    }
+    return reordered;
+}
+
 // The C++ text of one box's function.
 std::string Emit(const Circuit& circuit, int box, GateSet gateSet) {
     const bool ternary = gateSet == GateSet::Ternary;
@@ -390,10 +405,27 @@ std::string Emit(const Circuit& circuit, int box, GateSet gateSet) {
         return readers[static_cast<std::size_t>(node)] == 1 && gate.c == gate.b;
     };
 
+    // Where each node is read last: gate n at position n, output q (and a gate folded into it)
+    // at position size + q. vpternlog overwrites its first operand, so a gate puts an operand
+    // that dies there first, sparing the compiler a register copy.
+    const std::size_t size = circuit.nodes.size();
+    std::vector<std::size_t> lastRead(size, 0);
+    auto markReads = [&](const Node& gate, std::size_t position) {
+        for (int operand : {gate.a, gate.b, gate.c}) lastRead[static_cast<std::size_t>(operand)] = position;
+    };
+    for (std::size_t n = 6; n < size; ++n)
+        if (!foldsIntoOutput(static_cast<int>(n))) markReads(circuit.nodes[n], n);
+    for (std::size_t q = 0; q < 4; ++q) {
+        const int node = circuit.outputs[q];
+        if (node < 0) continue;
+        if (foldsIntoOutput(node)) markReads(circuit.nodes[static_cast<std::size_t>(node)], size + q);
+        else lastRead[static_cast<std::size_t>(node)] = size + q;
+    }
+
     int instructions = 0;
     out << "// S" << box + 1 << ": ";
     std::ostringstream body;
-    for (std::size_t n = 6; n < circuit.nodes.size(); ++n) {
+    for (std::size_t n = 6; n < size; ++n) {
         const Node& g = circuit.nodes[n];
         if (foldsIntoOutput(static_cast<int>(n))) continue;
         ++instructions;
@@ -404,10 +436,19 @@ std::string Emit(const Circuit& circuit, int box, GateSet gateSet) {
         case Op::Xor: body << Operand(g.a) << " ^ " << Operand(g.b); break;
         case Op::AndNot: body << Operand(g.a) << " & ~" << Operand(g.b); break;
         case Op::Not: body << "~" << Operand(g.a); break;
-        case Op::Ternary:
-            body << "TernaryLogic<" << Hex8(g.function) << ">(" << Operand(g.a) << ", "
-                 << Operand(g.b) << ", " << Operand(g.c) << ")";
+        case Op::Ternary: {
+            std::array<int, 3> operands = {g.a, g.b, g.c};
+            std::array<int, 3> order = {0, 1, 2};
+            for (int k = 1; k < 3; ++k)
+                if (lastRead[static_cast<std::size_t>(operands[static_cast<std::size_t>(k)])] == n &&
+                    lastRead[static_cast<std::size_t>(g.a)] != n)
+                    order = {k, k == 1 ? 0 : 1, k == 1 ? 2 : 0};
+            const std::uint8_t function = Reordered(g.function, order);
+            body << "TernaryLogic<" << Hex8(function) << ">(" << Operand(operands[static_cast<std::size_t>(order[0])])
+                 << ", " << Operand(operands[static_cast<std::size_t>(order[1])]) << ", "
+                 << Operand(operands[static_cast<std::size_t>(order[2])]) << ")";
             break;
+        }
         case Op::Input: break;
         }
         body << ";\n";
@@ -423,15 +464,16 @@ std::string Emit(const Circuit& circuit, int box, GateSet gateSet) {
             body << "    " << y << " = ~" << y << ";\n";
         } else if (foldsIntoOutput(node)) {
             // y ^ g(a, b): the function of (a, b, y) whose table is g's table over a, b XOR y.
+            // y is the first operand, the gate's a and b the others; its c reads b.
             const Node& g = circuit.nodes[static_cast<std::size_t>(node)];
             std::uint8_t function = 0;
             for (unsigned index = 0; index < 8; ++index) {
-                const unsigned gateIndex = (index & 6U) | ((index >> 1) & 1U);  // its c reads b
-                const unsigned value = ((g.function >> gateIndex) & 1U) ^ (index & 1U);
+                const unsigned a = (index >> 1) & 1U, b = index & 1U;
+                const unsigned value = ((g.function >> (4 * a + 2 * b + b)) & 1U) ^ (index >> 2);
                 function = static_cast<std::uint8_t>(function | (value << index));
             }
-            body << "    " << y << " = TernaryLogic<" << Hex8(function) << ">(" << Operand(g.a)
-                 << ", " << Operand(g.b) << ", " << y << ");\n";
+            body << "    " << y << " = TernaryLogic<" << Hex8(function) << ">(" << y << ", "
+                 << Operand(g.a) << ", " << Operand(g.b) << ");\n";
         } else {
             body << "    " << y << " ^= " << Operand(node) << ";\n";
         }

@@ -1,6 +1,7 @@
 // The DES engine against NIST's known answers, against OpenSSL, and the properties the text layer
 // relies on.
 
+#include "EngineFormTest.h"
 #include "Unit_DESCrypt.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +91,12 @@ std::array<std::uint8_t, N> RandomBytes(std::mt19937_64& generator) {
 
 }  // namespace
 
-TEST(DesEngine, NistKnownAnswersBothDirections) {
+// Each test runs once for every engine form this CPU supports.
+class DesEngine : public EngineFormTest {};
+INSTANTIATE_TEST_SUITE_P(EveryForm, DesEngine, ::testing::ValuesIn(SupportedEngineForms()),
+                         EngineFormTestName);
+
+TEST_P(DesEngine, NistKnownAnswersBothDirections) {
     const auto rows = ReadKnownAnswers();
     ASSERT_EQ(rows.size(), 235U);
     for (const auto& row : rows) {
@@ -100,7 +106,7 @@ TEST(DesEngine, NistKnownAnswersBothDirections) {
     }
 }
 
-TEST(DesEngine, AgreesWithOpenSslOnRandomKeysAndBlocks) {
+TEST_P(DesEngine, AgreesWithOpenSslOnRandomKeysAndBlocks) {
     auto generator = SeededGenerator("AgreesWithOpenSsl");
     for (int i = 0; i < 20000; ++i) {
         const auto key = RandomBytes<8>(generator);
@@ -112,7 +118,7 @@ TEST(DesEngine, AgreesWithOpenSslOnRandomKeysAndBlocks) {
     }
 }
 
-TEST(DesEngine, DecryptionUndoesEncryption) {
+TEST_P(DesEngine, DecryptionUndoesEncryption) {
     auto generator = SeededGenerator("DecryptionUndoesEncryption");
     for (int i = 0; i < 2000; ++i) {
         const auto key = RandomBytes<8>(generator);
@@ -121,7 +127,7 @@ TEST(DesEngine, DecryptionUndoesEncryption) {
     }
 }
 
-TEST(DesEngine, ParityBitsAreIgnored) {
+TEST_P(DesEngine, ParityBitsAreIgnored) {
     auto generator = SeededGenerator("ParityBitsAreIgnored");
     for (int i = 0; i < 500; ++i) {
         const auto key = RandomBytes<8>(generator);
@@ -134,7 +140,7 @@ TEST(DesEngine, ParityBitsAreIgnored) {
 }
 
 // For a weak key every round key is the same, so the cipher is its own inverse.
-TEST(DesEngine, WeakKeysEncipherTwiceToTheBlock) {
+TEST_P(DesEngine, WeakKeysEncipherTwiceToTheBlock) {
     const std::string weakKeys[] = {"0101010101010101", "FEFEFEFEFEFEFEFE",
                                     "E0E0E0E0F1F1F1F1", "1F1F1F1F0E0E0E0E",
                                     "0000000000000000"};
@@ -147,7 +153,7 @@ TEST(DesEngine, WeakKeysEncipherTwiceToTheBlock) {
     }
 }
 
-TEST(DesEngine, OutputMayBeTheInputStorage) {
+TEST_P(DesEngine, OutputMayBeTheInputStorage) {
     const DesKey key = FromHex("133457799BBCDFF1");
     ExpandKey(key, true);
     DesBlock block = FromHex("0123456789ABCDEF");
@@ -156,7 +162,7 @@ TEST(DesEngine, OutputMayBeTheInputStorage) {
 }
 
 // A second ExpandKey replaces the whole schedule, and blocks in between change nothing.
-TEST(DesEngine, LatestScheduleAloneDecides) {
+TEST_P(DesEngine, LatestScheduleAloneDecides) {
     const DesKey first = FromHex("133457799BBCDFF1");
     const DesKey second = FromHex("0E329232EA6D0D73");
     const DesBlock block = FromHex("8787878787878787");
@@ -170,7 +176,7 @@ TEST(DesEngine, LatestScheduleAloneDecides) {
     EXPECT_EQ(Hex(output), "0000000000000000");
 }
 
-TEST(DesEngine, CryptBlocksMatchesBlockByBlock) {
+TEST_P(DesEngine, CryptBlocksMatchesBlockByBlock) {
     auto generator = SeededGenerator("CryptBlocksMatchesBlockByBlock");
     for (std::size_t blocks : {1U, 2U, 3U, 63U, 64U, 65U, 255U, 256U, 257U, 511U, 512U, 513U, 1500U}) {
         SCOPED_TRACE(blocks);
@@ -193,4 +199,30 @@ TEST(DesEngine, CryptBlocksMatchesBlockByBlock) {
             ASSERT_EQ(inPlace, batch);
         }
     }
+}
+
+// The forms transform blocks alike, batches of every size included.
+TEST(DesEngineForms, EveryFormGivesTheSameBlocks) {
+    auto generator = SeededGenerator("EveryFormGivesTheSameBlocks");
+    const EngineForm previous = ActiveEngineForm();
+    for (std::size_t blocks : {1U, 7U, 64U, 100U, 256U, 300U, 512U, 1100U}) {
+        SCOPED_TRACE(blocks);
+        const auto key = RandomBytes<8>(generator);
+        std::vector<std::uint8_t> input(blocks * 8);
+        for (auto& byte : input) byte = static_cast<std::uint8_t>(generator());
+        for (bool forEncryption : {true, false}) {
+            ExpandKey(key, forEncryption);
+            ASSERT_TRUE(SelectEngineForm(EngineForm::Portable));
+            std::vector<std::uint8_t> expected(input.size());
+            CryptBlocks(input, expected);
+            for (EngineForm form : SupportedEngineForms()) {
+                SCOPED_TRACE(EngineFormName(form));
+                ASSERT_TRUE(SelectEngineForm(form));
+                std::vector<std::uint8_t> actual(input.size());
+                CryptBlocks(input, actual);
+                EXPECT_EQ(Hex(actual), Hex(expected)) << "key " << Hex(key);
+            }
+        }
+    }
+    SelectEngineForm(previous);
 }

@@ -1,10 +1,12 @@
 // The text layer: password folding, block filling, the hex format and its reader.
 
+#include "EngineFormTest.h"
 #include "Unit_DESCrypt.h"
 
 #include <gtest/gtest.h>
 #include <openssl/des.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -180,4 +182,95 @@ TEST(DecodeHex, TellsWhereItStopped) {
     EXPECT_EQ(whole.bytesWritten, 2U);
     EXPECT_EQ(bytes[0], 0xFF);
     EXPECT_EQ(bytes[1], 0x0A);
+}
+
+namespace {
+
+// The hex of bytes, one snprintf per byte: the reference the codec is held against.
+std::string ReferenceHex(std::span<const std::uint8_t> bytes) {
+    std::string digits;
+    for (std::uint8_t byte : bytes) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02X", byte);
+        digits += pair;
+    }
+    return digits;
+}
+
+std::mt19937 SeededGenerator(const char* testName) {
+    const auto seed = std::random_device{}();
+    std::printf("%s seed: %u\n", testName, seed);
+    return std::mt19937(seed);
+}
+
+// Each test runs once for every engine form this CPU supports; the hex codec and the text
+// layer's batching follow the form.
+class HexCodec : public EngineFormTest {};
+INSTANTIATE_TEST_SUITE_P(EveryForm, HexCodec, ::testing::ValuesIn(SupportedEngineForms()),
+                         EngineFormTestName);
+
+class TextLayer : public EngineFormTest {};
+INSTANTIATE_TEST_SUITE_P(EveryForm, TextLayer, ::testing::ValuesIn(SupportedEngineForms()),
+                         EngineFormTestName);
+
+}  // namespace
+
+TEST_P(HexCodec, EncodesAndDecodesEveryLength) {
+    auto generator = SeededGenerator("EncodesAndDecodesEveryLength");
+    for (std::size_t length = 0; length < 300; ++length) {
+        std::vector<std::uint8_t> bytes(length);
+        for (auto& byte : bytes) byte = static_cast<std::uint8_t>(generator());
+        const std::string expected = ReferenceHex(bytes);
+        std::string digits(2 * length, '?');
+        EncodeHexUpper(bytes, digits);
+        ASSERT_EQ(digits, expected) << "length " << length;
+
+        std::string lower = digits;
+        for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const std::string& text : {digits, lower}) {
+            std::vector<std::uint8_t> decoded(length, 0xA5);
+            const HexReadResult read = DecodeHex(text, decoded);
+            ASSERT_TRUE(read.ok) << text;
+            ASSERT_EQ(read.digitsRead, 2 * length);
+            ASSERT_EQ(read.bytesWritten, length);
+            ASSERT_EQ(ReferenceHex(decoded), expected) << text;
+        }
+    }
+}
+
+// Wherever a non-digit stands, within a validated chunk or in the tail, the reader stops there.
+TEST_P(HexCodec, StopsAtTheFirstNonDigit) {
+    auto generator = SeededGenerator("StopsAtTheFirstNonDigit");
+    const char nonDigits[] = {' ', '\r', '\n', '/', ':', '@', 'G', '`', 'g', '\0', '\x80', '\xA3', '\xFF'};
+    for (std::size_t length : {1U, 9U, 40U, 64U, 200U, 700U}) {
+        for (char bad : nonDigits) {
+            std::string digits(length, '0');
+            for (auto& c : digits) c = "0123456789abcdefABCDEF"[generator() % 22];
+            const std::size_t position = generator() % length;
+            digits[position] = bad;
+            SCOPED_TRACE("length " + std::to_string(length) + ", non-digit " +
+                         std::to_string(static_cast<unsigned char>(bad)) + " at " + std::to_string(position));
+            std::vector<std::uint8_t> bytes((length + 1) / 2);
+            const HexReadResult read = DecodeHex(digits, bytes);
+            EXPECT_FALSE(read.ok);
+            EXPECT_EQ(read.digitsRead, position);
+            EXPECT_EQ(read.bytesWritten, position / 2);
+        }
+    }
+}
+
+// Texts around each form's batch size, in whole batches and a short rest, against OpenSSL.
+TEST_P(TextLayer, AgreesWithOpenSslAcrossBatchBoundaries) {
+    auto generator = SeededGenerator("AgreesWithOpenSslAcrossBatchBoundaries");
+    for (std::size_t length : {0U, 1U, 100U, 511U, 512U, 513U, 2047U, 2048U, 2049U, 4095U, 4096U,
+                               4097U, 8191U, 8192U, 8193U, 20000U}) {
+        SCOPED_TRACE("length " + std::to_string(length));
+        std::string text(length, '\0');
+        for (auto& c : text) c = static_cast<char>(1 + generator() % 255);
+        std::string password(generator() % 12, '\0');
+        for (auto& c : password) c = static_cast<char>(generator());
+        const std::string hex = EncryptTextToHex(text, password);
+        ASSERT_EQ(hex, OpenSslHex(text, FoldPassword(password)));
+        ASSERT_EQ(DecryptHexToText(hex, password), text);
+    }
 }

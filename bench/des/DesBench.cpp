@@ -1,0 +1,148 @@
+// Speed of the text layer's bulk path and of one short message, for every engine form this CPU
+// runs, beside OpenSSL's libcrypto doing the same work: DES-ECB over zero-filled blocks and
+// upper-case hex out, and back. One thread; each figure is the best of several runs.
+
+#include "Unit_DESCrypt.h"
+
+#include <openssl/des.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace Unit_DESCrypt;
+
+namespace {
+
+constexpr std::size_t BulkBytes = 64 << 20;
+constexpr int BulkRuns = 5;
+constexpr std::size_t MessageBytes = 100;
+constexpr int MessageRuns = 7;
+constexpr int MessagesPerRun = 20000;
+constexpr const char* Password = "a shared password";
+
+// Seconds of the fastest of `runs` calls of `work`.
+template <class Work>
+double BestSeconds(int runs, Work&& work) {
+    double best = 1e30;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        best = std::min(best, elapsed.count());
+    }
+    return best;
+}
+
+DES_key_schedule OpenSslSchedule(const DesKey& key) {
+    DES_cblock keyBlock;
+    std::memcpy(keyBlock, key.data(), 8);
+    DES_key_schedule schedule;
+    DES_set_key(&keyBlock, &schedule);
+    return schedule;
+}
+
+// OpenSSL's side of EncryptTextToHex: key schedule, ECB over the zero-filled text, a plain hex loop.
+std::string OpenSslEncryptToHex(std::string_view text, const DesKey& key) {
+    DES_key_schedule schedule = OpenSslSchedule(key);
+    static constexpr char digits[] = "0123456789ABCDEF";
+    const std::size_t blocks = std::max<std::size_t>(1, (text.size() + 7) / 8);
+    std::string hex(16 * blocks, '\0');
+    for (std::size_t b = 0; b < blocks; ++b) {
+        DES_cblock in{}, out;
+        std::memcpy(in, text.data() + 8 * b, std::min<std::size_t>(8, text.size() - 8 * b));
+        DES_ecb_encrypt(&in, &out, &schedule, DES_ENCRYPT);
+        for (std::size_t i = 0; i < 8; ++i) {
+            hex[16 * b + 2 * i] = digits[out[i] >> 4];
+            hex[16 * b + 2 * i + 1] = digits[out[i] & 0xF];
+        }
+    }
+    return hex;
+}
+
+int DigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// OpenSSL's side of DecryptHexToText for whole blocks: a plain hex parse, then ECB decryption.
+std::string OpenSslDecryptHex(std::string_view hex, const DesKey& key) {
+    DES_key_schedule schedule = OpenSslSchedule(key);
+    std::string text(hex.size() / 2, '\0');
+    for (std::size_t b = 0; b < text.size() / 8; ++b) {
+        DES_cblock in, out;
+        for (std::size_t i = 0; i < 8; ++i) {
+            const int high = DigitValue(hex[16 * b + 2 * i]);
+            const int low = DigitValue(hex[16 * b + 2 * i + 1]);
+            if ((high | low) < 0) return {};
+            in[i] = static_cast<unsigned char>(high << 4 | low);
+        }
+        DES_ecb_encrypt(&in, &out, &schedule, DES_DECRYPT);
+        std::memcpy(text.data() + 8 * b, out, 8);
+    }
+    return text;
+}
+
+double MegabytesPerSecond(double seconds) { return static_cast<double>(BulkBytes) / seconds / 1e6; }
+
+}  // namespace
+
+int main() {
+    // Keep freed blocks mapped, so that every run reuses the same pages rather than timing the
+    // kernel handing out fresh zeroed ones; both sides allocate their results alike.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+
+    std::mt19937_64 generator(2011);
+    std::string text(BulkBytes, '\0');
+    for (auto& c : text) c = static_cast<char>(1 + generator() % 255);  // no zero byte
+    const DesKey key = FoldPassword(Password);
+    const std::string message = text.substr(0, MessageBytes);
+
+    const std::string referenceHex = OpenSslEncryptToHex(text, key);
+    const double openSslEncrypt = BestSeconds(BulkRuns, [&] { (void)OpenSslEncryptToHex(text, key); });
+    const double openSslDecrypt = BestSeconds(BulkRuns, [&] { (void)OpenSslDecryptHex(referenceHex, key); });
+    const double openSslMessage = BestSeconds(MessageRuns, [&] {
+        for (int i = 0; i < MessagesPerRun; ++i) (void)OpenSslEncryptToHex(message, key);
+    }) / MessagesPerRun;
+
+    std::printf("DES-ECB with upper-case hex, %zu MiB of text, one thread, best of %d runs\n",
+                BulkBytes >> 20, BulkRuns);
+    std::printf("MB/s counts plain-text bytes (10^6 a second); ratio = ours / OpenSSL libcrypto.\n\n");
+    std::printf("%-9s | %9s %9s %7s | %9s %9s %7s | %9s %9s %7s\n", "", "encrypt", "OpenSSL",
+                "ratio", "decrypt", "OpenSSL", "ratio", "100 B ns", "OpenSSL", "cost");
+    std::printf("%-9s | %9s %9s %7s | %9s %9s %7s | %9s %9s %7s\n", "form", "MB/s", "MB/s", "", "MB/s",
+                "MB/s", "", "", "ns", "ratio");
+    bool allAgree = true;
+    for (EngineForm form : {EngineForm::Portable, EngineForm::Avx2, EngineForm::Avx512}) {
+        if (!SelectEngineForm(form)) {
+            std::printf("%-9s | not supported by this CPU\n", std::string(EngineFormName(form)).c_str());
+            continue;
+        }
+        const bool agrees = EncryptTextToHex(text, Password) == referenceHex &&
+                            DecryptHexToText(referenceHex, Password) == text;
+        allAgree = allAgree && agrees;
+        const double encrypt = BestSeconds(BulkRuns, [&] { (void)EncryptTextToHex(text, Password); });
+        const double decrypt = BestSeconds(BulkRuns, [&] { (void)DecryptHexToText(referenceHex, Password); });
+        const double oneMessage = BestSeconds(MessageRuns, [&] {
+            for (int i = 0; i < MessagesPerRun; ++i) (void)EncryptTextToHex(message, Password);
+        }) / MessagesPerRun;
+        std::printf("%-9s | %9.0f %9.1f %7.1f | %9.0f %9.1f %7.1f | %9.0f %9.0f %7.2f%s\n",
+                    std::string(EngineFormName(form)).c_str(), MegabytesPerSecond(encrypt),
+                    MegabytesPerSecond(openSslEncrypt), openSslEncrypt / encrypt,
+                    MegabytesPerSecond(decrypt), MegabytesPerSecond(openSslDecrypt),
+                    openSslDecrypt / decrypt, oneMessage * 1e9, openSslMessage * 1e9,
+                    oneMessage / openSslMessage, agrees ? "" : "  RESULTS DIFFER FROM OPENSSL");
+    }
+    std::printf("\n100 B: EncryptTextToHex of a 100-byte message, key schedule included, against\n"
+                "OpenSSL's DES_set_key, ECB and hex; cost ratio = our time / OpenSSL's.\n");
+    return allAgree ? 0 : 1;
+}

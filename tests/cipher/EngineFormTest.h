@@ -1,0 +1,34 @@
+#pragma once
+// A GoogleTest fixture that runs a test once for every engine form this CPU supports, with that
+// form active for the whole process while it runs.
+
+#include "Unit_DESCrypt.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+inline std::vector<Unit_DESCrypt::EngineForm> SupportedEngineForms() {
+    using Unit_DESCrypt::EngineForm;
+    std::vector<EngineForm> forms;
+    for (EngineForm form : {EngineForm::Portable, EngineForm::Avx2, EngineForm::Avx512})
+        if (Unit_DESCrypt::EngineFormSupported(form)) forms.push_back(form);
+    return forms;
+}
+
+inline std::string EngineFormTestName(const ::testing::TestParamInfo<Unit_DESCrypt::EngineForm>& info) {
+    return std::string(Unit_DESCrypt::EngineFormName(info.param));
+}
+
+class EngineFormTest : public ::testing::TestWithParam<Unit_DESCrypt::EngineForm> {
+protected:
+    void SetUp() override {
+        previous_ = Unit_DESCrypt::ActiveEngineForm();
+        ASSERT_TRUE(Unit_DESCrypt::SelectEngineForm(GetParam()));
+    }
+    void TearDown() override { Unit_DESCrypt::SelectEngineForm(previous_); }
+
+private:
+    Unit_DESCrypt::EngineForm previous_ = Unit_DESCrypt::EngineForm::Portable;
+};
