@@ -1,0 +1,91 @@
+// Runs ExpandKey, CryptBlock, CryptBlocks and EncryptTextToHex with the key and the text marked
+// undefined for valgrind's memcheck. Memcheck reports every branch and every memory address that
+// depends on an undefined value, so under `valgrind --error-exitcode=1` this program fails as soon
+// as the engine branches on, or indexes memory by, anything derived from a secret. The results
+// are then declared defined and checked, so the run also shows the work was done.
+//
+// The engine form is the one QUILLMERE_DES_ENGINE names; the program fails when that form is not
+// the active one, so that a run never silently checks another form. Valgrind does not run AVX-512
+// code, so the AVX-512 form is not checked this way.
+
+#include "Unit_DESCrypt.h"
+
+#include <valgrind/memcheck.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace Unit_DESCrypt;
+
+namespace {
+
+template <class Bytes>
+void MarkSecret(Bytes& bytes) {
+    VALGRIND_MAKE_MEM_UNDEFINED(bytes.data(), bytes.size());
+}
+
+template <class Bytes>
+void Declassify(Bytes& bytes) {
+    VALGRIND_MAKE_MEM_DEFINED(bytes.data(), bytes.size());
+}
+
+std::string Hex(std::span<const std::uint8_t> bytes) {
+    std::string digits(2 * bytes.size(), '\0');
+    EncodeHexUpper(bytes, digits);
+    return digits;
+}
+
+bool Check(bool passed, const char* what) {
+    if (!passed) std::fprintf(stderr, "wrong result: %s\n", what);
+    return passed;
+}
+
+}  // namespace
+
+int main() {
+    const char* named = std::getenv("QUILLMERE_DES_ENGINE");
+    if (named == nullptr || EngineFormName(ActiveEngineForm()) != named) {
+        std::fprintf(stderr, "QUILLMERE_DES_ENGINE must name a form this CPU runs\n");
+        return 2;
+    }
+    bool passed = true;
+
+    // FIPS 46-3's worked example.
+    DesKey key = {0x13, 0x34, 0x57, 0x79, 0x9B, 0xBC, 0xDF, 0xF1};
+    DesBlock block = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+    MarkSecret(key);
+    MarkSecret(block);
+    ExpandKey(key, true);
+    DesBlock cipher{};
+    CryptBlock(block, cipher);
+    Declassify(cipher);
+    passed &= Check(Hex(cipher) == "85E813540F0AB405", "CryptBlock");
+
+    // Whole batches and a short one, in both directions.
+    std::vector<std::uint8_t> text(8 * 300);
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    const std::vector<std::uint8_t> original = text;
+    MarkSecret(text);
+    std::vector<std::uint8_t> enciphered(text.size());
+    CryptBlocks(text, enciphered);
+    ExpandKey(key, false);
+    std::vector<std::uint8_t> deciphered(text.size());
+    CryptBlocks(enciphered, deciphered);
+    Declassify(deciphered);
+    passed &= Check(deciphered == original, "CryptBlocks there and back");
+
+    // The text layer with a secret message and password (their lengths are public).
+    std::string message = "a secret message of some length, longer than one block";
+    std::string password = "580";
+    MarkSecret(message);
+    MarkSecret(password);
+    std::string hex = EncryptTextToHex(message, password);
+    Declassify(hex);
+    VALGRIND_MAKE_MEM_DEFINED(message.data(), message.size());
+    VALGRIND_MAKE_MEM_DEFINED(password.data(), password.size());
+    passed &= Check(DecryptHexToText(hex, password) == message, "EncryptTextToHex");
+
+    return passed ? 0 : 1;
+}
