@@ -1,0 +1,25 @@
+#include "Project1.h"
+
+#include "InstanceGuard.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int RunProject1(int argc, char** argv) {
+    // The guard comes first, so that a second copy ends before it touches the display.
+    if (!InstanceGuard::Acquire("title")) return 0;
+
+    QApplication application(argc, argv);
+    // The application's title captions the message boxes. It is set as the name and not as the
+    // display name, which Qt would append to the window's caption.
+    QApplication::setApplicationName(QStringLiteral("Quillmere"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillmere.ico")));
+
+    TForm1 window;
+    Form1 = &window;
+    window.show();
+    QApplication::exec();
+    Form1 = nullptr;
+    return 0;
+}

@@ -1,0 +1,372 @@
+#include "Unit1.h"
+
+#include "AreaText.h"
+#include "Clipboard.h"
+#include "CodePage.h"
+#include "MessageBox.h"
+#include "Settings.h"
+#include "Skin.h"
+#include "Unit_DESCrypt.h"
+#include "UrlOpener.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QUrl>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// The window's client area, and its outer size on the desktop it was drawn for, which centring
+// on the desktop uses.
+constexpr QSize ClientSize{453, 448};
+constexpr QSize OuterSize{461, 475};
+
+QString PublisherHost() {
+    return QString::fromUtf8(Settings::PublisherHost);
+}
+
+// "宋体" at a character height of 12 pixels, as the window was drawn; where that Windows face is
+// missing, the Song (Ming) face of the same design that the desktop has.
+QFont WindowFont() {
+    QFont font;
+    font.setFamilies({u"宋体"_s, u"SimSun"_s, u"NSimSun"_s, u"AR PL UMing CN"_s,
+                      u"AR PL SungtiL GB"_s, u"Noto Serif CJK SC"_s});
+    font.setPixelSize(12);
+    return font;
+}
+
+QFont SystemFont() {
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+}
+
+QString RecommendText() {
+    return u"请下载\"Quillmere\"与我交谈，防止隐私泄密的好工具.\n\n下载页面:http://"_s +
+           PublisherHost() + u"/XiaZai/Html_106.asp\n"_s;
+}
+
+// The publisher's page for `version`. The version is percent-encoded ('+' included), so that an
+// edited version text can change neither the host nor the path; the shipped one reads the same.
+QUrl AboutAddress(const QString& version) {
+    const QByteArray address = "http://" + QByteArray(Settings::PublisherHost) + "/?qq=" +
+                               QUrl::toPercentEncoding(version);
+    return QUrl::fromEncoded(address, QUrl::StrictMode);
+}
+
+// The code-page bytes of a control's text, as the cipher reads them (lines end in CR LF).
+std::string ToCodePage(const QString& text) {
+    return CodePage::Encode(text.toStdString());
+}
+
+// A control's text for the code-page bytes the cipher gave.
+QString FromCodePage(std::string_view bytes) {
+    return QString::fromStdString(CodePage::Decode(bytes));
+}
+
+// ---- Making controls --------------------------------------------------------------------------
+// Each maker gives the control its name, the skin's tag of 0 (none is left out of the skin) and
+// the window's font, then its place and text. The font is set on every control because a widget
+// does not inherit its parent's font while an application style sheet (the skin) is active.
+
+template <typename Control>
+Control* Make(const char* name, QWidget* parent) {
+    auto* control = new Control(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setProperty("Tag", 0);
+    control->setFont(WindowFont());
+    return control;
+}
+
+// A label takes the size of its text at the top-left corner given.
+QLabel* MakeLabel(const char* name, QWidget* parent, QPoint topLeft, const QString& caption) {
+    auto* label = Make<QLabel>(name, parent);
+    label->setText(caption);
+    label->move(topLeft);
+    label->adjustSize();
+    return label;
+}
+
+// A picture drawn at its own size from the top-left corner, neither stretched nor centred.
+QLabel* MakePicture(const char* name, QWidget* parent, QRect box, const QString& resource) {
+    auto* picture = Make<QLabel>(name, parent);
+    picture->setPixmap(QPixmap(resource));
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture->setGeometry(box);
+    return picture;
+}
+
+QTabWidget* MakePageControl(const char* name, QWidget* parent, QRect box) {
+    auto* pageControl = Make<QTabWidget>(name, parent);
+    pageControl->setGeometry(box);
+    return pageControl;
+}
+
+// A page fills the page control's page area; the boxes of its controls count from its corner.
+QWidget* MakePage(const char* name, QTabWidget* pageControl, const QString& tab) {
+    auto* page = Make<QWidget>(name, pageControl);
+    pageControl->addTab(page, tab);
+    return page;
+}
+
+QLineEdit* MakeEdit(const char* name, QWidget* parent, QRect box, const QString& text) {
+    auto* edit = Make<QLineEdit>(name, parent);
+    edit->setText(text);
+    edit->setGeometry(box);
+    return edit;
+}
+
+// A text area wraps at its width, scrolls only up and down, and leaves Tab to move the focus.
+QPlainTextEdit* MakeTextArea(const char* name, QWidget* parent, QRect box, const QString& text) {
+    auto* area = Make<QPlainTextEdit>(name, parent);
+    area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setTabChangesFocus(true);
+    area->setPlainText(text);
+    area->setGeometry(box);
+    return area;
+}
+
+// No button is the default one: Enter and Escape press nothing.
+QPushButton* MakeButton(const char* name, QWidget* parent, QRect box, const QString& caption) {
+    auto* button = Make<QPushButton>(name, parent);
+    button->setText(caption);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setGeometry(box);
+    return button;
+}
+
+QCheckBox* MakeCheckBox(const char* name, QWidget* parent, QRect box, const QString& caption) {
+    auto* checkBox = Make<QCheckBox>(name, parent);
+    checkBox->setText(caption);
+    checkBox->setGeometry(box);
+    return checkBox;
+}
+
+// The status bar draws in the system's font and has no size grip: the window has a fixed size.
+QStatusBar* MakeStatusBar(const char* name, QWidget* parent, QRect box) {
+    auto* statusBar = Make<QStatusBar>(name, parent);
+    statusBar->setFont(SystemFont());
+    statusBar->setSizeGripEnabled(false);
+    statusBar->setGeometry(box);
+    return statusBar;
+}
+
+// The status bar's one panel, stretched over the bar's whole width.
+QLabel* MakeStatusPanel(const char* name, QStatusBar* statusBar) {
+    auto* panel = Make<QLabel>(name, statusBar);
+    panel->setFont(SystemFont());
+    statusBar->addWidget(panel, 1);
+    return panel;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                  Qt::WindowCloseButtonHint) {
+    setObjectName(u"Form1"_s);
+    setWindowTitle(u"Quillmere"_s);
+    setFont(WindowFont());
+    setFixedSize(ClientSize);
+    BuildLayout();
+    // The skin comes in once the controls are made, as they are when the window is loaded; it is
+    // the application's, so it draws the message boxes too.
+    Skin::Apply(*qApp);
+
+    // Centred on the whole desktop (all monitors), by the outer size, never past its top-left.
+    const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
+    move(std::max(0, (desktop.width() - OuterSize.width()) / 2),
+         std::max(0, (desktop.height() - OuterSize.height()) / 2));
+
+    FormCreate();
+}
+
+void TForm1::BuildLayout() {
+    const QString host = PublisherHost();
+
+    // The rows run in the order of creation, which is also the Tab order within each parent: Tab
+    // goes from the tab row through the shown page's controls, then to the window's own.
+    // clang-format off
+    //             maker            name            parent        left top  width height  caption or initial text
+    Label9       = MakeLabel      ("Label9",       this,         {24, 400},               u"Tarnwick "_s + host);
+    Image1       = MakePicture    ("Image1",       this,         {0, 0, 453, 57},         u":/banner.jpg"_s);
+    PageControl1 = MakePageControl("PageControl1", this,         {0, 57, 453, 329});
+    TabSheet1    = MakePage       ("TabSheet1",    PageControl1,                          u"聊天信息 加密/解密"_s);
+    Label3       = MakeLabel      ("Label3",       TabSheet1,    {0, 146},                u"密匙密码:"_s);
+    Edit_Pass    = MakeEdit       ("Edit_Pass",    TabSheet1,    {56, 142, 121, 20},      QString::fromUtf8(Settings::DefaultKey));
+    Memo_B       = MakeTextArea   ("Memo_B",       TabSheet1,    {0, 165, 384, 129},      u"请输入预加密的信息.\n"_s);
+    Button1      = MakeButton     ("Button1",      TabSheet1,    {304, 139, 75, 25},      u"解密↓"_s);
+    Memo_A       = MakeTextArea   ("Memo_A",       TabSheet1,    {0, 8, 384, 129},        QString());
+    Button2      = MakeButton     ("Button2",      TabSheet1,    {224, 139, 75, 25},      u"加密↑"_s);
+    Button5      = MakeButton     ("Button5",      TabSheet1,    {388, 72, 57, 25},       u"粘贴"_s);
+    Button6      = MakeButton     ("Button6",      TabSheet1,    {388, 40, 57, 25},       u"复制"_s);
+    Button7      = MakeButton     ("Button7",      TabSheet1,    {388, 196, 57, 25},      u"复制"_s);
+    Button8      = MakeButton     ("Button8",      TabSheet1,    {388, 8, 57, 25},        u"清空"_s);
+    Button9      = MakeButton     ("Button9",      TabSheet1,    {388, 164, 57, 25},      u"清空"_s);
+    Button10     = MakeButton     ("Button10",     TabSheet1,    {388, 227, 57, 25},      u"粘贴"_s);
+    Memo_TuiJian = MakeTextArea   ("Memo_TuiJian", TabSheet1,    {8, 200, 369, 49},       RecommendText());
+    TabSheet2    = MakePage       ("TabSheet2",    PageControl1,                          u"关于我们"_s);
+    Label4       = MakeLabel      ("Label4",       TabSheet2,    {24, 64},                u"软件版本:"_s);
+    Label5       = MakeLabel      ("Label5",       TabSheet2,    {24, 88},                u"官方网站: "_s + host);
+    Label6       = MakeLabel      ("Label6",       TabSheet2,    {24, 40},                u"软件名称:Quillmere"_s);
+    Label7       = MakeLabel      ("Label7",       TabSheet2,    {24, 112},               u"联系方式:"_s + QString::fromUtf8(Settings::PublisherEmail));
+    Label8       = MakeLabel      ("Label8",       TabSheet2,    {24, 136},               u"更新说明:"_s);
+    Edit_Ver     = MakeEdit       ("Edit_Ver",     TabSheet2,    {80, 60, 105, 20},       u"1.0.20110110"_s);
+    Memo1        = MakeTextArea   ("Memo1",        TabSheet2,    {24, 160, 401, 129},     QString());
+    Button_About = MakeButton     ("Button_About", this,         {368, 392, 75, 25},      u"关于"_s);
+    Button4      = MakeButton     ("Button4",      this,         {280, 392, 75, 25},      u"退出"_s);
+    StatusBar1   = MakeStatusBar  ("StatusBar1",   this,         {0, 427, 453, 21});
+    StatusPanel  = MakeStatusPanel("StatusPanel",  StatusBar1);
+    CheckBox1    = MakeCheckBox   ("CheckBox1",    this,         {376, 59, 73, 17},       u"窗口置顶"_s);
+    Button3      = MakeButton     ("Button3",      this,         {192, 392, 75, 25},      u"推荐"_s);
+    // clang-format on
+
+    // The key field hides what is typed; it is the shared secret.
+    Edit_Pass->setEchoMode(QLineEdit::Password);
+    Memo_TuiJian->setVisible(false);
+    // The check box lies over the right end of the page control's tab row.
+    CheckBox1->raise();
+
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+    connect(Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
+    connect(Button10, &QPushButton::clicked, this, &TForm1::Button10Click);
+    connect(Button_About, &QPushButton::clicked, this, &TForm1::Button_AboutClick);
+    connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
+    Image1->installEventFilter(this);
+    Label9->installEventFilter(this);
+}
+
+void TForm1::FormCreate() {
+    setWindowTitle(windowTitle() + u' ' + Edit_Ver->text());
+}
+
+void TForm1::Crypt(const QPlainTextEdit& source, QPlainTextEdit& target,
+                   CipherOperation operation) {
+    const std::string key = ToCodePage(Edit_Pass->text());
+    if (key.empty()) {
+        MessageBox::Show(this, u"密匙密码不能为空."_s);
+        return;
+    }
+    const std::string text = ToCodePage(source.toPlainText());
+    if (AreaText::Trim(text).empty()) return;
+    target.setPlainText(FromCodePage(operation(text, AreaText::Trim(key))));
+}
+
+void TForm1::Button1Click() {
+    try {
+        Crypt(*Memo_A, *Memo_B, AreaText::DecryptPastedHex);
+    } catch (...) {
+        // Dropped without a message; Memo_B keeps whatever it held.
+    }
+}
+
+void TForm1::Button2Click() {
+    try {
+        Crypt(*Memo_B, *Memo_A, Unit_DESCrypt::EncryptTextToHex);
+    } catch (...) {
+        // Dropped without a message; Memo_A keeps whatever it held.
+    }
+}
+
+void TForm1::Button3Click() {
+    Memo_TuiJian->selectAll();
+    Clipboard::CopySelection(*Memo_TuiJian);
+    MessageBox::Show(this, u"Quillmere下载地址复制成功!"_s);
+}
+
+void TForm1::Button4Click() {
+    close();
+}
+
+void TForm1::Button5Click() {
+    Memo_A->clear();
+    Clipboard::PasteInto(*Memo_A);
+}
+
+void TForm1::Button6Click() {
+    Memo_A->selectAll();
+    Clipboard::CopySelection(*Memo_A);
+    StatusPanel->setText(u"加密信息复制成功."_s);
+}
+
+void TForm1::Button7Click() {
+    Memo_B->selectAll();
+    Clipboard::CopySelection(*Memo_B);
+    StatusPanel->setText(u"明文信息复制成功."_s);
+}
+
+void TForm1::Button8Click() {
+    Memo_A->clear();
+}
+
+void TForm1::Button9Click() {
+    Memo_B->clear();
+}
+
+void TForm1::Button10Click() {
+    Memo_B->clear();
+    Clipboard::PasteInto(*Memo_B);
+}
+
+void TForm1::Button_AboutClick() {
+    MessageBox::Show(this, u"Tarnwick "_s + PublisherHost());
+    UrlOpener::Open(AboutAddress(Edit_Ver->text()));
+}
+
+void TForm1::Image1Click() {
+    Button_About->click();
+}
+
+void TForm1::Label9Click() {
+    Button_About->click();
+}
+
+void TForm1::CheckBox1Click() {
+    try {
+        const bool shown = isVisible();
+        const QPoint position = pos();
+        setWindowFlag(Qt::WindowStaysOnTopHint, CheckBox1->isChecked());
+        // A new window flag re-creates the native window, hidden: show it again where it was.
+        move(position);
+        if (shown) show();
+    } catch (...) {
+        // Dropped without a message, like a failure of Encrypt or Decrypt.
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == Image1 || watched == Label9) && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QWidget* control = watched == Image1 ? static_cast<QWidget*>(Image1) : Label9;
+        // A click is a release of the left button over the control it was pressed on.
+        if (mouse->button() == Qt::LeftButton && control->rect().contains(mouse->position().toPoint())) {
+            if (control == Image1) Image1Click();
+            else Label9Click();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
