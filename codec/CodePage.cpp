@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace CodePage {
 namespace {
@@ -39,17 +40,22 @@ inline char* PutByte(unsigned value, char* output) {
     return output + 1;
 }
 
-inline char* PutCodePageBytes(const Tables& tables, std::uint32_t character, char* output) {
-    const std::uint32_t bytes = character < 0x10000
-                                    ? tables.bmpBytes[character]
-                                    : FourByteForm(character - 0x10000 + FourByteSupplementaryStart);
-    if (bytes <= 0xFF) return PutByte(bytes, output);
-    if (bytes <= 0xFFFF) {
-        output = PutByte(bytes >> 8, output);
-        return PutByte(bytes & 0xFF, output);
-    }
+inline char* PutFourByteForm(std::uint32_t index, char* output) {
+    const std::uint32_t bytes = FourByteForm(index);
     for (int shift = 24; shift >= 0; shift -= 8) output = PutByte(bytes >> shift & 0xFF, output);
     return output;
+}
+
+// The code-page bytes of a character from U+0080 on.
+inline char* PutCodePageBytes(const Tables& tables, std::uint32_t character, char* output) {
+    if (character >= 0x10000) return PutFourByteForm(character - 0x10000 + FourByteSupplementaryStart, output);
+    const std::uint32_t shortForm = tables.shortForm[character];
+    if (shortForm > 0xFF) {
+        output = PutByte(shortForm >> 8, output);
+        return PutByte(shortForm & 0xFF, output);
+    }
+    if (shortForm != 0) return PutByte(shortForm, output);
+    return PutFourByteForm(tables.fourByteIndex[character], output);
 }
 
 inline char* PutUtf8(std::uint32_t character, char* output) {
@@ -96,7 +102,8 @@ constexpr bool IsTrail(unsigned byte) { return byte >= 0x40 && byte <= 0xFE && b
 // more bytes could still complete (at most three bytes); when atEnd is true they use everything.
 
 std::size_t EncodeUnits(const Tables& tables, const unsigned char* input, std::size_t size, bool atEnd,
-                        char*& output) {
+                        char*& outputEnd) {
+    char* output = outputEnd;  // a local, which the bytes written cannot alias
     std::size_t i = 0;
     while (i < size) {
         while (i + 8 <= size && IsPlainAsciiWord(input + i)) {
@@ -125,6 +132,13 @@ std::size_t EncodeUnits(const Tables& tables, const unsigned char* input, std::s
             }
             continue;
         }
+        // Most CJK characters: a three-byte sequence whose lead byte allows any continuation.
+        if (byte >= 0xE1 && byte <= 0xEF && byte != 0xED && i + 2 < size && (input[i + 1] & 0xC0) == 0x80 &&
+            (input[i + 2] & 0xC0) == 0x80) {
+            output = PutCodePageBytes(tables, (byte & 0x0F) << 12 | (input[i + 1] & 0x3FU) << 6 | (input[i + 2] & 0x3FU), output);
+            i += 3;
+            continue;
+        }
         const Utf8Lead lead = Utf8LeadOf(byte);
         std::uint32_t character = byte & (0x7FU >> lead.length);
         std::size_t length = 1;
@@ -143,11 +157,13 @@ std::size_t EncodeUnits(const Tables& tables, const unsigned char* input, std::s
         }
         i += length;
     }
+    outputEnd = output;
     return i;
 }
 
 std::size_t DecodeUnits(const Tables& tables, const unsigned char* input, std::size_t size, bool atEnd,
-                        char*& output) {
+                        char*& outputEnd) {
+    char* output = outputEnd;  // a local, which the bytes written cannot alias
     std::size_t i = 0;
     while (i < size) {
         while (i + 8 <= size && IsPlainAsciiWord(input + i)) {
@@ -175,15 +191,17 @@ std::size_t DecodeUnits(const Tables& tables, const unsigned char* input, std::s
             ++i;
             continue;
         }
-        // A lead byte: how many of the bytes after it continue a code (0 when none does), and
-        // whether the code is whole.
-        std::size_t available = std::min<std::size_t>(size - i, 4);
+        // A lead byte, then a trail byte: the usual two-byte code.
+        if (i + 1 < size && IsTrail(input[i + 1])) {
+            output = PutUtf8(tables.twoByteCharacter[TwoByteIndex(static_cast<std::uint8_t>(byte), input[i + 1])], output);
+            i += 2;
+            continue;
+        }
+        // Otherwise a four-byte code, or a lead byte that begins no code and stands for U+FFFD.
+        const std::size_t available = std::min<std::size_t>(size - i, 4);
         std::uint32_t character = ReplacementCharacter;
         std::size_t length = 1;
-        if (available >= 2 && IsTrail(input[i + 1])) {
-            character = tables.twoByteCharacter[TwoByteIndex(static_cast<std::uint8_t>(byte), input[i + 1])];
-            length = 2;
-        } else if (available >= 2 && IsDigit(input[i + 1])) {
+        if (available >= 2 && IsDigit(input[i + 1])) {
             const bool thirdFits = available < 3 || IsLead(input[i + 2]);
             const bool fourthFits = available < 4 || IsDigit(input[i + 3]);
             if (thirdFits && fourthFits && available < 4) {
@@ -204,6 +222,7 @@ std::size_t DecodeUnits(const Tables& tables, const unsigned char* input, std::s
         output = PutUtf8(character, output);
         i += length;
     }
+    outputEnd = output;
     return i;
 }
 
@@ -252,23 +271,32 @@ auto Decoder() {
     };
 }
 
+// Converts a whole text slice by slice, so that the worst-case room the converters need is a
+// small buffer rather than a multiple of the text.
 template <typename Converter>
-std::string ConvertWhole(std::string_view input, std::size_t maxOutputSize, Converter convert) {
-    std::string output(maxOutputSize, '\0');
-    char* end = output.data();
-    convert(reinterpret_cast<const unsigned char*>(input.data()), input.size(), true, end);
-    output.resize(static_cast<std::size_t>(end - output.data()));
-    return output;
+std::string ConvertWhole(std::string_view input, std::size_t (*maxOutputSize)(std::size_t), Converter convert) {
+    constexpr std::size_t SliceSize = 1 << 16;
+    std::string output;
+    output.reserve(input.size() + input.size() / 4);
+    std::vector<char> buffer(maxOutputSize(std::min(input.size(), SliceSize)));
+    std::array<char, 8> held{};
+    std::size_t heldSize = 0;
+    for (std::size_t at = 0; at < input.size(); at += SliceSize) {
+        char* end = FeedPiece(held, heldSize, input.substr(at, SliceSize), buffer.data(), convert);
+        output.append(buffer.data(), end);
+    }
+    char* end = FinishPieces(held, heldSize, buffer.data(), convert);
+    return output.append(buffer.data(), end);
 }
 
 }  // namespace
 
 std::string Encode(std::string_view utf8) {
-    return ConvertWhole(utf8, StreamEncoder::MaxOutputSize(utf8.size()), Encoder());
+    return ConvertWhole(utf8, StreamEncoder::MaxOutputSize, Encoder());
 }
 
 std::string Decode(std::string_view bytes) {
-    return ConvertWhole(bytes, StreamDecoder::MaxOutputSize(bytes.size()), Decoder());
+    return ConvertWhole(bytes, StreamDecoder::MaxOutputSize, Decoder());
 }
 
 char* StreamEncoder::Feed(std::string_view utf8, char* output) {

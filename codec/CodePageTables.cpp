@@ -128,8 +128,7 @@ std::uint16_t WindowsCharacter(const Tables& tables, std::uint16_t code) {
                                                 static_cast<std::uint8_t>(code & 0xFF))];
 }
 
-// Fills fourByteCharacter and returns, for every BMP code point, its four-byte index or -1.
-std::array<std::int32_t, 0x10000> FillFourByteForms(Tables& tables) {
+void FillFourBytePlane(Tables& tables) {
     std::bitset<0x10000> hasShortGb18030Form;
     for (std::uint32_t c = 0; c < 0x80; ++c) hasShortGb18030Form.set(c);
     for (const std::uint16_t character : tables.twoByteCharacter) hasShortGb18030Form.set(character);
@@ -140,38 +139,31 @@ std::array<std::int32_t, 0x10000> FillFourByteForms(Tables& tables) {
         hasShortGb18030Form.set(deviation.character);
     }
 
-    std::array<std::int32_t, 0x10000> fourByteIndex;
-    fourByteIndex.fill(-1);
-    std::uint32_t next = 0;
+    std::uint16_t next = 0;
     for (std::uint32_t c = 0x80; c < 0x10000; ++c) {
         if ((c >= 0xD800 && c <= 0xDFFF) || hasShortGb18030Form.test(c)) continue;
         tables.fourByteCharacter[next] = static_cast<std::uint16_t>(c);
-        fourByteIndex[c] = static_cast<std::int32_t>(next++);
+        tables.fourByteIndex[c] = next++;
     }
     if (next != FourByteBmpCount) throw std::runtime_error("the GB18030 four-byte plane does not add up");
+    for (std::uint32_t c = 0xD800; c <= 0xDFFF; ++c) tables.fourByteIndex[c] = tables.fourByteIndex[ReplacementCharacter];
 
     for (const auto& deviation : Gb18030Deviations) {
-        const std::int32_t index = fourByteIndex[WindowsCharacter(tables, deviation.code)];
-        tables.fourByteCharacter[static_cast<std::uint32_t>(index)] = deviation.character;
-        fourByteIndex[deviation.character] = index;
+        const std::uint16_t index = tables.fourByteIndex[WindowsCharacter(tables, deviation.code)];
+        tables.fourByteCharacter[index] = deviation.character;
+        tables.fourByteIndex[deviation.character] = index;
     }
-    return fourByteIndex;
 }
 
-void FillBmpBytes(Tables& tables, const std::array<std::int32_t, 0x10000>& fourByteIndex) {
-    for (std::uint32_t c = 0; c < 0x10000; ++c) {
-        if (fourByteIndex[c] >= 0) tables.bmpBytes[c] = FourByteForm(static_cast<std::uint32_t>(fourByteIndex[c]));
-    }
-    for (std::uint32_t c = 0xD800; c <= 0xDFFF; ++c) tables.bmpBytes[c] = tables.bmpBytes[ReplacementCharacter];
-    // Windows' own forms win over a four-byte form: U+E76C and U+F8F5 have both.
-    for (std::uint32_t c = 0; c < 0x80; ++c) tables.bmpBytes[c] = c;
-    tables.bmpBytes[Euro] = WindowsEuroByte;
-    tables.bmpBytes[WindowsByteFFCharacter] = WindowsByteFF;
+// Windows' own forms; they win over a four-byte form where a character has both (U+E76C, U+F8F5).
+void FillShortForms(Tables& tables) {
+    tables.shortForm[Euro] = WindowsEuroByte;
+    tables.shortForm[WindowsByteFFCharacter] = WindowsByteFF;
     for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
         for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
             if (!IsTrail(trail)) continue;
             const auto index = TwoByteIndex(static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail));
-            tables.bmpBytes[tables.twoByteCharacter[index]] = lead << 8 | trail;
+            tables.shortForm[tables.twoByteCharacter[index]] = static_cast<std::uint16_t>(lead << 8 | trail);
         }
     }
 }
@@ -179,7 +171,8 @@ void FillBmpBytes(Tables& tables, const std::array<std::int32_t, 0x10000>& fourB
 std::unique_ptr<const Tables> BuildTables() {
     auto tables = std::make_unique<Tables>();
     FillTwoBytePlane(*tables);
-    FillBmpBytes(*tables, FillFourByteForms(*tables));
+    FillFourBytePlane(*tables);
+    FillShortForms(*tables);
     return tables;
 }
 

@@ -30,10 +30,12 @@ struct Tables {
     std::array<std::uint16_t, TwoByteCodeCount> twoByteCharacter;
     // Index a four-byte index below FourByteBmpCount; value its BMP character.
     std::array<std::uint16_t, FourByteBmpCount> fourByteCharacter;
-    // Index a BMP code point; value its bytes: at most 0xFF one byte, at most 0xFFFF a two-byte
-    // code (lead in the high byte), above that the four bytes, b1 in the highest byte.
-    // Surrogate code points hold the form of U+FFFD.
-    std::array<std::uint32_t, 0x10000> bmpBytes;
+    // Index a BMP code point from 0x80 on; value its one-byte form (at most 0xFF) or its two-byte
+    // code (lead in the high byte), or 0 when it takes four bytes.
+    std::array<std::uint16_t, 0x10000> shortForm;
+    // Index a BMP code point whose shortForm is 0; value its four-byte index. Surrogate code
+    // points hold the index of U+FFFD.
+    std::array<std::uint16_t, 0x10000> fourByteIndex;
 };
 
 // The tables, built at the first call (thread-safe). Throws std::runtime_error when glibc's GBK
