@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,12 +129,10 @@ void DecryptStream(int input, int output, std::string_view key, bool convertText
     Unit_DESCrypt::ExpandKey(Unit_DESCrypt::FoldPassword(key), false);
 
     std::vector<char> chunk(chunkSize);
-    // digits holds an odd digit left from the chunk before, then the chunk's digits.
-    std::vector<char> digits(chunkSize + 1);
-    // blocks holds the bytes of an unfinished block, then the chunk's bytes.
+    // blocks holds the bytes of an unfinished block, then the bytes the chunk's digits give.
     std::vector<std::uint8_t> blocks(BlockSize + (chunkSize + 1) / 2);
     PlainTextSink sink(output, convertText, blocks.size());
-    std::size_t digitCount = 0;
+    std::optional<char> oddDigit;  // a digit whose partner is still to come
     std::size_t carried = 0;
     std::uint64_t offset = 0;
     bool textGoesOn = true;
@@ -146,29 +145,41 @@ void DecryptStream(int input, int output, std::string_view key, bool convertText
         carried = filled - whole;
         std::memmove(blocks.data(), blocks.data() + whole, carried);
     };
+    const auto decodeDigits = [&](std::string_view digits, std::size_t filled) {
+        return Unit_DESCrypt::DecodeHex(digits, {blocks.data() + filled, blocks.size() - filled});
+    };
 
     for (bool atEnd = false; !atEnd;) {
         const std::size_t got = ReadFully(input, chunk, "the cipher text");
         atEnd = got < chunkSize;
-        for (std::size_t i = 0; i < got; ++i) {
+        std::size_t filled = carried;
+        for (std::size_t i = 0; i < got;) {
             const char c = chunk[i];
-            switch (HexInputClasses[static_cast<unsigned char>(c)]) {
-            case HexInputClass::Digit: digits[digitCount++] = c; break;
-            case HexInputClass::Space: break;
-            case HexInputClass::Other: throw RunError(DescribeBadByte(static_cast<unsigned char>(c), offset + i));
+            const HexInputClass inputClass = HexInputClasses[static_cast<unsigned char>(c)];
+            if (inputClass == HexInputClass::Other) throw RunError(DescribeBadByte(static_cast<unsigned char>(c), offset + i));
+            if (inputClass == HexInputClass::Space) {
+                ++i;
+            } else if (oddDigit) {
+                const char pair[2] = {*oddDigit, c};
+                filled += decodeDigits({pair, 2}, filled).bytesWritten;
+                oddDigit.reset();
+                ++i;
+            } else if (i + 1 == got) {
+                oddDigit = c;
+                ++i;
+            } else {
+                // A run of digits: DecodeHex reads it pair by pair up to the first other byte. A
+                // digit it read but could not pair waits for the next digit.
+                const auto read = decodeDigits({chunk.data() + i, (got - i) / 2 * 2}, filled);
+                filled += read.bytesWritten;
+                if (read.digitsRead > 2 * read.bytesWritten) oddDigit = chunk[i + read.digitsRead - 1];
+                i += read.digitsRead;
             }
         }
         offset += got;
-        // After the first zero byte only the rest of the input's form is checked.
-        if (!textGoesOn) {
-            digitCount = 0;
-            continue;
-        }
-        const std::size_t pairedDigits = atEnd ? digitCount : digitCount / 2 * 2;
-        const auto read = Unit_DESCrypt::DecodeHex({digits.data(), pairedDigits}, {blocks.data() + carried, blocks.size() - carried});
-        if (pairedDigits < digitCount) digits[0] = digits[pairedDigits];
-        digitCount -= pairedDigits;
-        decipherWholeBlocks(carried + read.bytesWritten);
+        if (atEnd && oddDigit) filled += decodeDigits({&*oddDigit, 1}, filled).bytesWritten;
+        // After the first zero byte only the form of the rest of the input is checked.
+        if (textGoesOn) decipherWholeBlocks(filled);
     }
 
     // A short last block is filled up with zero bytes; all eight bytes it deciphers to count.

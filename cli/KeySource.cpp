@@ -51,7 +51,6 @@ extern "C" void RestoreTerminalAndRaise(int signalNumber) {
 std::optional<std::string> PromptOnTerminal() {
     const int terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (terminal < 0) return std::nullopt;
-    WriteAll(terminal, "Key: ");
 
     termios settings;
     const bool canHideEcho = tcgetattr(terminal, &settings) == 0;
@@ -67,6 +66,8 @@ std::optional<std::string> PromptOnTerminal() {
         quiet.c_lflag = (quiet.c_lflag & ~tcflag_t{ECHO}) | ECHONL;
         tcsetattr(terminal, TCSAFLUSH, &quiet);
     }
+    // Only now, with echo off, may the user start typing.
+    WriteAll(terminal, "Key: ");
 
     std::string line;
     char byte;
