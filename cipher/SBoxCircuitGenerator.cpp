@@ -9,12 +9,13 @@
 //
 // The search grows one pool of gates per box, shared by its four outputs. To realise a function f
 // on a set of inputs that matter (the care set), it first looks for a pool gate, or one new gate
-// over pool gates, that agrees with f on the care set; otherwise it splits the care set on a
-// selector (an input bit, or now and then a gate already in the pool), realises f on each half
-// with the other half as don't-care, and joins the halves with a multiplexer (or, with two-input
-// gates, the cheaper f = A ^ (s & G) form). Don't-cares let later outputs reuse earlier gates.
-// Choices are random; many seeded trials are run and the smallest circuit is kept, so the output
-// is deterministic.
+// over pool gates, that agrees with f on the care set. Otherwise it splits the care set on an
+// input bit: it realises f as A on one half, the other half being don't-care, and then on the
+// other half as A ⊙ B, picking the join ⊙ (XOR, OR, AND-NOT, and with ternary gates also AND,
+// OR-NOT or a plain select) that leaves B the fewest inputs to care about. The halves are split
+// in turn. Don't-cares let later outputs reuse earlier gates; taking the split bits in one order
+// per trial makes that reuse likely. Choices are random; many seeded trials are run and the
+// smallest circuit is kept, so the output is the same on every run.
 //
 // Two gate sets:
 //   gates:   AND, OR, XOR, AND-NOT (a & ~b) and NOT, for 64-bit words and AVX2;
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -102,6 +104,7 @@ class CircuitBuilder {
 public:
     CircuitBuilder(GateSet gateSet, std::mt19937_64& random) : gateSet_(gateSet), random_(random) {
         for (int i = 0; i < 6; ++i) nodes_.push_back({InputTable(i), Op::Input, i, 0, 0, 0});
+        std::shuffle(inputOrder_.begin(), inputOrder_.end(), random_);
     }
 
     // A node (or constant) that equals f wherever care is set.
@@ -257,70 +260,87 @@ private:
         return NoGate;
     }
 
-    // Splits the care set on a selector and joins the two halves.
+    // How the second half is joined to the first: f = A ⊙ B there, A alone on the first half.
+    enum class Join { Xor, Or, AndNot, And, OrNot, Select };
+
+    // Splits the care set on an input bit: f is first realised as A on one half (the other half
+    // don't-care), then on the other half as A ⊙ B, with the join ⊙ that leaves B the fewest
+    // inputs to care about.
     int Split(TruthTable f, TruthTable care) {
         const int selector = ChooseSelector(f, care);
         const TruthTable s = At(selector).table;
-        const TruthTable low = care & ~s, high = care & s;
         const bool lowFirst = (random_() & 1U) != 0;
+        const TruthTable first = care & (lowFirst ? ~s : s);
+        const TruthTable second = care & (lowFirst ? s : ~s);
+        const int a = Build(f, first);
+        const TruthTable x = TableOf(a);
+        if (((x ^ f) & second) == 0) return a;
+
+        struct Option {
+            Join join;
+            TruthTable target, care;
+        };
+        std::vector<Option> options = {{Join::Xor, f ^ x, second}};
+        const bool fBelowA = (~x & f & second) == 0, fAboveA = (x & ~f & second) == 0;
+        if (fAboveA) options.push_back({Join::Or, f, second & ~x});
+        if (fBelowA) options.push_back({Join::AndNot, ~f, second & x});
+        if (gateSet_ == GateSet::Ternary) {
+            if (fBelowA) options.push_back({Join::And, f, second & x});
+            if (fAboveA) options.push_back({Join::OrNot, ~f, second & ~x});
+            options.push_back({Join::Select, f, second});
+        }
+        std::shuffle(options.begin(), options.end(), random_);
+        const Option chosen = *std::min_element(options.begin(), options.end(), [](const Option& l, const Option& r) {
+            return std::popcount(l.care) < std::popcount(r.care);
+        });
+        const int b = Build(chosen.target, chosen.care);
 
         if (gateSet_ == GateSet::Ternary) {
-            int a = 0, b = 0;
-            if (lowFirst) {
-                a = Build(f, low);
-                b = Build(f, high);
-            } else {
-                b = Build(f, high);
-                a = Build(f, low);
+            // Operands (selector, A, B); the selector's value on the second half picks the join.
+            const unsigned secondValue = lowFirst ? 1U : 0U;
+            std::uint8_t function = 0;
+            for (unsigned index = 0; index < 8; ++index) {
+                const unsigned sel = index >> 2, av = (index >> 1) & 1U, bv = index & 1U;
+                unsigned value = av;
+                if (sel == secondValue) {
+                    switch (chosen.join) {
+                    case Join::Xor: value = av ^ bv; break;
+                    case Join::Or: value = av | bv; break;
+                    case Join::AndNot: value = av & (bv ^ 1U); break;
+                    case Join::And: value = av & bv; break;
+                    case Join::OrNot: value = av | (bv ^ 1U); break;
+                    case Join::Select: value = bv; break;
+                    }
+                }
+                function = static_cast<std::uint8_t>(function | (value << index));
             }
-            return MakeTernary(0xCA, selector, b, a);  // selector ? b : a
+            return MakeTernary(function, selector, a, b);
         }
-
-        // Halves where f is constant need one gate.
-        if ((f & high) == 0) return MakeGate(Op::AndNot, Build(f, low), selector);
-        if ((f & low) == 0) return MakeGate(Op::And, Build(f, high), selector);
-        if ((~f & high) == 0) return MakeGate(Op::Or, Build(f, low), selector);
-        if ((~f & low) == 0) return MakeGate(Op::Or, Build(f, high), MakeGate(Op::Not, selector));
-
-        if (random_() % 4 != 0) {
-            // f = A ^ (s & G), G being A ^ f on the other half: two gates.
-            if (lowFirst) {
-                const int a = Build(f, low);
-                const int g = Build(TableOf(a) ^ f, high);
-                return MakeGate(Op::Xor, a, MakeGate(Op::And, g, selector));
-            }
-            const int b = Build(f, high);
-            const int g = Build(TableOf(b) ^ f, low);
-            return MakeGate(Op::Xor, b, MakeGate(Op::AndNot, g, selector));
+        // B counts on the second half only: s & B, or B & ~s when the second half is s = 0.
+        const int onSecond = lowFirst ? MakeGate(Op::And, b, selector) : MakeGate(Op::AndNot, b, selector);
+        switch (chosen.join) {
+        case Join::Xor: return MakeGate(Op::Xor, a, onSecond);
+        case Join::Or: return MakeGate(Op::Or, a, onSecond);
+        default: return MakeGate(Op::AndNot, a, onSecond);
         }
-        const int a = Build(f, low);
-        const int b = Build(f, high);
-        return MakeGate(Op::Or, MakeGate(Op::AndNot, a, selector), MakeGate(Op::And, b, selector));
     }
 
-    // An input on which f depends within care, or now and then a pool gate that splits care.
-    int ChooseSelector(TruthTable f, TruthTable care) {
-        std::vector<int> candidates;
-        for (int i = 0; i < 6; ++i) {
+    // The first input, in this trial's order, on which f depends within care (any input that
+    // splits care when f depends on none). One order for all splits lets outputs share parts.
+    int ChooseSelector(TruthTable f, TruthTable care) const {
+        for (int i : inputOrder_) {
             const unsigned shift = 1U << (5 - i);
-            const TruthTable lowHalf = ~At(i).table;
-            const TruthTable pairsInCare = care & (care >> shift) & lowHalf;
-            if (((f ^ (f >> shift)) & pairsInCare) != 0) candidates.push_back(i);
+            const TruthTable pairsInCare = care & (care >> shift) & ~At(i).table;
+            if (((f ^ (f >> shift)) & pairsInCare) != 0) return i;
         }
-        if (random_() % 8 == 0) {
-            std::vector<int> gates;
-            for (int n = 6; n < Size(); ++n)
-                if ((care & At(n).table) != 0 && (care & ~At(n).table) != 0) gates.push_back(n);
-            if (!gates.empty()) return gates[random_() % gates.size()];
-        }
-        if (candidates.empty())
-            for (int i = 0; i < 6; ++i)
-                if ((care & At(i).table) != 0 && (care & ~At(i).table) != 0) candidates.push_back(i);
-        return candidates[random_() % candidates.size()];
+        for (int i : inputOrder_)
+            if ((care & At(i).table) != 0 && (care & ~At(i).table) != 0) return i;
+        std::abort();  // f is constant on care, which Build handles before splitting
     }
 
     GateSet gateSet_;
     std::mt19937_64& random_;
+    std::array<int, 6> inputOrder_ = {0, 1, 2, 3, 4, 5};
     std::vector<Node> nodes_;
 };
 
@@ -401,6 +421,7 @@ std::string Emit(const Circuit& circuit, int box, GateSet gateSet) {
         if (node >= 0) ++readers[static_cast<std::size_t>(node)];
     auto foldsIntoOutput = [&](int node) {
         if (!ternary || node < 6) return false;
+        if (std::find(circuit.outputs.begin(), circuit.outputs.end(), node) == circuit.outputs.end()) return false;
         const Node& gate = circuit.nodes[static_cast<std::size_t>(node)];
         return readers[static_cast<std::size_t>(node)] == 1 && gate.c == gate.b;
     };
