@@ -75,19 +75,24 @@ inline constexpr std::array<int, 32> BoxOutputs = [] {
     return bits;
 }();
 
+// One stage of the transpose: rows k and k + Distance swap their bit blocks, for every k with
+// the Distance bit clear (32 pairs), unrolled at compile time.
+template <class Ops, int Distance, std::size_t... Pairs>
+inline void TransposeStage(typename Ops::V* rows, std::uint64_t mask, std::index_sequence<Pairs...>) {
+    constexpr auto row = [](std::size_t pair) { return pair / Distance * 2 * Distance + pair % Distance; };
+    (Ops::template SwapBits<Distance>(rows[row(Pairs)], rows[row(Pairs) + Distance], mask), ...);
+}
+
 // The 64 × 64 transpose within every 64-bit lane of the 64 words `rows` (see the model above).
 template <class Ops>
 inline void Transpose(typename Ops::V* rows) {
-    auto stage = [rows]<int Distance>(std::uint64_t mask) {
-        for (int k = 0; k < 64; ++k)
-            if ((k & Distance) == 0) Ops::template SwapBits<Distance>(rows[k], rows[k + Distance], mask);
-    };
-    stage.template operator()<32>(0x00000000FFFFFFFFULL);
-    stage.template operator()<16>(0x0000FFFF0000FFFFULL);
-    stage.template operator()<8>(0x00FF00FF00FF00FFULL);
-    stage.template operator()<4>(0x0F0F0F0F0F0F0F0FULL);
-    stage.template operator()<2>(0x3333333333333333ULL);
-    stage.template operator()<1>(0x5555555555555555ULL);
+    constexpr auto pairs = std::make_index_sequence<32>{};
+    TransposeStage<Ops, 32>(rows, 0x00000000FFFFFFFFULL, pairs);
+    TransposeStage<Ops, 16>(rows, 0x0000FFFF0000FFFFULL, pairs);
+    TransposeStage<Ops, 8>(rows, 0x00FF00FF00FF00FFULL, pairs);
+    TransposeStage<Ops, 4>(rows, 0x0F0F0F0F0F0F0F0FULL, pairs);
+    TransposeStage<Ops, 2>(rows, 0x3333333333333333ULL, pairs);
+    TransposeStage<Ops, 1>(rows, 0x5555555555555555ULL, pairs);
 }
 
 // One box of one round: target ^= P(S_box(E(source) ^ key)) restricted to this box's bits.

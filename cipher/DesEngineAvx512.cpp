@@ -15,9 +15,10 @@
 
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx512vbmi")
-// GCC 12's AVX-512 intrinsics start some results from a deliberately undefined register, which
-// its flow analysis reports as maybe-uninitialized once they are inlined here.
+// GCC 12's AVX-512 intrinsics start some results (shifts, for one) from a deliberately undefined
+// register, which its flow analysis reports as uninitialized once they are inlined here.
 #pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 #include "BitslicedDes.h"

@@ -9,6 +9,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -21,10 +22,11 @@ using namespace Unit_DESCrypt;
 namespace {
 
 constexpr std::size_t BulkBytes = 64 << 20;
-constexpr int BulkRuns = 5;
+constexpr int OpenSslBulkRuns = 5;  // a run takes about a second
+constexpr int BulkRuns = 15;        // ours take tens of milliseconds: more runs find a quiet one
 constexpr std::size_t MessageBytes = 100;
-constexpr int MessageRuns = 7;
-constexpr int MessagesPerRun = 20000;
+constexpr int MessageRuns = 15;
+constexpr int MessagesPerRun = 10000;
 constexpr const char* Password = "a shared password";
 
 // Seconds of the fastest of `runs` calls of `work`.
@@ -66,12 +68,14 @@ std::string OpenSslEncryptToHex(std::string_view text, const DesKey& key) {
     return hex;
 }
 
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+// Digit values for a plain table-driven hex parse; -1 for a character that is no digit.
+const std::array<int, 256> DigitValues = [] {
+    std::array<int, 256> values;
+    values.fill(-1);
+    for (std::size_t d = 0; d < 10; ++d) values['0' + d] = static_cast<int>(d);
+    for (std::size_t d = 0; d < 6; ++d) values['A' + d] = values['a' + d] = static_cast<int>(10 + d);
+    return values;
+}();
 
 // OpenSSL's side of DecryptHexToText for whole blocks: a plain hex parse, then ECB decryption.
 std::string OpenSslDecryptHex(std::string_view hex, const DesKey& key) {
@@ -80,8 +84,8 @@ std::string OpenSslDecryptHex(std::string_view hex, const DesKey& key) {
     for (std::size_t b = 0; b < text.size() / 8; ++b) {
         DES_cblock in, out;
         for (std::size_t i = 0; i < 8; ++i) {
-            const int high = DigitValue(hex[16 * b + 2 * i]);
-            const int low = DigitValue(hex[16 * b + 2 * i + 1]);
+            const int high = DigitValues[static_cast<unsigned char>(hex[16 * b + 2 * i])];
+            const int low = DigitValues[static_cast<unsigned char>(hex[16 * b + 2 * i + 1])];
             if ((high | low) < 0) return {};
             in[i] = static_cast<unsigned char>(high << 4 | low);
         }
@@ -108,14 +112,14 @@ int main() {
     const std::string message = text.substr(0, MessageBytes);
 
     const std::string referenceHex = OpenSslEncryptToHex(text, key);
-    const double openSslEncrypt = BestSeconds(BulkRuns, [&] { (void)OpenSslEncryptToHex(text, key); });
-    const double openSslDecrypt = BestSeconds(BulkRuns, [&] { (void)OpenSslDecryptHex(referenceHex, key); });
+    const double openSslEncrypt = BestSeconds(OpenSslBulkRuns, [&] { (void)OpenSslEncryptToHex(text, key); });
+    const double openSslDecrypt = BestSeconds(OpenSslBulkRuns, [&] { (void)OpenSslDecryptHex(referenceHex, key); });
     const double openSslMessage = BestSeconds(MessageRuns, [&] {
         for (int i = 0; i < MessagesPerRun; ++i) (void)OpenSslEncryptToHex(message, key);
     }) / MessagesPerRun;
 
-    std::printf("DES-ECB with upper-case hex, %zu MiB of text, one thread, best of %d runs\n",
-                BulkBytes >> 20, BulkRuns);
+    std::printf("DES-ECB with upper-case hex, %zu MiB of text, one thread; best of %d runs (OpenSSL %d)\n",
+                BulkBytes >> 20, BulkRuns, OpenSslBulkRuns);
     std::printf("MB/s counts plain-text bytes (10^6 a second); ratio = ours / OpenSSL libcrypto.\n\n");
     std::printf("%-9s | %9s %9s %7s | %9s %9s %7s | %9s %9s %7s\n", "", "encrypt", "OpenSSL",
                 "ratio", "decrypt", "OpenSSL", "ratio", "100 B ns", "OpenSSL", "cost");
