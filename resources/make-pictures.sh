@@ -7,7 +7,8 @@
 #   quillmere-256.png  the same icon at 256 x 256 with soft edges, for the desktop's hicolor theme.
 # Run it whenever a picture should change and commit the results, so that building needs no image
 # tools. Needs ImageMagick 6 (convert) and the fonts of fonts-urw-base35 and fonts-dejavu-core.
-# -strip and the excluded PNG chunks keep times out of the files: the same script gives the same bytes.
+# -strip and the excluded PNG chunks keep times out of the files: the same script gives the same
+# bytes.
 set -eu
 cd "$(dirname "$0")"
 
