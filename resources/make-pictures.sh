@@ -19,7 +19,8 @@ for font in P052-Roman P052-Italic DejaVu-Sans-Mono; do
   fi
 done
 
-# The palette the skin (skin.qss) also uses.
+# The pictures' palette: the ink, slate, paper and brass of the skin (skin.qss), a shade or two
+# apart where the pictures need more depth.
 ink='#1F3347'
 slate='#56789A'
 slate_light='#5B7E9E'
