@@ -1,9 +1,10 @@
 // The text layer: password folding, zero-filled ECB blocks and the hex exchange format.
 //
 // Both text operations expand the key once and then hand the engine a whole batch at a time:
-// encryption reads full batches straight from the text, enciphers them into a stack buffer and
-// writes their hex into the result; decryption reads a batch of hex into the result's own
-// storage, deciphers it there and goes on. Only the last, short batch is staged on the stack.
+// encryption enciphers full batches straight from the text into a stack buffer, writes their hex
+// into another and appends that to the result; decryption reads a batch of hex into a stack
+// buffer, deciphers it there and appends it. Each result is written once, while its batch is
+// still in the first-level cache; only the last, short batch of a text is copied to be filled up.
 
 #include "EngineForms.h"
 #include "Unit_DESCrypt.h"
@@ -82,20 +83,24 @@ std::string EncryptTextToHex(std::string_view PlainText, std::string_view Passwo
     const std::span<const std::uint8_t> text = BytesOf(PlainText);
 
     const std::size_t blocks = std::max<std::size_t>(1, (text.size() + BlockSize - 1) / BlockSize);
-    std::string hex(2 * BlockSize * blocks, '\0');
+    std::string hex;
+    hex.reserve(2 * BlockSize * blocks);
     alignas(64) std::uint8_t cipher[Forms::MaxBatchBlocks * BlockSize];
+    alignas(64) char digits[2 * Forms::MaxBatchBlocks * BlockSize];
 
     std::size_t done = 0;
     for (; text.size() - done >= batchBytes; done += batchBytes) {
         CryptBlocks(text.subspan(done, batchBytes), std::span(cipher, batchBytes));
-        kernels.encodeHex(cipher, batchBytes, hex.data() + 2 * done);
+        kernels.encodeHex(cipher, batchBytes, digits);
+        hex.append(digits, 2 * batchBytes);
     }
     // The rest, at least one block: the last block filled up with zero bytes.
     const std::size_t restBytes = blocks * BlockSize - done;
     std::memset(cipher, 0, restBytes);
     std::memcpy(cipher, text.data() + done, text.size() - done);
     CryptBlocks(std::span(cipher, restBytes), std::span(cipher, restBytes));
-    kernels.encodeHex(cipher, restBytes, hex.data() + 2 * done);
+    kernels.encodeHex(cipher, restBytes, digits);
+    hex.append(digits, 2 * restBytes);
     return hex;
 }
 
@@ -103,17 +108,25 @@ std::string DecryptHexToText(std::string_view HexText, std::string_view Password
     ExpandKey(FoldPassword(Password), false);
     if (HexText.empty()) return {};
     const std::size_t batchBytes = Forms::Active().batchBlocks * BlockSize;
-
     const std::size_t byteCount = (HexText.size() + 1) / 2;
-    std::string text((byteCount + BlockSize - 1) / BlockSize * BlockSize, '\0');
-    const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(text.data()), text.size());
-    for (std::size_t done = 0; done < bytes.size(); done += batchBytes) {
-        const std::size_t count = std::min(batchBytes, bytes.size() - done);
-        const std::string_view digits = HexText.substr(2 * done, 2 * count);
-        if (!DecodeHex(digits, bytes.subspan(done, count)).ok) return {};
-        CryptBlocks(bytes.subspan(done, count), bytes.subspan(done, count));
+
+    std::string text;
+    text.reserve(byteCount);
+    alignas(64) std::uint8_t bytes[Forms::MaxBatchBlocks * BlockSize];
+    // Once a zero byte has ended the text, the rest of the hex is still read, for a malformed
+    // text gives the empty result wherever its fault lies, but no longer deciphered.
+    bool ended = false;
+    for (std::size_t done = 0; done < byteCount; done += batchBytes) {
+        const std::size_t count = std::min(batchBytes, byteCount - done);
+        const std::size_t wholeBlocks = (count + BlockSize - 1) / BlockSize * BlockSize;
+        std::memset(bytes + count, 0, wholeBlocks - count);
+        if (!DecodeHex(HexText.substr(2 * done, 2 * count), std::span(bytes, count)).ok) return {};
+        if (ended) continue;
+        CryptBlocks(std::span(bytes, wholeBlocks), std::span(bytes, wholeBlocks));
+        const auto* zero = static_cast<const std::uint8_t*>(std::memchr(bytes, 0, wholeBlocks));
+        ended = zero != nullptr;
+        text.append(reinterpret_cast<const char*>(bytes), ended ? static_cast<std::size_t>(zero - bytes) : wholeBlocks);
     }
-    text.resize(std::min(text.size(), text.find('\0')));
     return text;
 }
 
