@@ -105,13 +105,13 @@ bool SelectEngineForm(EngineForm form) {
 void ExpandKey(DesKey Key, bool ForEncryption) {
     std::uint64_t key = 0;
     for (std::uint8_t byte : Key) key = (key << 8) | byte;
-    // C0 D0 with entry i (one-based) at bit 56 - i; DES key bit n sits at bit 64 - n of `key`.
-    std::uint64_t cd = 0;
-    for (std::size_t i = 0; i < 56; ++i) cd |= ((key >> (64 - Tables::PC1[i])) & 1U) << (55 - i);
+    // keyBits[i] is the mask of entry i + 1 of C0 D0, that is of DES key bit PC1[i], which sits
+    // at bit 64 - PC1[i] of `key`. The round keys then copy masks by the public RoundKeySelect.
+    std::array<std::uint64_t, 56> keyBits;
+    for (std::size_t i = 0; i < 56; ++i) keyBits[i] = 0 - ((key >> (64 - Tables::PC1[i])) & 1U);
     for (std::size_t round = 0; round < 16; ++round) {
         auto& slot = heldSchedule[ForEncryption ? round : 15 - round];
-        for (std::size_t j = 0; j < 48; ++j)
-            slot[j] = 0 - ((cd >> (56 - RoundKeySelect[round][j])) & 1U);
+        for (std::size_t j = 0; j < 48; ++j) slot[j] = keyBits[RoundKeySelect[round][j] - 1U];
     }
 }
 

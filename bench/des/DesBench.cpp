@@ -7,10 +7,10 @@
 #include <openssl/des.h>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -25,22 +25,29 @@ constexpr std::size_t BulkBytes = 64 << 20;
 constexpr int OpenSslBulkRuns = 5;  // a run takes about a second
 constexpr int BulkRuns = 15;        // ours take tens of milliseconds: more runs find a quiet one
 constexpr std::size_t MessageBytes = 100;
-constexpr int MessageRuns = 15;
+constexpr int MessageRuns = 15;     // for OpenSSL and ours alike
 constexpr int MessagesPerRun = 10000;
 constexpr const char* Password = "a shared password";
 
-// Seconds of the fastest of `runs` calls of `work`.
+// Seconds of this thread's CPU time that one call of `work` takes. CPU time rather than wall time,
+// so that time the scheduler gives to other programs on a shared machine is not counted.
 template <class Work>
-double BestSeconds(int runs, Work&& work) {
-    double best = 1e30;
-    for (int run = 0; run < runs; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        best = std::min(best, elapsed.count());
-    }
-    return best;
+double Seconds(Work&& work) {
+    auto now = [] {
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+    };
+    const double start = now();
+    work();
+    return now() - start;
 }
+
+// The best time seen so far of one contestant.
+struct Best {
+    double seconds = 1e30;
+    void Add(double candidate) { seconds = std::min(seconds, candidate); }
+};
 
 DES_key_schedule OpenSslSchedule(const DesKey& key) {
     DES_cblock keyBlock;
@@ -102,50 +109,73 @@ double MegabytesPerSecond(double seconds) { return static_cast<double>(BulkBytes
 int main() {
     // Keep freed blocks mapped, so that every run reuses the same pages rather than timing the
     // kernel handing out fresh zeroed ones; both sides allocate their results alike.
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 
     std::mt19937_64 generator(2011);
     std::string text(BulkBytes, '\0');
     for (auto& c : text) c = static_cast<char>(1 + generator() % 255);  // no zero byte
     const DesKey key = FoldPassword(Password);
-    const std::string message = text.substr(0, MessageBytes);
+    const std::string messageText = text.substr(0, MessageBytes);
 
     const std::string referenceHex = OpenSslEncryptToHex(text, key);
-    const double openSslEncrypt = BestSeconds(OpenSslBulkRuns, [&] { (void)OpenSslEncryptToHex(text, key); });
-    const double openSslDecrypt = BestSeconds(OpenSslBulkRuns, [&] { (void)OpenSslDecryptHex(referenceHex, key); });
-    const double openSslMessage = BestSeconds(MessageRuns, [&] {
-        for (int i = 0; i < MessagesPerRun; ++i) (void)OpenSslEncryptToHex(message, key);
-    }) / MessagesPerRun;
+    std::vector<EngineForm> forms;
+    bool allAgree = true;
+    for (EngineForm form : {EngineForm::Portable, EngineForm::Avx2, EngineForm::Avx512}) {
+        if (!SelectEngineForm(form)) continue;
+        forms.push_back(form);
+        allAgree = allAgree && EncryptTextToHex(text, Password) == referenceHex &&
+                   DecryptHexToText(referenceHex, Password) == text;
+    }
+
+    // The contestants take turns, so that a machine busy with other work slows all of them
+    // alike; each keeps its best time.
+    Best openSslEncrypt, openSslDecrypt, openSslMessage;
+    std::vector<Best> encrypt(forms.size()), decrypt(forms.size()), message(forms.size());
+    auto messages = [&](auto&& encryptOne) {
+        return Seconds([&] {
+                   for (int i = 0; i < MessagesPerRun; ++i) encryptOne();
+               }) / MessagesPerRun;
+    };
+    for (int round = 0; round < OpenSslBulkRuns; ++round) {
+        openSslEncrypt.Add(Seconds([&] { (void)OpenSslEncryptToHex(text, key); }));
+        openSslDecrypt.Add(Seconds([&] { (void)OpenSslDecryptHex(referenceHex, key); }));
+        for (std::size_t f = 0; f < forms.size(); ++f) {
+            SelectEngineForm(forms[f]);
+            for (int run = 0; run < BulkRuns / OpenSslBulkRuns; ++run) {
+                encrypt[f].Add(Seconds([&] { (void)EncryptTextToHex(text, Password); }));
+                decrypt[f].Add(Seconds([&] { (void)DecryptHexToText(referenceHex, Password); }));
+            }
+        }
+        for (int run = 0; run < MessageRuns / OpenSslBulkRuns; ++run) {
+            openSslMessage.Add(messages([&] { (void)OpenSslEncryptToHex(messageText, key); }));
+            for (std::size_t f = 0; f < forms.size(); ++f) {
+                SelectEngineForm(forms[f]);
+                message[f].Add(messages([&] { (void)EncryptTextToHex(messageText, Password); }));
+            }
+        }
+    }
 
     std::printf("DES-ECB with upper-case hex, %zu MiB of text, one thread; best of %d runs (OpenSSL %d)\n",
                 BulkBytes >> 20, BulkRuns, OpenSslBulkRuns);
-    std::printf("MB/s counts plain-text bytes (10^6 a second); ratio = ours / OpenSSL libcrypto.\n\n");
+    std::printf("MB/s counts plain-text bytes (10^6 a second of this thread's CPU time);\n"
+                "ratio = ours / OpenSSL libcrypto.\n\n");
     std::printf("%-9s | %9s %9s %7s | %9s %9s %7s | %9s %9s %7s\n", "", "encrypt", "OpenSSL",
                 "ratio", "decrypt", "OpenSSL", "ratio", "100 B ns", "OpenSSL", "cost");
     std::printf("%-9s | %9s %9s %7s | %9s %9s %7s | %9s %9s %7s\n", "form", "MB/s", "MB/s", "", "MB/s",
                 "MB/s", "", "", "ns", "ratio");
-    bool allAgree = true;
-    for (EngineForm form : {EngineForm::Portable, EngineForm::Avx2, EngineForm::Avx512}) {
-        if (!SelectEngineForm(form)) {
-            std::printf("%-9s | not supported by this CPU\n", std::string(EngineFormName(form)).c_str());
-            continue;
-        }
-        const bool agrees = EncryptTextToHex(text, Password) == referenceHex &&
-                            DecryptHexToText(referenceHex, Password) == text;
-        allAgree = allAgree && agrees;
-        const double encrypt = BestSeconds(BulkRuns, [&] { (void)EncryptTextToHex(text, Password); });
-        const double decrypt = BestSeconds(BulkRuns, [&] { (void)DecryptHexToText(referenceHex, Password); });
-        const double oneMessage = BestSeconds(MessageRuns, [&] {
-            for (int i = 0; i < MessagesPerRun; ++i) (void)EncryptTextToHex(message, Password);
-        }) / MessagesPerRun;
-        std::printf("%-9s | %9.0f %9.1f %7.1f | %9.0f %9.1f %7.1f | %9.0f %9.0f %7.2f%s\n",
-                    std::string(EngineFormName(form)).c_str(), MegabytesPerSecond(encrypt),
-                    MegabytesPerSecond(openSslEncrypt), openSslEncrypt / encrypt,
-                    MegabytesPerSecond(decrypt), MegabytesPerSecond(openSslDecrypt),
-                    openSslDecrypt / decrypt, oneMessage * 1e9, openSslMessage * 1e9,
-                    oneMessage / openSslMessage, agrees ? "" : "  RESULTS DIFFER FROM OPENSSL");
+    for (std::size_t f = 0; f < forms.size(); ++f) {
+        std::printf("%-9s | %9.0f %9.1f %7.1f | %9.0f %9.1f %7.1f | %9.0f %9.0f %7.2f\n",
+                    std::string(EngineFormName(forms[f])).c_str(), MegabytesPerSecond(encrypt[f].seconds),
+                    MegabytesPerSecond(openSslEncrypt.seconds), openSslEncrypt.seconds / encrypt[f].seconds,
+                    MegabytesPerSecond(decrypt[f].seconds), MegabytesPerSecond(openSslDecrypt.seconds),
+                    openSslDecrypt.seconds / decrypt[f].seconds, message[f].seconds * 1e9,
+                    openSslMessage.seconds * 1e9, message[f].seconds / openSslMessage.seconds);
     }
+    for (EngineForm form : {EngineForm::Portable, EngineForm::Avx2, EngineForm::Avx512})
+        if (!EngineFormSupported(form))
+            std::printf("%-9s | not supported by this CPU\n", std::string(EngineFormName(form)).c_str());
+    if (!allAgree) std::printf("\nRESULTS DIFFER FROM OPENSSL'S\n");
     std::printf("\n100 B: EncryptTextToHex of a 100-byte message, key schedule included, against\n"
                 "OpenSSL's DES_set_key, ECB and hex; cost ratio = our time / OpenSSL's.\n");
     return allAgree ? 0 : 1;
