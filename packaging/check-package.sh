@@ -4,7 +4,8 @@
 # AppStream metadata and the manual pages without warnings. Exits non-zero on any failure.
 #
 # Usage: packaging/check-package.sh [BUILD_DIR]    (default build-pkg; configured here if new)
-# Needs the Debian packages lintian, dpkg-dev, desktop-file-utils, appstream and groff-base.
+# Needs, besides the build packages, the Debian packages lintian, dpkg-dev (dpkg-shlibdeps), file
+# (which CPack runs to find the programs), desktop-file-utils, appstream and groff-base.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-pkg}
