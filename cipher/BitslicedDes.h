@@ -16,7 +16,7 @@
 //
 // Getting blocks in and out of slices is a transpose of a 64 × 64 bit matrix in each 64-bit lane
 // of V: row r of the matrix is the word loaded from bytes 8·lanes·r onwards, one block per lane.
-// The transpose is the usual six rounds of masked swaps (32, 16, 8, 4, 2, 1 bits apart), and is
+// The transpose is the usual six stages of masked swaps (rows 32, 16, 8, 4, 2, 1 apart), and is
 // its own inverse, so the same steps bring the slices back into blocks.
 //
 // A block's 8 bytes are read as a little-endian 64-bit word, so DES bit n (bit 1 being the
@@ -40,10 +40,14 @@
 #include <cstring>
 #include <utility>
 
+// The AVX2 and AVX-512 files include this header under their own instruction-set pragma, so
+// everything here is a template over Ops, a consteval function or constant data: nothing that
+// the linker could merge with a copy compiled for another instruction set.
+
 namespace Unit_DESCrypt::Bitsliced {
 
 // The word bit that holds DES bit n (1..64) of a block read as a little-endian 64-bit word.
-constexpr int SlicePosition(int n) { return 8 * ((n - 1) / 8) + 7 - (n - 1) % 8; }
+consteval int SlicePosition(int n) { return 8 * ((n - 1) / 8) + 7 - (n - 1) % 8; }
 
 // LeftSlice[i] is the slice holding bit i + 1 of the left half L0, i.e. block bit IP[i];
 // RightSlice[i] the slice of bit i + 1 of R0, block bit IP[32 + i]. The halves trade roles
@@ -75,24 +79,37 @@ inline constexpr std::array<int, 32> BoxOutputs = [] {
     return bits;
 }();
 
-// One stage of the transpose: rows k and k + Distance swap their bit blocks, for every k with
-// the Distance bit clear (32 pairs), unrolled at compile time.
-template <class Ops, int Distance, std::size_t... Pairs>
-inline void TransposeStage(typename Ops::V* rows, std::uint64_t mask, std::index_sequence<Pairs...>) {
-    constexpr auto row = [](std::size_t pair) { return pair / Distance * 2 * Distance + pair % Distance; };
-    (Ops::template SwapBits<Distance>(rows[row(Pairs)], rows[row(Pairs) + Distance], mask), ...);
+// The mask of the bits that the transpose stage `distance` rows apart moves: the low `distance`
+// bits of every 2·distance.
+consteval std::uint64_t TransposeMask(int distance) {
+    return distance == 32 ? 0x00000000FFFFFFFFULL
+           : distance == 16 ? 0x0000FFFF0000FFFFULL
+           : distance == 8  ? 0x00FF00FF00FF00FFULL
+           : distance == 4  ? 0x0F0F0F0F0F0F0F0FULL
+           : distance == 2  ? 0x3333333333333333ULL
+                            : 0x5555555555555555ULL;
 }
 
-// The 64 × 64 transpose within every 64-bit lane of the 64 words `rows` (see the model above).
-template <class Ops>
-inline void Transpose(typename Ops::V* rows) {
-    constexpr auto pairs = std::make_index_sequence<32>{};
-    TransposeStage<Ops, 32>(rows, 0x00000000FFFFFFFFULL, pairs);
-    TransposeStage<Ops, 16>(rows, 0x0000FFFF0000FFFFULL, pairs);
-    TransposeStage<Ops, 8>(rows, 0x00FF00FF00FF00FFULL, pairs);
-    TransposeStage<Ops, 4>(rows, 0x0F0F0F0F0F0F0F0FULL, pairs);
-    TransposeStage<Ops, 2>(rows, 0x3333333333333333ULL, pairs);
-    TransposeStage<Ops, 1>(rows, 0x5555555555555555ULL, pairs);
+// One stage on eight rows held in registers, the rows `Step` apart in the matrix: rows i and
+// i + Local (local numbering) swap their bit blocks, for the four i with the Local bit clear.
+template <class Ops, int Step, int Local, std::size_t... Pairs>
+inline void TransposeStage(typename Ops::V* rows, std::index_sequence<Pairs...>) {
+    constexpr auto row = [](std::size_t pair) { return pair / Local * 2 * Local + pair % Local; };
+    (Ops::template SwapBits<Local * Step>(rows[row(Pairs)], rows[row(Pairs) + Local],
+                                           TransposeMask(Local * Step)),
+     ...);
+}
+
+// Three of the six stages of the transpose, on eight rows `Step` apart: the stages 4, 2 and 1
+// rows apart when Step is 1, those 32, 16 and 8 apart when Step is 8. The stages commute, so a
+// transpose is one pass over the 64 rows in eight groups of consecutive rows and one in eight
+// groups of rows 8 apart, in either order, each group loaded into registers once.
+template <class Ops, int Step>
+inline void TransposeEight(typename Ops::V* rows) {
+    constexpr auto pairs = std::make_index_sequence<4>{};
+    TransposeStage<Ops, Step, 4>(rows, pairs);
+    TransposeStage<Ops, Step, 2>(rows, pairs);
+    TransposeStage<Ops, Step, 1>(rows, pairs);
 }
 
 // One box of one round: target ^= P(S_box(E(source) ^ key)) restricted to this box's bits.
@@ -134,9 +151,20 @@ void CryptBatch(const Forms::RoundKeyMasks& schedule, const std::uint8_t* input,
         input = padded;
     }
 
+    // Into slices: row r of the matrix is the word at input + r·sizeof(V).
     alignas(64) V slices[64];
-    for (std::size_t r = 0; r < 64; ++r) slices[r] = Ops::Load(input + r * sizeof(V));
-    Transpose<Ops>(slices);
+    for (std::size_t group = 0; group < 8; ++group) {
+        V rows[8];
+        for (std::size_t i = 0; i < 8; ++i) rows[i] = Ops::Load(input + (8 * group + i) * sizeof(V));
+        TransposeEight<Ops, 1>(rows);
+        for (std::size_t i = 0; i < 8; ++i) slices[8 * group + i] = rows[i];
+    }
+    for (std::size_t column = 0; column < 8; ++column) {
+        V rows[8];
+        for (std::size_t i = 0; i < 8; ++i) rows[i] = slices[column + 8 * i];
+        TransposeEight<Ops, 8>(rows);
+        for (std::size_t i = 0; i < 8; ++i) slices[column + 8 * i] = rows[i];
+    }
 
     constexpr auto boxes = std::make_index_sequence<8>{};
     for (std::size_t round = 0; round < 16; round += 2) {
@@ -147,9 +175,20 @@ void CryptBatch(const Forms::RoundKeyMasks& schedule, const std::uint8_t* input,
     // because each slice goes back to the block bit it came from.
     for (std::size_t i = 0; i < 32; ++i) std::swap(slices[LeftSlice[i]], slices[RightSlice[i]]);
 
-    Transpose<Ops>(slices);
+    // Back into blocks, the same transpose.
     std::uint8_t* destination = partial ? padded : output;
-    for (std::size_t r = 0; r < 64; ++r) Ops::Store(destination + r * sizeof(V), slices[r]);
+    for (std::size_t column = 0; column < 8; ++column) {
+        V rows[8];
+        for (std::size_t i = 0; i < 8; ++i) rows[i] = slices[column + 8 * i];
+        TransposeEight<Ops, 8>(rows);
+        for (std::size_t i = 0; i < 8; ++i) slices[column + 8 * i] = rows[i];
+    }
+    for (std::size_t group = 0; group < 8; ++group) {
+        V rows[8];
+        for (std::size_t i = 0; i < 8; ++i) rows[i] = slices[8 * group + i];
+        TransposeEight<Ops, 1>(rows);
+        for (std::size_t i = 0; i < 8; ++i) Ops::Store(destination + (8 * group + i) * sizeof(V), rows[i]);
+    }
     if (partial) std::memcpy(output, padded, blocks * 8);
 }
 
