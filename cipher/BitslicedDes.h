@@ -52,12 +52,12 @@ consteval int SlicePosition(int n) { return 8 * ((n - 1) / 8) + 7 - (n - 1) % 8;
 // LeftSlice[i] is the slice holding bit i + 1 of the left half L0, i.e. block bit IP[i];
 // RightSlice[i] the slice of bit i + 1 of R0, block bit IP[32 + i]. The halves trade roles
 // every round, so these name slots, not fixed halves.
-inline constexpr std::array<int, 32> LeftSlice = [] {
+inline constexpr std::array<int, 32> LeftSlice = []() consteval {
     std::array<int, 32> slices{};
     for (int i = 0; i < 32; ++i) slices[static_cast<std::size_t>(i)] = SlicePosition(Tables::IP[static_cast<std::size_t>(i)]);
     return slices;
 }();
-inline constexpr std::array<int, 32> RightSlice = [] {
+inline constexpr std::array<int, 32> RightSlice = []() consteval {
     std::array<int, 32> slices{};
     for (int i = 0; i < 32; ++i)
         slices[static_cast<std::size_t>(i)] = SlicePosition(Tables::IP[static_cast<std::size_t>(32 + i)]);
