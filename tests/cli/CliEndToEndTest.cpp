@@ -1,0 +1,343 @@
+// The built quillmere-cli, run as a user runs it: exit status, key sources, modes, and output
+// equal to the cipher core's whole-text functions and to OpenSSL's DES.
+
+#include "CodePage.h"
+#include "HexStreams.h"
+#include "Unit_DESCrypt.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <openssl/des.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using TemporaryFile = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string ContentOf(std::FILE* file) {
+    std::rewind(file);
+    std::string content;
+    char buffer[1 << 16];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) content.append(buffer, got);
+    return content;
+}
+
+struct CliRun {
+    int exitStatus;  // or 128 + the signal that ended it
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool in a session of its own, so it has no terminal, with exactly the environment
+// given; extraAction may add file actions (a terminal to open, for instance).
+CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input,
+              const std::vector<std::string>& environment,
+              void (*extraAction)(posix_spawn_file_actions_t*, const char*) = nullptr, const char* extraPath = nullptr) {
+    const TemporaryFile in(std::tmpfile());
+    const TemporaryFile out(std::tmpfile());
+    const TemporaryFile err(std::tmpfile());
+    std::fwrite(input.data(), 1, input.size(), in.get());
+    std::fflush(in.get());
+    std::rewind(in.get());
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fileno(in.get()), STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fileno(out.get()), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fileno(err.get()), STDERR_FILENO);
+    if (extraAction) extraAction(&actions, extraPath);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+
+    std::vector<std::string> argumentStrings{QUILLMERE_CLI};
+    argumentStrings.insert(argumentStrings.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& argument : argumentStrings) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environmentStrings = environment;
+    std::vector<char*> envp;
+    for (auto& variable : environmentStrings) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    pid_t child;
+    const int spawned = posix_spawn(&child, QUILLMERE_CLI, &actions, &attributes, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << QUILLMERE_CLI;
+        return {-1, {}, {}};
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return {exitStatus, ContentOf(out.get()), ContentOf(err.get())};
+}
+
+std::string Hex(std::string_view bytes) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (const char c : bytes) {
+        hex += Digits[static_cast<unsigned char>(c) >> 4];
+        hex += Digits[static_cast<unsigned char>(c) & 0xF];
+    }
+    return hex;
+}
+
+// OpenSSL's DES-ECB of zero-filled bytes, in upper-case hex: the oracle for the whole road.
+std::string OpenSslHex(std::string_view bytes, const DES_cblock& key) {
+    DES_cblock keyBlock;
+    std::memcpy(keyBlock, key, sizeof keyBlock);
+    DES_key_schedule schedule;
+    DES_set_key_unchecked(&keyBlock, &schedule);
+    std::string hex;
+    const std::size_t blocks = bytes.empty() ? 1 : (bytes.size() + 7) / 8;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        DES_cblock in{}, out;
+        for (std::size_t i = 0; i < 8 && 8 * b + i < bytes.size(); ++i) in[i] = static_cast<unsigned char>(bytes[8 * b + i]);
+        DES_ecb_encrypt(&in, &out, &schedule, DES_ENCRYPT);
+        hex += Hex({reinterpret_cast<const char*>(out), 8});
+    }
+    return hex;
+}
+
+std::string KeyVariable(std::string_view key) { return "QUILLMERE_KEY=" + std::string(key); }
+
+// A file that holds content for the length of a test.
+class KeyFile {
+public:
+    explicit KeyFile(std::string_view content) : path_(std::filesystem::temp_directory_path() / ("quillmere-key-" + std::to_string(getpid()) + "-" + std::to_string(next_++))) {
+        std::ofstream(path_, std::ios::binary) << content;
+    }
+    ~KeyFile() { std::filesystem::remove(path_); }
+    std::string path() const { return path_.string(); }
+
+private:
+    static inline int next_ = 0;
+    std::filesystem::path path_;
+};
+
+}  // namespace
+
+// The line a user pipes in: its GBK bytes with CR LF, enciphered under "580" folded by hand.
+TEST(CliEndToEnd, EnciphersWhatTheWindowEnciphers) {
+    const CliRun run = RunCli({"encrypt"}, "请输入预加密的信息.\n", {KeyVariable("580")});
+    const std::string gbk = "\xC7\xEB\xCA\xE4\xC8\xEB\xD4\xA4\xBC\xD3\xC3\xDC\xB5\xC4\xD0\xC5\xCF\xA2.\r\n";
+    const DES_cblock folded580 = {0x00, 0x35, 0x38, 0x30, 0x00, 0x00, 0x00, 0x00};
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, OpenSslHex(gbk, folded580) + "\n");
+    EXPECT_EQ(run.out, "849507A90DE448F76562D53CB8E009AE649D13FC90067F42\n");
+}
+
+TEST(CliEndToEnd, ExitStatusTellsSuccessFailureAndUsage) {
+    KeyFile keyFile("580\n");
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string input;
+        std::vector<std::string> environment;
+        int exitStatus;
+        std::string errorPart;
+    } cases[] = {
+        {"encrypt", {"encrypt"}, "hi", {KeyVariable("580")}, 0, ""},
+        {"decrypt", {"decrypt"}, "0123456789ABCDEF\n", {KeyVariable("580")}, 0, ""},
+        {"help", {"--help"}, "", {}, 0, ""},
+        {"no command", {}, "", {KeyVariable("580")}, 2, "no command"},
+        {"unknown option", {"--fast", "encrypt"}, "", {KeyVariable("580")}, 2, "unknown option '--fast'"},
+        {"key on the command line", {"encrypt", "--key=580"}, "", {KeyVariable("580")}, 2, "never taken from the command line"},
+        {"no key source and no terminal", {"encrypt"}, "hi", {}, 2, "no key: use --key-file FILE or set QUILLMERE_KEY"},
+        {"missing key file", {"--key-file", "/nonexistent/key", "encrypt"}, "hi", {}, 1, "cannot open key file '/nonexistent/key'"},
+        {"bad hex byte", {"decrypt"}, "0123 4567 89AB CDEF 0G", {KeyVariable("580")}, 1, "byte 21 of the input (0x47 'G')"},
+        {"key file and bad hex", {"--key-file", keyFile.path(), "decrypt"}, "zz", {}, 1, "byte 0 of the input (0x7A 'z')"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = RunCli(c.arguments, c.input, c.environment);
+        EXPECT_EQ(run.exitStatus, c.exitStatus);
+        if (c.errorPart.empty()) {
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_NE(run.err.find(c.errorPart), std::string::npos) << run.err;
+            EXPECT_EQ(run.err.find("580"), std::string::npos) << run.err;
+        }
+        if (c.exitStatus == 2) {
+            EXPECT_NE(run.err.find("Try 'quillmere-cli --help'."), std::string::npos);
+        }
+    }
+}
+
+TEST(CliEndToEnd, HelpDocumentsTheTool) {
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        const CliRun run = RunCli({option}, "", {});
+        EXPECT_EQ(run.exitStatus, 0);
+        for (const char* part : {"Usage: quillmere-cli", "encrypt", "decrypt", "--key-file FILE", "QUILLMERE_KEY",
+                                 "/dev/tty", "--raw", "space, tab, CR, LF, VT and FF", "offset", "code page 936",
+                                 "GB18030", "Exit status"}) {
+            EXPECT_NE(run.out.find(part), std::string::npos) << part;
+        }
+    }
+}
+
+// Every source gives the same folded key for the same key text; the key file comes first, then
+// the environment; blanks at both ends are trimmed; a blank key is the all-zero key.
+TEST(CliEndToEnd, KeySourcesAndTheirPrecedence) {
+    const std::string message = "message for the key sources";
+    const std::string under580 = Unit_DESCrypt::EncryptTextToHex(message, "580") + "\n";
+    const std::string underEmpty = Unit_DESCrypt::EncryptTextToHex(message, "") + "\n";
+    KeyFile file580("580");
+    KeyFile file580WithLineBreak("580\r\n");
+    KeyFile fileBlank(" \n");
+    KeyFile fileOther("other");
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        std::string expected;
+    } cases[] = {
+        {"environment", {"encrypt"}, {KeyVariable("580")}, under580},
+        {"environment, trimmed", {"encrypt"}, {KeyVariable(" \t580 ")}, under580},
+        {"key file", {"--key-file", file580.path(), "encrypt"}, {}, under580},
+        {"key file with a line break", {"encrypt", "--key-file=" + file580WithLineBreak.path()}, {}, under580},
+        {"key file before the environment", {"--key-file", file580.path(), "encrypt"}, {KeyVariable("other")}, under580},
+        {"environment empty: the all-zero key", {"encrypt"}, {KeyVariable("")}, underEmpty},
+        {"key file of blanks: the all-zero key", {"--key-file", fileBlank.path(), "encrypt"}, {KeyVariable("580")}, underEmpty},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = RunCli(c.arguments, message, c.environment);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(run.out, c.expected);
+    }
+    EXPECT_NE(RunCli({"--key-file", fileOther.path(), "encrypt"}, message, {}).out, under580);
+}
+
+namespace {
+
+void OpenTerminal(posix_spawn_file_actions_t* actions, const char* path) {
+    // Opened after setsid and without O_NOCTTY, the terminal becomes the child's controlling one.
+    posix_spawn_file_actions_addopen(actions, 3, path, O_RDWR, 0);
+    posix_spawn_file_actions_addclose(actions, 3);
+}
+
+}  // namespace
+
+// With no key file and no variable, the key is asked for on the terminal, without echo.
+TEST(CliEndToEnd, PromptsOnTheTerminalWithoutEcho) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string terminal = ptsname(master);
+    // Held open until the tool is done, so that reading the master side waits rather than fails.
+    const int slave = open(terminal.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+
+    // The tool turns echo off before it shows the prompt, so the typist waits for the prompt,
+    // types the key and then watches that the terminal does not show it.
+    pid_t typist = fork();
+    ASSERT_GE(typist, 0);
+    if (typist == 0) {
+        close(slave);
+        char buffer[256];
+        std::string seen;
+        while (seen.find("Key: ") == std::string::npos) {
+            const ssize_t got = read(master, buffer, sizeof buffer);
+            if (got <= 0) _exit(1);
+            seen.append(buffer, static_cast<std::size_t>(got));
+        }
+        if (write(master, "580\n", 4) != 4) _exit(1);
+        // Exit status 0 when nothing the terminal shows from now on holds the key.
+        std::string after;
+        for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) after.append(buffer, static_cast<std::size_t>(got));
+        _exit(after.find("580") == std::string::npos ? 0 : 2);
+    }
+    const CliRun run = RunCli({"encrypt"}, "prompted", {}, OpenTerminal, terminal.c_str());
+    close(slave);
+    close(master);
+    int typistStatus = 0;
+    waitpid(typist, &typistStatus, 0);
+
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, Unit_DESCrypt::EncryptTextToHex("prompted", "580") + "\n");
+    EXPECT_TRUE(WIFEXITED(typistStatus) && WEXITSTATUS(typistStatus) == 0) << "the key was echoed or never asked for";
+}
+
+// --raw takes message and key as bytes; without it both are UTF-8 and go through the code page.
+TEST(CliEndToEnd, RawModeTakesBytesAsTheyAre) {
+    const std::string bytes = "\xFF\xFE\x80 not UTF-8 \xD6\xD0\r\n"s;
+    const CliRun raw = RunCli({"--raw", "encrypt"}, bytes, {KeyVariable("\xD6\xD0")});
+    EXPECT_EQ(raw.exitStatus, 0) << raw.err;
+    EXPECT_EQ(raw.out, Unit_DESCrypt::EncryptTextToHex(bytes, "\xD6\xD0") + "\n");
+
+    // The UTF-8 key 中 passes through the code page as D6 D0.
+    const CliRun text = RunCli({"encrypt"}, "中\n", {KeyVariable("中")});
+    EXPECT_EQ(text.out, Unit_DESCrypt::EncryptTextToHex("\xD6\xD0\r\n", "\xD6\xD0") + "\n");
+
+    const CliRun back = RunCli({"--raw", "decrypt"}, raw.out, {KeyVariable("\xD6\xD0")});
+    EXPECT_EQ(Hex(back.out), Hex(bytes));
+    const CliRun backAsText = RunCli({"decrypt"}, text.out, {KeyVariable("中")});
+    EXPECT_EQ(backAsText.out, "中\n");
+}
+
+TEST(CliEndToEnd, DecryptIgnoresWhiteSpaceAnywhere) {
+    const std::string hex = Unit_DESCrypt::EncryptTextToHex("white space test", "580");
+    const std::string spread = " " + hex.substr(0, 5) + "\r\n" + hex.substr(5, 11) + "\t\v\f" + hex.substr(16) + "\n\n";
+    const CliRun run = RunCli({"decrypt"}, spread, {KeyVariable("580")});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, "white space test");
+}
+
+// Inputs larger than the tool's chunk, with a UTF-8 sequence, a CR LF pair and a hex digit pair
+// cut by the chunk edges, give what the whole-text functions give.
+TEST(CliEndToEnd, ChunkEdgesLeaveNoTrace) {
+    const std::size_t chunk = Cli::DefaultChunkSize;
+    std::string message(chunk - 1, 'a');
+    message += "\r\n";                      // CR ends the first chunk, LF begins the second
+    message += std::string(chunk - 3, 'b');
+    message += "中";                         // two bytes in the second chunk, one in the third
+    message += "€😀 end\n";
+    const std::string key = "580";
+
+    const CliRun encrypted = RunCli({"encrypt"}, message, {KeyVariable(key)});
+    EXPECT_EQ(encrypted.exitStatus, 0) << encrypted.err;
+    const std::string expectedHex = Unit_DESCrypt::EncryptTextToHex(CodePage::Encode(message), key);
+    ASSERT_EQ(encrypted.out.size(), expectedHex.size() + 1);
+    EXPECT_TRUE(encrypted.out == expectedHex + "\n") << "the hex differs from EncryptTextToHex";
+
+    // One leading space shifts every digit pair across the chunk edges; line breaks every 64
+    // digits put white space there too.
+    std::string spread = " ";
+    for (std::size_t at = 0; at < expectedHex.size(); at += 64) spread += expectedHex.substr(at, 64) + "\r\n";
+    const CliRun decrypted = RunCli({"decrypt"}, spread, {KeyVariable(key)});
+    EXPECT_EQ(decrypted.exitStatus, 0) << decrypted.err;
+    const std::string expectedText = CodePage::Decode(Unit_DESCrypt::DecryptHexToText(expectedHex, key));
+    EXPECT_TRUE(decrypted.out == expectedText) << "the text differs from DecryptHexToText";
+    EXPECT_EQ(decrypted.out.size(), message.size() - 1);  // the CR LF pair came back as LF
+
+    const CliRun rawDecrypted = RunCli({"--raw", "decrypt"}, spread, {KeyVariable(key)});
+    EXPECT_TRUE(rawDecrypted.out == Unit_DESCrypt::DecryptHexToText(expectedHex, key));
+}
+
+TEST(CliEndToEnd, EmptyMessageGivesOneBlock) {
+    const CliRun run = RunCli({"encrypt"}, "", {KeyVariable("580")});
+    EXPECT_EQ(run.out, Unit_DESCrypt::EncryptTextToHex("", "580") + "\n");
+    EXPECT_EQ(run.out.size(), 17U);
+    EXPECT_EQ(RunCli({"decrypt"}, run.out, {KeyVariable("580")}).out, "");
+}
