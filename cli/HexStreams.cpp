@@ -63,6 +63,7 @@ public:
         return zero == nullptr;
     }
 
+    // Writes what the code page held back at the end of the text.
     void Finish() {
         if (!convertText_) return;
         const char* end = decoder_.Finish(text_.data());

@@ -23,7 +23,6 @@
 #include <iconv.h>
 
 #include <bitset>
-#include <cerrno>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
