@@ -5,7 +5,8 @@
 // are then declared defined and checked, so the run also shows the work was done.
 //
 // The engine form is the one QUILLMERE_DES_ENGINE names; the program fails when that form is not
-// the active one, so that a run never silently checks another form. Valgrind does not run AVX-512
+// the active one, so that a run never silently checks another form, and reports a skip when the
+// CPU cannot run it. Valgrind does not run AVX-512
 // code, so the AVX-512 form is not checked this way.
 
 #include "Unit_DESCrypt.h"
@@ -20,6 +21,9 @@
 using namespace Unit_DESCrypt;
 
 namespace {
+
+// What the program returns when this CPU cannot run the named form: the test is skipped.
+constexpr int SkipExitCode = 77;
 
 template <class Bytes>
 void MarkSecret(Bytes& bytes) {
@@ -46,8 +50,18 @@ bool Check(bool passed, const char* what) {
 
 int main() {
     const char* named = std::getenv("QUILLMERE_DES_ENGINE");
-    if (named == nullptr || EngineFormName(ActiveEngineForm()) != named) {
-        std::fprintf(stderr, "QUILLMERE_DES_ENGINE must name a form this CPU runs\n");
+    if (named == nullptr) {
+        std::fprintf(stderr, "QUILLMERE_DES_ENGINE must name the form to check\n");
+        return 2;
+    }
+    bool known = false;
+    for (EngineForm form : {EngineForm::Portable, EngineForm::Avx2, EngineForm::Avx512}) {
+        if (EngineFormName(form) != named) continue;
+        known = true;
+        if (!EngineFormSupported(form)) return SkipExitCode;
+    }
+    if (!known || EngineFormName(ActiveEngineForm()) != named) {
+        std::fprintf(stderr, "the form \"%s\" is not the active one\n", named);
         return 2;
     }
     bool passed = true;
