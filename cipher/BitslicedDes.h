@@ -22,13 +22,17 @@
 // A block's 8 bytes are read as a little-endian 64-bit word, so DES bit n (bit 1 being the
 // value-128 bit of byte 0) lies at word bit SlicePosition(n); the tables below fold that in.
 //
+// Cost per batch: 16 rounds of 48 key XORs and eight S-box circuits (565 two-input gates for all
+// eight boxes in the portable and AVX2 forms, 264 three-input gates with AVX-512's vpternlog; the
+// generated headers give each box's count), 32 XORs into the other half, and two transposes.
+//
 // `Ops` supplies the vector type and the few operations that differ per instruction set:
-//   V                         the word type; &, |, ^, ~ act on it bit by bit;
-//   Lanes                     64-bit lanes in V (a batch is 64·Lanes blocks);
+//   V                         the word type, a batch being 8·sizeof(V) blocks; &, |, ^, ~ act on
+//                             it bit by bit;
 //   Load(p), Store(p, v)      sizeof(V) bytes, unaligned;
 //   Broadcast(mask)           V with every 64-bit lane equal to mask;
-//   ShiftLeft<n>, ShiftRight<n>   logical shift within each 64-bit lane;
-//   SwapBits<n>(a, b, mask)   exchanges the bits of a at mask << n with the bits of b at mask;
+//   SwapBits<n>(a, b, mask)   within each 64-bit lane, exchanges the bits of a at mask << n with
+//                             the bits of b at mask;
 //   SBox<box>(x1..x6, y1..y4) y1..y4 ^= the four outputs of S-box `box` (1..8).
 
 #include "DesTables.h"
@@ -54,15 +58,20 @@ consteval int SlicePosition(int n) { return 8 * ((n - 1) / 8) + 7 - (n - 1) % 8;
 // every round, so these name slots, not fixed halves.
 inline constexpr std::array<int, 32> LeftSlice = []() consteval {
     std::array<int, 32> slices{};
-    for (int i = 0; i < 32; ++i) slices[static_cast<std::size_t>(i)] = SlicePosition(Tables::IP[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 32; ++i)
+        slices[static_cast<std::size_t>(i)] =
+            SlicePosition(Tables::IP[static_cast<std::size_t>(i)]);
     return slices;
-}();
+}
+();
 inline constexpr std::array<int, 32> RightSlice = []() consteval {
     std::array<int, 32> slices{};
     for (int i = 0; i < 32; ++i)
-        slices[static_cast<std::size_t>(i)] = SlicePosition(Tables::IP[static_cast<std::size_t>(32 + i)]);
+        slices[static_cast<std::size_t>(i)] =
+            SlicePosition(Tables::IP[static_cast<std::size_t>(32 + i)]);
     return slices;
-}();
+}
+();
 
 // BoxInputs[6b + i] is the bit (0-based) of the half that E feeds to input i + 1 of S-box b + 1.
 inline constexpr std::array<int, 48> BoxInputs = [] {
@@ -75,14 +84,14 @@ inline constexpr std::array<int, 48> BoxInputs = [] {
 // (q = 0 the value-8 bit) becomes: the d with P[d] = 4b + q + 1.
 inline constexpr std::array<int, 32> BoxOutputs = [] {
     std::array<int, 32> bits{};
-    for (int d = 0; d < 32; ++d) bits[static_cast<std::size_t>(Tables::P[static_cast<std::size_t>(d)] - 1)] = d;
+    for (std::size_t d = 0; d < 32; ++d) bits[Tables::P[d] - 1U] = static_cast<int>(d);
     return bits;
 }();
 
 // The mask of the bits that the transpose stage `distance` rows apart moves: the low `distance`
 // bits of every 2·distance.
 consteval std::uint64_t TransposeMask(int distance) {
-    return distance == 32 ? 0x00000000FFFFFFFFULL
+    return distance == 32   ? 0x00000000FFFFFFFFULL
            : distance == 16 ? 0x0000FFFF0000FFFFULL
            : distance == 8  ? 0x00FF00FF00FF00FFULL
            : distance == 4  ? 0x0F0F0F0F0F0F0F0FULL
@@ -96,7 +105,7 @@ template <class Ops, int Step, int Local, std::size_t... Pairs>
 inline void TransposeStage(typename Ops::V* rows, std::index_sequence<Pairs...>) {
     constexpr auto row = [](std::size_t pair) { return pair / Local * 2 * Local + pair % Local; };
     (Ops::template SwapBits<Local * Step>(rows[row(Pairs)], rows[row(Pairs) + Local],
-                                           TransposeMask(Local * Step)),
+                                          TransposeMask(Local * Step)),
      ...);
 }
 
@@ -112,6 +121,17 @@ inline void TransposeEight(typename Ops::V* rows) {
     TransposeStage<Ops, Step, 1>(rows, pairs);
 }
 
+// The pass of the transpose over the eight groups of rows 8 apart, in place.
+template <class Ops>
+inline void TransposeAcrossGroups(typename Ops::V* slices) {
+    for (std::size_t column = 0; column < 8; ++column) {
+        typename Ops::V rows[8];
+        for (std::size_t i = 0; i < 8; ++i) rows[i] = slices[column + 8 * i];
+        TransposeEight<Ops, 8>(rows);
+        for (std::size_t i = 0; i < 8; ++i) slices[column + 8 * i] = rows[i];
+    }
+}
+
 // One box of one round: target ^= P(S_box(E(source) ^ key)) restricted to this box's bits.
 template <class Ops, int Box>
 inline void ApplyBox(typename Ops::V* slices, const std::array<int, 32>& source,
@@ -119,7 +139,8 @@ inline void ApplyBox(typename Ops::V* slices, const std::array<int, 32>& source,
     using V = typename Ops::V;
     constexpr std::size_t first = 6 * (Box - 1);
     auto input = [&](std::size_t i) -> V {
-        return slices[source[static_cast<std::size_t>(BoxInputs[first + i])]] ^ Ops::Broadcast(roundKey[first + i]);
+        return slices[source[static_cast<std::size_t>(BoxInputs[first + i])]] ^
+               Ops::Broadcast(roundKey[first + i]);
     };
     auto output = [&](std::size_t q) -> V& {
         return slices[target[static_cast<std::size_t>(BoxOutputs[4 * (Box - 1) + q])]];
@@ -136,7 +157,7 @@ inline void Feistel(typename Ops::V* slices, const std::array<int, 32>& source,
     (ApplyBox<Ops, static_cast<int>(Boxes) + 1>(slices, source, target, roundKey), ...);
 }
 
-// Transforms `blocks` blocks (1 to 64·Lanes) from input to output under the schedule; input and
+// Transforms `blocks` blocks (1 to 8·sizeof(V)) from input to output under the schedule; input and
 // output may be the same storage.
 template <class Ops>
 void CryptBatch(const Forms::RoundKeyMasks& schedule, const std::uint8_t* input,
@@ -155,16 +176,12 @@ void CryptBatch(const Forms::RoundKeyMasks& schedule, const std::uint8_t* input,
     alignas(64) V slices[64];
     for (std::size_t group = 0; group < 8; ++group) {
         V rows[8];
-        for (std::size_t i = 0; i < 8; ++i) rows[i] = Ops::Load(input + (8 * group + i) * sizeof(V));
+        for (std::size_t i = 0; i < 8; ++i)
+            rows[i] = Ops::Load(input + (8 * group + i) * sizeof(V));
         TransposeEight<Ops, 1>(rows);
         for (std::size_t i = 0; i < 8; ++i) slices[8 * group + i] = rows[i];
     }
-    for (std::size_t column = 0; column < 8; ++column) {
-        V rows[8];
-        for (std::size_t i = 0; i < 8; ++i) rows[i] = slices[column + 8 * i];
-        TransposeEight<Ops, 8>(rows);
-        for (std::size_t i = 0; i < 8; ++i) slices[column + 8 * i] = rows[i];
-    }
+    TransposeAcrossGroups<Ops>(slices);
 
     constexpr auto boxes = std::make_index_sequence<8>{};
     for (std::size_t round = 0; round < 16; round += 2) {
@@ -177,17 +194,13 @@ void CryptBatch(const Forms::RoundKeyMasks& schedule, const std::uint8_t* input,
 
     // Back into blocks, the same transpose.
     std::uint8_t* destination = partial ? padded : output;
-    for (std::size_t column = 0; column < 8; ++column) {
-        V rows[8];
-        for (std::size_t i = 0; i < 8; ++i) rows[i] = slices[column + 8 * i];
-        TransposeEight<Ops, 8>(rows);
-        for (std::size_t i = 0; i < 8; ++i) slices[column + 8 * i] = rows[i];
-    }
+    TransposeAcrossGroups<Ops>(slices);
     for (std::size_t group = 0; group < 8; ++group) {
         V rows[8];
         for (std::size_t i = 0; i < 8; ++i) rows[i] = slices[8 * group + i];
         TransposeEight<Ops, 1>(rows);
-        for (std::size_t i = 0; i < 8; ++i) Ops::Store(destination + (8 * group + i) * sizeof(V), rows[i]);
+        for (std::size_t i = 0; i < 8; ++i)
+            Ops::Store(destination + (8 * group + i) * sizeof(V), rows[i]);
     }
     if (partial) std::memcpy(output, padded, blocks * 8);
 }

@@ -26,7 +26,8 @@ constexpr auto RoundKeySelect = [] {
         for (std::size_t j = 0; j < 48; ++j) {
             const unsigned entry = Tables::PC2[j];
             const unsigned half = entry <= 28 ? 0 : 28;
-            select[round][j] = static_cast<std::uint8_t>((entry - 1 - half + turned) % 28 + 1 + half);
+            select[round][j] =
+                static_cast<std::uint8_t>((entry - 1 - half + turned) % 28 + 1 + half);
         }
     }
     return select;

@@ -24,14 +24,15 @@ namespace {
 
 struct Avx2Ops {
     using V = __m256i;
-    static constexpr std::size_t Lanes = 4;
     static V Load(const std::uint8_t* bytes) {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
     }
     static void Store(std::uint8_t* bytes, V value) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes), value);
     }
-    static V Broadcast(std::uint64_t mask) { return _mm256_set1_epi64x(static_cast<long long>(mask)); }
+    static V Broadcast(std::uint64_t mask) {
+        return _mm256_set1_epi64x(static_cast<long long>(mask));
+    }
     template <int Distance>
     static void SwapBits(V& a, V& b, std::uint64_t mask) {
         const V t = (_mm256_srli_epi64(a, Distance) ^ b) & Broadcast(mask);
@@ -47,15 +48,18 @@ struct Avx2Ops {
 void EncodeHexAvx2(const std::uint8_t* bytes, std::size_t count, char* digits) {
     // Nibble value to digit; vpshufb looks up within each 128-bit half.
     const __m256i digitTable = _mm256_setr_epi8(
-        '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F',
-        '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F');
+        '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F', '0', '1',
+        '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F');
     std::size_t i = 0;
     for (; i + 16 <= count; i += 16) {
-        const __m256i words = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)));
-        // Each 16-bit word: high nibble in its low byte (written first), low nibble in its high byte.
-        const __m256i nibbles = _mm256_srli_epi16(words, 4) |
-                                _mm256_slli_epi16(words & _mm256_set1_epi16(0x0F), 8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(digits + 2 * i), _mm256_shuffle_epi8(digitTable, nibbles));
+        const __m256i words =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)));
+        // Each 16-bit word: high nibble in its low byte (written first), low nibble in its high
+        // byte.
+        const __m256i nibbles =
+            _mm256_srli_epi16(words, 4) | _mm256_slli_epi16(words & _mm256_set1_epi16(0x0F), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(digits + 2 * i),
+                            _mm256_shuffle_epi8(digitTable, nibbles));
     }
     EncodeHexPortable(bytes + i, count - i, digits + 2 * i);
 }
@@ -66,10 +70,13 @@ bool DecodeHexAvx2(const char* digits, std::size_t count, std::uint8_t* bytes) {
     for (; i + 16 <= count; i += 16) {
         const __m256i text = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(digits + 2 * i));
         const __m256i decimal = _mm256_sub_epi8(text, _mm256_set1_epi8('0'));
-        const __m256i letter = _mm256_sub_epi8(text | _mm256_set1_epi8(0x20), _mm256_set1_epi8('a'));
+        const __m256i letter =
+            _mm256_sub_epi8(text | _mm256_set1_epi8(0x20), _mm256_set1_epi8('a'));
         // Unsigned x <= bound is min(x, bound) == x.
-        const __m256i isDecimal = _mm256_cmpeq_epi8(_mm256_min_epu8(decimal, _mm256_set1_epi8(9)), decimal);
-        const __m256i isLetter = _mm256_cmpeq_epi8(_mm256_min_epu8(letter, _mm256_set1_epi8(5)), letter);
+        const __m256i isDecimal =
+            _mm256_cmpeq_epi8(_mm256_min_epu8(decimal, _mm256_set1_epi8(9)), decimal);
+        const __m256i isLetter =
+            _mm256_cmpeq_epi8(_mm256_min_epu8(letter, _mm256_set1_epi8(5)), letter);
         invalid |= ~(isDecimal | isLetter);
         const __m256i values =
             _mm256_blendv_epi8(_mm256_add_epi8(letter, _mm256_set1_epi8(10)), decimal, isDecimal);
@@ -85,11 +92,7 @@ bool DecodeHexAvx2(const char* digits, std::size_t count, std::uint8_t* bytes) {
 }  // namespace
 
 const Kernels Avx2Kernels = {
-    EngineForm::Avx2,
-    256,
-    &Bitsliced::CryptBatch<Avx2Ops>,
-    &EncodeHexAvx2,
-    &DecodeHexAvx2,
+    EngineForm::Avx2, 256, &Bitsliced::CryptBatch<Avx2Ops>, &EncodeHexAvx2, &DecodeHexAvx2,
 };
 
 }  // namespace Unit_DESCrypt::Forms

@@ -40,10 +40,11 @@ namespace {
 
 struct Avx512Ops {
     using V = __m512i;
-    static constexpr std::size_t Lanes = 8;
     static V Load(const std::uint8_t* bytes) { return _mm512_loadu_si512(bytes); }
     static void Store(std::uint8_t* bytes, V value) { _mm512_storeu_si512(bytes, value); }
-    static V Broadcast(std::uint64_t mask) { return _mm512_set1_epi64(static_cast<long long>(mask)); }
+    static V Broadcast(std::uint64_t mask) {
+        return _mm512_set1_epi64(static_cast<long long>(mask));
+    }
     template <int Distance>
     static void SwapBits(V& a, V& b, std::uint64_t mask) {
         // Two independent selects (0xCA: first operand ? second : third).
@@ -72,7 +73,8 @@ void EncodeHexAvx512(const std::uint8_t* bytes, std::size_t count, char* digits)
     const __m512i table = _mm512_load_si512(digitTable);
     std::size_t i = 0;
     for (; i + 32 <= count; i += 32) {
-        const __m512i input = _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i)));
+        const __m512i input =
+            _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i)));
         const __m512i doubled = _mm512_permutexvar_epi8(pairs, input);
         // Even bytes take the high nibble, odd bytes the low one.
         const __m512i nibbles =
@@ -89,12 +91,13 @@ bool DecodeHexAvx512(const char* digits, std::size_t count, std::uint8_t* bytes)
     for (; i + 32 <= count; i += 32) {
         const __m512i text = _mm512_loadu_si512(digits + 2 * i);
         const __m512i decimal = _mm512_sub_epi8(text, _mm512_set1_epi8('0'));
-        const __m512i letter = _mm512_sub_epi8(text | _mm512_set1_epi8(0x20), _mm512_set1_epi8('a'));
+        const __m512i letter =
+            _mm512_sub_epi8(text | _mm512_set1_epi8(0x20), _mm512_set1_epi8('a'));
         const __mmask64 isDecimal = _mm512_cmplt_epu8_mask(decimal, _mm512_set1_epi8(10));
         const __mmask64 isLetter = _mm512_cmplt_epu8_mask(letter, _mm512_set1_epi8(6));
         invalid |= ~(isDecimal | isLetter);
-        const __m512i values =
-            _mm512_mask_blend_epi8(isDecimal, _mm512_add_epi8(letter, _mm512_set1_epi8(10)), decimal);
+        const __m512i values = _mm512_mask_blend_epi8(
+            isDecimal, _mm512_add_epi8(letter, _mm512_set1_epi8(10)), decimal);
         // 16 · high digit + low digit in each 16-bit word, then the words' low bytes in order.
         const __m512i words = _mm512_maddubs_epi16(values, _mm512_set1_epi16(0x0110));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes + i), _mm512_cvtepi16_epi8(words));
@@ -106,11 +109,7 @@ bool DecodeHexAvx512(const char* digits, std::size_t count, std::uint8_t* bytes)
 }  // namespace
 
 const Kernels Avx512Kernels = {
-    EngineForm::Avx512,
-    512,
-    &Bitsliced::CryptBatch<Avx512Ops>,
-    &EncodeHexAvx512,
-    &DecodeHexAvx512,
+    EngineForm::Avx512, 512, &Bitsliced::CryptBatch<Avx512Ops>, &EncodeHexAvx512, &DecodeHexAvx512,
 };
 
 }  // namespace Unit_DESCrypt::Forms

@@ -32,7 +32,6 @@ void StoreLittleEndian64(std::uint8_t* bytes, std::uint64_t value) {
 
 struct PortableOps {
     using V = std::uint64_t;
-    static constexpr std::size_t Lanes = 1;
     static V Load(const std::uint8_t* bytes) { return LoadLittleEndian64(bytes); }
     static void Store(std::uint8_t* bytes, V value) { StoreLittleEndian64(bytes, value); }
     static V Broadcast(std::uint64_t mask) { return mask; }
@@ -62,7 +61,8 @@ std::uint64_t HexDigitsOf(std::uint32_t four) {
     spread = (spread | (spread << 8)) & 0x00FF00FF00FF00FFULL;
     const std::uint64_t nibbles =
         ((spread >> 4) & 0x000F000F000F000FULL) | ((spread & 0x000F000F000F000FULL) << 8);
-    const std::uint64_t letters = ((nibbles + EveryByte(0x76)) >> 7) & EveryByte(1);  // nibble >= 10
+    const std::uint64_t letters =
+        ((nibbles + EveryByte(0x76)) >> 7) & EveryByte(1);  // nibble >= 10
     return nibbles + EveryByte('0') + letters * 7;
 }
 
@@ -115,22 +115,21 @@ bool DecodeHexPortable(const char* digits, std::size_t count, std::uint8_t* byte
         std::uint64_t packed = ((values << 4) | (values >> 8)) & 0x00FF00FF00FF00FFULL;
         packed = (packed | (packed >> 8)) & 0x0000FFFF0000FFFFULL;
         packed = (packed | (packed >> 16)) & 0xFFFFFFFFULL;
-        for (std::size_t k = 0; k < 4; ++k) bytes[i + k] = static_cast<std::uint8_t>(packed >> (8 * k));
+        for (std::size_t k = 0; k < 4; ++k)
+            bytes[i + k] = static_cast<std::uint8_t>(packed >> (8 * k));
     }
     unsigned invalidDigits = 0;
     for (; i < count; ++i) {
         const unsigned high = DigitValue(static_cast<unsigned char>(digits[2 * i]), invalidDigits);
-        const unsigned low = DigitValue(static_cast<unsigned char>(digits[2 * i + 1]), invalidDigits);
+        const unsigned low =
+            DigitValue(static_cast<unsigned char>(digits[2 * i + 1]), invalidDigits);
         bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
     }
     return (invalidWords | invalidDigits) == 0;
 }
 
 const Kernels PortableKernels = {
-    EngineForm::Portable,
-    64,
-    &Bitsliced::CryptBatch<PortableOps>,
-    &EncodeHexPortable,
+    EngineForm::Portable, 64, &Bitsliced::CryptBatch<PortableOps>, &EncodeHexPortable,
     &DecodeHexPortable,
 };
 

@@ -73,7 +73,8 @@ TruthTable OutputTable(int box, int q) {
     for (unsigned v = 0; v < 64; ++v) {
         const unsigned row = ((v >> 4) & 2U) | (v & 1U);
         const unsigned column = (v >> 1) & 0xFU;
-        if ((Unit_DESCrypt::Tables::S[box][row][column] >> (3 - q)) & 1U) table |= TruthTable{1} << v;
+        if ((Unit_DESCrypt::Tables::S[box][row][column] >> (3 - q)) & 1U)
+            table |= TruthTable{1} << v;
     }
     return table;
 }
@@ -158,12 +159,13 @@ private:
             unsigned source = 0;
             for (int position = 0; position < 3; ++position) {
                 const unsigned bit = (index >> (2 - position)) & 1U;
-                const unsigned value = operands[position] == Zero ? 0U
+                const unsigned value = operands[position] == Zero  ? 0U
                                        : operands[position] == One ? 1U
                                                                    : bit;
                 source |= value << (2 - position);
             }
-            if ((function >> source) & 1U) folded = static_cast<std::uint8_t>(folded | (1U << index));
+            if ((function >> source) & 1U)
+                folded = static_cast<std::uint8_t>(folded | (1U << index));
         }
         for (int& operand : operands)
             if (operand < 0) operand = firstNode;
@@ -207,8 +209,7 @@ private:
             if (a == Zero) return One;
             if (a == One) return Zero;
             return Add({~x, op, a, 0, 0, 0});
-        default:
-            std::abort();
+        default: std::abort();
         }
     }
 
@@ -242,7 +243,8 @@ private:
                 if (const int function = FunctionOnRegions(f, two, 4); function >= 0) {
                     std::uint8_t ternary = 0;  // Third operand ignored: bit 4a+2b+c from bit 2a+b.
                     for (unsigned index = 0; index < 8; ++index)
-                        if ((function >> (index >> 1)) & 1) ternary = static_cast<std::uint8_t>(ternary | (1U << index));
+                        if ((function >> (index >> 1)) & 1)
+                            ternary = static_cast<std::uint8_t>(ternary | (1U << index));
                     return MakeTernary(ternary, i, j, j);
                 }
                 for (int k = j + 1; k < size; ++k) {
@@ -290,9 +292,10 @@ private:
             options.push_back({Join::Select, f, second});
         }
         std::shuffle(options.begin(), options.end(), random_);
-        const Option chosen = *std::min_element(options.begin(), options.end(), [](const Option& l, const Option& r) {
-            return std::popcount(l.care) < std::popcount(r.care);
-        });
+        const Option chosen =
+            *std::min_element(options.begin(), options.end(), [](const Option& l, const Option& r) {
+                return std::popcount(l.care) < std::popcount(r.care);
+            });
         const int b = Build(chosen.target, chosen.care);
 
         if (gateSet_ == GateSet::Ternary) {
@@ -317,7 +320,8 @@ private:
             return MakeTernary(function, selector, a, b);
         }
         // B counts on the second half only: s & B, or B & ~s when the second half is s = 0.
-        const int onSecond = lowFirst ? MakeGate(Op::And, b, selector) : MakeGate(Op::AndNot, b, selector);
+        const int onSecond =
+            lowFirst ? MakeGate(Op::And, b, selector) : MakeGate(Op::AndNot, b, selector);
         switch (chosen.join) {
         case Join::Xor: return MakeGate(Op::Xor, a, onSecond);
         case Join::Or: return MakeGate(Op::Or, a, onSecond);
@@ -351,7 +355,8 @@ struct Circuit {
 };
 
 Circuit BestCircuit(int box, GateSet gateSet, int trials) {
-    std::mt19937_64 random(0x5D35u + 977u * static_cast<unsigned>(box) + (gateSet == GateSet::Ternary ? 1u : 0u));
+    std::mt19937_64 random(0x5D35u + 977u * static_cast<unsigned>(box) +
+                           (gateSet == GateSet::Ternary ? 1u : 0u));
     Circuit best;
     best.gates = 1 << 30;
     for (int trial = 0; trial < trials; ++trial) {
@@ -359,7 +364,8 @@ Circuit BestCircuit(int box, GateSet gateSet, int trials) {
         std::array<int, 4> order = {0, 1, 2, 3};
         std::shuffle(order.begin(), order.end(), random);
         Circuit circuit;
-        for (int q : order) circuit.outputs[static_cast<std::size_t>(q)] = builder.Build(OutputTable(box, q), All);
+        for (int q : order)
+            circuit.outputs[static_cast<std::size_t>(q)] = builder.Build(OutputTable(box, q), All);
         circuit.gates = builder.GateCount();
         if (circuit.gates < best.gates) {
             circuit.nodes = builder.Nodes();
@@ -368,8 +374,9 @@ Circuit BestCircuit(int box, GateSet gateSet, int trials) {
     }
     for (int q = 0; q < 4; ++q) {
         const int node = best.outputs[static_cast<std::size_t>(q)];
-        const TruthTable table =
-            node == Zero ? 0 : node == One ? All : best.nodes[static_cast<std::size_t>(node)].table;
+        const TruthTable table = node == Zero  ? 0
+                                 : node == One ? All
+                                               : best.nodes[static_cast<std::size_t>(node)].table;
         if (table != OutputTable(box, q)) {
             std::fprintf(stderr, "S%d output %d: circuit does not match the table\n", box + 1, q);
             std::exit(1);
@@ -400,7 +407,8 @@ std::uint8_t Reordered(std::uint8_t function, const std::array<int, 3>& order) {
             const unsigned bit = (index >> (2 - k)) & 1U;
             old |= bit << (2 - static_cast<unsigned>(order[k]));
         }
-        if ((function >> old) & 1U) reordered = static_cast<std::uint8_t>(reordered | (1U << index));
+        if ((function >> old) & 1U)
+            reordered = static_cast<std::uint8_t>(reordered | (1U << index));
     }
     return reordered;
 }
@@ -421,7 +429,9 @@ std::string Emit(const Circuit& circuit, int box, GateSet gateSet) {
         if (node >= 0) ++readers[static_cast<std::size_t>(node)];
     auto foldsIntoOutput = [&](int node) {
         if (!ternary || node < 6) return false;
-        if (std::find(circuit.outputs.begin(), circuit.outputs.end(), node) == circuit.outputs.end()) return false;
+        if (std::find(circuit.outputs.begin(), circuit.outputs.end(), node) ==
+            circuit.outputs.end())
+            return false;
         const Node& gate = circuit.nodes[static_cast<std::size_t>(node)];
         return readers[static_cast<std::size_t>(node)] == 1 && gate.c == gate.b;
     };
@@ -432,15 +442,18 @@ std::string Emit(const Circuit& circuit, int box, GateSet gateSet) {
     const std::size_t size = circuit.nodes.size();
     std::vector<std::size_t> lastRead(size, 0);
     auto markReads = [&](const Node& gate, std::size_t position) {
-        for (int operand : {gate.a, gate.b, gate.c}) lastRead[static_cast<std::size_t>(operand)] = position;
+        for (int operand : {gate.a, gate.b, gate.c})
+            lastRead[static_cast<std::size_t>(operand)] = position;
     };
     for (std::size_t n = 6; n < size; ++n)
         if (!foldsIntoOutput(static_cast<int>(n))) markReads(circuit.nodes[n], n);
     for (std::size_t q = 0; q < 4; ++q) {
         const int node = circuit.outputs[q];
         if (node < 0) continue;
-        if (foldsIntoOutput(node)) markReads(circuit.nodes[static_cast<std::size_t>(node)], size + q);
-        else lastRead[static_cast<std::size_t>(node)] = size + q;
+        if (foldsIntoOutput(node))
+            markReads(circuit.nodes[static_cast<std::size_t>(node)], size + q);
+        else
+            lastRead[static_cast<std::size_t>(node)] = size + q;
     }
 
     int instructions = 0;
@@ -461,12 +474,14 @@ std::string Emit(const Circuit& circuit, int box, GateSet gateSet) {
             std::array<int, 3> operands = {g.a, g.b, g.c};
             std::array<int, 3> order = {0, 1, 2};
             for (int k = 1; k < 3; ++k)
-                if (lastRead[static_cast<std::size_t>(operands[static_cast<std::size_t>(k)])] == n &&
+                if (lastRead[static_cast<std::size_t>(operands[static_cast<std::size_t>(k)])] ==
+                        n &&
                     lastRead[static_cast<std::size_t>(g.a)] != n)
                     order = {k, k == 1 ? 0 : 1, k == 1 ? 2 : 0};
             const std::uint8_t function = Reordered(g.function, order);
-            body << "TernaryLogic<" << Hex8(function) << ">(" << Operand(operands[static_cast<std::size_t>(order[0])])
-                 << ", " << Operand(operands[static_cast<std::size_t>(order[1])]) << ", "
+            body << "TernaryLogic<" << Hex8(function) << ">("
+                 << Operand(operands[static_cast<std::size_t>(order[0])]) << ", "
+                 << Operand(operands[static_cast<std::size_t>(order[1])]) << ", "
                  << Operand(operands[static_cast<std::size_t>(order[2])]) << ")";
             break;
         }
@@ -521,12 +536,17 @@ int main(int argc, char** argv) {
         const char* space = ternary ? "TernaryCircuits" : "GateCircuits";
         std::ostringstream header;
         header << "#pragma once\n"
-                  "// Generated by SBoxCircuitGenerator from the S-box tables of DesTables.h; do not edit.\n"
+                  "// Generated by SBoxCircuitGenerator from the S-box tables of DesTables.h; do "
+                  "not edit.\n"
                   "//\n"
-                  "// S<b>(x1..x6, y1..y4) XORs the four output bits of box b (y1 is the value-8 bit) into\n"
-                  "// y1..y4, given the box's six input bits x1..x6 (x1 x6 select the row, x2..x5 the\n"
-                  "// column). V is a word type with bitwise operators; each bit position is one block.\n"
-               << (ternary ? "// Gates: TernaryLogic<F>(a, b, c), bit 4a + 2b + c of F, one vpternlog; the including\n"
+                  "// S<b>(x1..x6, y1..y4) XORs the four output bits of box b (y1 is the value-8 "
+                  "bit) into\n"
+                  "// y1..y4, given the box's six input bits x1..x6 (x1 x6 select the row, x2..x5 "
+                  "the\n"
+                  "// column). V is a word type with bitwise operators; each bit position is one "
+                  "block.\n"
+               << (ternary ? "// Gates: TernaryLogic<F>(a, b, c), bit 4a + 2b + c of F, one "
+                             "vpternlog; the including\n"
                              "// file defines it before this header.\n"
                            : "// Gates: AND, OR, XOR, AND-NOT and NOT.\n")
                << "\nnamespace Unit_DESCrypt::" << space << " {\n\n";
@@ -538,10 +558,11 @@ int main(int argc, char** argv) {
         }
         header << "// All eight boxes: " << total << " gates.\n\n"
                << "template <int Box, class V>\n"
-                  "inline void SBox(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {\n";
+                  "inline void SBox(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& "
+                  "y4) {\n";
         for (int box = 1; box <= 8; ++box)
-            header << "    " << (box > 1 ? "else if" : "if") << " constexpr (Box == " << box << ") S" << box
-                   << "(x1, x2, x3, x4, x5, x6, y1, y2, y3, y4);\n";
+            header << "    " << (box > 1 ? "else if" : "if") << " constexpr (Box == " << box
+                   << ") S" << box << "(x1, x2, x3, x4, x5, x6, y1, y2, y3, y4);\n";
         header << "}\n\n}  // namespace Unit_DESCrypt::" << space << "\n";
         std::printf("%s: %d gates in all eight boxes\n", ternary ? "ternary" : "two-input", total);
         std::ofstream file(argv[ternary ? 2 : 1]);

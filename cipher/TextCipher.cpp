@@ -28,7 +28,8 @@ constexpr int DigitValue(char c) {
 
 // DecodeHex digit by digit from byte `start` on, for a text known to hold a non-digit there or
 // later, or a lone last digit.
-HexReadResult ReadDigitByDigit(std::string_view digits, std::span<std::uint8_t> bytes, std::size_t start) {
+HexReadResult ReadDigitByDigit(std::string_view digits, std::span<std::uint8_t> bytes,
+                               std::size_t start) {
     HexReadResult result{2 * start, start, true};
     while (result.digitsRead < digits.size()) {
         const int high = DigitValue(digits[result.digitsRead]);
@@ -71,7 +72,8 @@ HexReadResult DecodeHex(std::string_view digits, std::span<std::uint8_t> bytes) 
 DesKey FoldPassword(std::string_view Password) {
     DesKey key{};
     for (std::size_t k = 1; k <= Password.size(); ++k) {
-        key[k % 8] = static_cast<std::uint8_t>(key[k % 8] + static_cast<std::uint8_t>(Password[k - 1]));
+        key[k % 8] =
+            static_cast<std::uint8_t>(key[k % 8] + static_cast<std::uint8_t>(Password[k - 1]));
     }
     return key;
 }
@@ -125,7 +127,8 @@ std::string DecryptHexToText(std::string_view HexText, std::string_view Password
         CryptBlocks(std::span(bytes, wholeBlocks), std::span(bytes, wholeBlocks));
         const auto* zero = static_cast<const std::uint8_t*>(std::memchr(bytes, 0, wholeBlocks));
         ended = zero != nullptr;
-        text.append(reinterpret_cast<const char*>(bytes), ended ? static_cast<std::size_t>(zero - bytes) : wholeBlocks);
+        text.append(reinterpret_cast<const char*>(bytes),
+                    ended ? static_cast<std::size_t>(zero - bytes) : wholeBlocks);
     }
     return text;
 }

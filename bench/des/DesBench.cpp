@@ -25,7 +25,7 @@ constexpr std::size_t BulkBytes = 64 << 20;
 constexpr int OpenSslBulkRuns = 5;  // a run takes about a second
 constexpr int BulkRuns = 15;        // ours take tens of milliseconds: more runs find a quiet one
 constexpr std::size_t MessageBytes = 100;
-constexpr int MessageRuns = 15;     // for OpenSSL and ours alike
+constexpr int MessageRuns = 15;  // for OpenSSL and ours alike
 constexpr int MessagesPerRun = 10000;
 constexpr const char* Password = "a shared password";
 
@@ -57,7 +57,8 @@ DES_key_schedule OpenSslSchedule(const DesKey& key) {
     return schedule;
 }
 
-// OpenSSL's side of EncryptTextToHex: key schedule, ECB over the zero-filled text, a plain hex loop.
+// OpenSSL's side of EncryptTextToHex: key schedule, ECB over the zero-filled text, a plain hex
+// loop.
 std::string OpenSslEncryptToHex(std::string_view text, const DesKey& key) {
     DES_key_schedule schedule = OpenSslSchedule(key);
     static constexpr char digits[] = "0123456789ABCDEF";
@@ -80,7 +81,8 @@ const std::array<int, 256> DigitValues = [] {
     std::array<int, 256> values;
     values.fill(-1);
     for (std::size_t d = 0; d < 10; ++d) values['0' + d] = static_cast<int>(d);
-    for (std::size_t d = 0; d < 6; ++d) values['A' + d] = values['a' + d] = static_cast<int>(10 + d);
+    for (std::size_t d = 0; d < 6; ++d)
+        values['A' + d] = values['a' + d] = static_cast<int>(10 + d);
     return values;
 }();
 
@@ -135,7 +137,8 @@ int main() {
     auto messages = [&](auto&& encryptOne) {
         return Seconds([&] {
                    for (int i = 0; i < MessagesPerRun; ++i) encryptOne();
-               }) / MessagesPerRun;
+               }) /
+               MessagesPerRun;
     };
     for (int round = 0; round < OpenSslBulkRuns; ++round) {
         openSslEncrypt.Add(Seconds([&] { (void)OpenSslEncryptToHex(text, key); }));
@@ -156,27 +159,32 @@ int main() {
         }
     }
 
-    std::printf("DES-ECB with upper-case hex, %zu MiB of text, one thread; best of %d runs (OpenSSL %d)\n",
-                BulkBytes >> 20, BulkRuns, OpenSslBulkRuns);
-    std::printf("MB/s counts plain-text bytes (10^6 a second of this thread's CPU time);\n"
-                "ratio = ours / OpenSSL libcrypto.\n\n");
+    std::printf(
+        "DES-ECB with upper-case hex, %zu MiB of text, one thread; best of %d runs (OpenSSL %d)\n",
+        BulkBytes >> 20, BulkRuns, OpenSslBulkRuns);
+    std::printf(
+        "MB/s counts plain-text bytes (10^6 a second of this thread's CPU time);\n"
+        "ratio = ours / OpenSSL libcrypto.\n\n");
     std::printf("%-9s | %9s %9s %7s | %9s %9s %7s | %9s %9s %7s\n", "", "encrypt", "OpenSSL",
                 "ratio", "decrypt", "OpenSSL", "ratio", "100 B ns", "OpenSSL", "cost");
-    std::printf("%-9s | %9s %9s %7s | %9s %9s %7s | %9s %9s %7s\n", "form", "MB/s", "MB/s", "", "MB/s",
-                "MB/s", "", "", "ns", "ratio");
+    std::printf("%-9s | %9s %9s %7s | %9s %9s %7s | %9s %9s %7s\n", "form", "MB/s", "MB/s", "",
+                "MB/s", "MB/s", "", "", "ns", "ratio");
     for (std::size_t f = 0; f < forms.size(); ++f) {
-        std::printf("%-9s | %9.0f %9.1f %7.1f | %9.0f %9.1f %7.1f | %9.0f %9.0f %7.2f\n",
-                    std::string(EngineFormName(forms[f])).c_str(), MegabytesPerSecond(encrypt[f].seconds),
-                    MegabytesPerSecond(openSslEncrypt.seconds), openSslEncrypt.seconds / encrypt[f].seconds,
-                    MegabytesPerSecond(decrypt[f].seconds), MegabytesPerSecond(openSslDecrypt.seconds),
-                    openSslDecrypt.seconds / decrypt[f].seconds, message[f].seconds * 1e9,
-                    openSslMessage.seconds * 1e9, message[f].seconds / openSslMessage.seconds);
+        std::printf(
+            "%-9s | %9.0f %9.1f %7.1f | %9.0f %9.1f %7.1f | %9.0f %9.0f %7.2f\n",
+            std::string(EngineFormName(forms[f])).c_str(), MegabytesPerSecond(encrypt[f].seconds),
+            MegabytesPerSecond(openSslEncrypt.seconds), openSslEncrypt.seconds / encrypt[f].seconds,
+            MegabytesPerSecond(decrypt[f].seconds), MegabytesPerSecond(openSslDecrypt.seconds),
+            openSslDecrypt.seconds / decrypt[f].seconds, message[f].seconds * 1e9,
+            openSslMessage.seconds * 1e9, message[f].seconds / openSslMessage.seconds);
     }
     for (EngineForm form : {EngineForm::Portable, EngineForm::Avx2, EngineForm::Avx512})
         if (!EngineFormSupported(form))
-            std::printf("%-9s | not supported by this CPU\n", std::string(EngineFormName(form)).c_str());
+            std::printf("%-9s | not supported by this CPU\n",
+                        std::string(EngineFormName(form)).c_str());
     if (!allAgree) std::printf("\nRESULTS DIFFER FROM OPENSSL'S\n");
-    std::printf("\n100 B: EncryptTextToHex of a 100-byte message, key schedule included, against\n"
-                "OpenSSL's DES_set_key, ECB and hex; cost ratio = our time / OpenSSL's.\n");
+    std::printf(
+        "\n100 B: EncryptTextToHex of a 100-byte message, key schedule included, against\n"
+        "OpenSSL's DES_set_key, ECB and hex; cost ratio = our time / OpenSSL's.\n");
     return allAgree ? 0 : 1;
 }

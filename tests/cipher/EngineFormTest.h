@@ -17,7 +17,8 @@ inline std::vector<Unit_DESCrypt::EngineForm> SupportedEngineForms() {
     return forms;
 }
 
-inline std::string EngineFormTestName(const ::testing::TestParamInfo<Unit_DESCrypt::EngineForm>& info) {
+inline std::string EngineFormTestName(
+    const ::testing::TestParamInfo<Unit_DESCrypt::EngineForm>& info) {
     return std::string(Unit_DESCrypt::EngineFormName(info.param));
 }
 
