@@ -25,7 +25,7 @@
 // With the default 400 trials a box (a few seconds), the circuits have, for S1 to S8:
 //   two-input gates: 79, 65, 72, 55, 78, 73, 71, 72 (565 in all, 70.6 a box);
 //   ternary gates:   36, 35, 34, 24, 36, 33, 33, 33 (264 in all, 33 a box);
-// each box also needs four XORs into the other half of the block, and the round six key XORs.
+// each box also takes six key XORs on its inputs and four XORs into the other half.
 //
 // Usage: SBoxCircuitGenerator GATES.h TERNARY.h [TRIALS]
 
