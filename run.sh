@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what Quillmere needs, builds it and starts it.
+# Installs what Quillmere needs, builds it and opens its window.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -7,4 +7,9 @@ scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BUILD_TESTS=OFF >/dev/null
 cmake --build build -j "$(nproc)"
-exec build/cli/quillmere-cli --help
+
+if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
+  echo "Quillmere is built, but there is no display to open its window on (DISPLAY and WAYLAND_DISPLAY are unset); run build/app/quillmere from a desktop session."
+  exit 0
+fi
+exec build/app/quillmere

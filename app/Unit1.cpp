@@ -240,6 +240,9 @@ void TForm1::BuildLayout() {
 
     // The key field hides what is typed; it is the shared secret.
     Edit_Pass->setEchoMode(QLineEdit::Password);
+    // Cipher text is one long word, which wraps at the width either way; broken anywhere, Qt lays
+    // it out in linear time, while looking for word boundaries in it takes quadratic time.
+    Memo_A->setWordWrapMode(QTextOption::WrapAnywhere);
     Memo_TuiJian->setVisible(false);
     // The check box lies over the right end of the page control's tab row.
     CheckBox1->raise();

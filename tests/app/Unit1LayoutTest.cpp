@@ -315,6 +315,8 @@ private slots:
             QVERIFY(area->tabChangesFocus());
             QVERIFY(!area->isReadOnly());
         }
+        QCOMPARE(window->Memo_A->wordWrapMode(), QTextOption::WrapAnywhere);
+        QCOMPARE(window->Memo_B->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
 
     void keyFieldIsMaskedAndVersionFieldIsPlain() {

@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# The real program on an X server of its own (Xvfb), driven as a user drives it: xdotool clicks
+# Encrypt and the copy button, xclip reads the desktop clipboard, a chat-style paste (the hex with a
+# line break) comes back in through the paste button, Decrypt restores the message, a second copy
+# ends silently, and Exit ends the program with code 0.
+#
+# Usage: scripts/e2e-x11.sh PROGRAM LAYOUT_PROBE
+#   PROGRAM       the built quillmere
+#   LAYOUT_PROBE  the built quillmere_layout_probe, which prints where each control's centre lies
+# Exit code 0 when every step passes, 1 when one fails, 77 when a tool is missing (ctest: skipped).
+set -euo pipefail
+
+program=${1:?usage: e2e-x11.sh PROGRAM LAYOUT_PROBE}
+probe=${2:?usage: e2e-x11.sh PROGRAM LAYOUT_PROBE}
+
+for tool in Xvfb xdotool xclip; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "e2e: $tool is not installed (scripts/packages.sh lists it); skipping"
+    exit 77
+  fi
+done
+
+# The shipped plain text "请输入预加密的信息." with its line break, in code page 936 with CR LF,
+# enciphered with DES-ECB under the key folded from the shipped key "580" (00 35 38 30 00 00 00 00);
+# Unit1ActionsTest computes the same value with OpenSSL.
+expected_hex=849507A90DE448F76562D53CB8E009AE649D13FC90067F42
+expected_plain=$'请输入预加密的信息.\n'
+
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+cleanup() {
+  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+pass() { echo "ok   - $1"; }
+fail() { echo "FAIL - $1"; failures=$((failures + 1)); }
+
+# A private runtime directory, so that the instance guard meets only the copies started here.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY
+
+# Xvfb picks a free display itself and writes its number once it accepts connections.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s $work/display ]] && break
+  sleep 0.1
+done
+if [[ ! -s $work/display ]]; then
+  echo "e2e: Xvfb did not start:"; cat "$work/xvfb.log"; exit 1
+fi
+export DISPLAY=:$(head -n1 "$work/display")
+
+QT_QPA_PLATFORM=offscreen "$probe" >"$work/layout"
+
+QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+title='^Quillmere 1\.0\.20110110$'
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n1) || true
+if [[ -z $window ]]; then
+  echo "e2e: no window titled \"Quillmere 1.0.20110110\" appeared"; cat "$work/program.log"; exit 1
+fi
+pass "the window opens with the caption \"Quillmere 1.0.20110110\""
+
+# Clicks the centre of a control, named as in the window, and lets the program handle the click.
+click() {
+  local x y
+  read -r x y < <(awk -v name="$1" '$1 == name { print $2, $3 }' "$work/layout")
+  if [[ -z ${x:-} ]]; then
+    echo "e2e: the layout probe does not know $1"; exit 1
+  fi
+  xdotool mousemove --window "$window" "$x" "$y" click 1
+  sleep 0.3
+}
+
+# Waits until the clipboard's bytes differ from those in file $1, then leaves them in file $2.
+read_clipboard_changed_from() {
+  local before=$1 file=$2
+  for _ in $(seq 50); do
+    if xclip -o -selection clipboard >"$file" 2>/dev/null && ! cmp -s "$before" "$file"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# 1. Encrypt, then copy the cipher text.
+click Button2
+click Button6
+: >"$work/nothing"
+if read_clipboard_changed_from "$work/nothing" "$work/cipher"; then
+  cipher=$(cat "$work/cipher")
+  if [[ $cipher =~ ^([0-9A-F]{16})+$ ]]; then
+    pass "the copied cipher text is upper-case hex in blocks of 16 digits"
+  else
+    fail "the copied cipher text is no block hex: '$cipher'"
+  fi
+  if [[ $cipher == "$expected_hex" ]]; then
+    pass "the copied cipher text is DES-ECB of the GBK text under the default key"
+  else
+    fail "the copied cipher text is '$cipher', expected '$expected_hex'"
+  fi
+else
+  fail "the copy button put nothing on the clipboard"
+fi
+
+# 2. Clear both areas, paste the hex back as it comes from a chat window (with a line break),
+#    decrypt, and copy the plain text.
+click Button9
+click Button8
+printf '%s\r\n' "$expected_hex" >"$work/pasted"
+xclip -i -selection clipboard "$work/pasted" >/dev/null 2>&1
+click Button5
+click Button1
+click Button7
+printf '%s' "$expected_plain" >"$work/expected-plain"
+if read_clipboard_changed_from "$work/pasted" "$work/plain" &&
+   cmp -s "$work/plain" "$work/expected-plain"; then
+  pass "paste, Decrypt and copy give back \"请输入预加密的信息.\" and its line break"
+else
+  fail "the deciphered text is '$(cat "$work/plain" 2>/dev/null)'"
+fi
+
+# 3. A second copy ends at once with code 0 and shows nothing.
+if timeout 20 env QT_QPA_PLATFORM=xcb "$program" >"$work/second.log" 2>&1; then
+  if [[ ! -s $work/second.log ]] && (($(xdotool search --onlyvisible --name "$title" | wc -l) == 1)); then
+    pass "a second copy ends with code 0 and shows nothing"
+  else
+    fail "the second copy printed or showed something: $(cat "$work/second.log")"
+  fi
+else
+  fail "the second copy did not end with code 0"
+fi
+
+# 4. Exit ends the program with code 0.
+click Button4
+if timeout 10 tail --pid="$program_pid" -f /dev/null; then
+  status=0
+  wait "$program_pid" || status=$?
+  program_pid=
+  if ((status == 0)); then
+    pass "Exit ends the program with code 0"
+  else
+    fail "the program ended with code $status"
+  fi
+else
+  fail "the program still runs after Exit"
+fi
+
+if ((failures > 0)); then
+  echo "e2e: $failures step(s) failed"; exit 1
+fi
+echo "e2e: all steps passed"

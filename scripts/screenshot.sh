@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Photographs the main window as it opens, on an X server of its own (Xvfb, no window manager, so
+# the picture shows the client area without a frame).
+# Usage: scripts/screenshot.sh [PROGRAM] [PICTURE]
+#   PROGRAM  the built quillmere (default build/app/quillmere)
+#   PICTURE  where the PNG goes (default docs/screenshot.png)
+# Needs Xvfb, xdotool and ImageMagick's import.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+program=${1:-build/app/quillmere}
+picture=${2:-docs/screenshot.png}
+
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+cleanup() {
+  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s $work/display ]] && break
+  sleep 0.1
+done
+export DISPLAY=:$(head -n1 "$work/display")
+
+QT_QPA_PLATFORM=xcb "$program" &
+program_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quillmere ' | head -n1)
+sleep 1  # let the window paint itself once
+
+mkdir -p "$(dirname "$picture")"
+import -window "$window" "$picture"
+echo "saved $picture"
