@@ -90,7 +90,7 @@ inline constexpr std::array<int, 32> BoxOutputs = [] {
 
 // The mask of the bits that the transpose stage `distance` rows apart moves: the low `distance`
 // bits of every 2·distance.
-consteval std::uint64_t TransposeMask(int distance) {
+constexpr std::uint64_t TransposeMask(int distance) {
     return distance == 32   ? 0x00000000FFFFFFFFULL
            : distance == 16 ? 0x0000FFFF0000FFFFULL
            : distance == 8  ? 0x00FF00FF00FF00FFULL

@@ -13,8 +13,13 @@
 #include <cstring>
 #include <utility>
 
+// GCC and clang spell "compile what follows for these instructions" differently.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 #include "BitslicedDes.h"
 #include "SBoxGateCircuits.h"
@@ -97,4 +102,8 @@ const Kernels Avx2Kernels = {
 
 }  // namespace Unit_DESCrypt::Forms
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif

@@ -13,13 +13,20 @@
 #include <cstring>
 #include <utility>
 
+// GCC and clang spell "compile what follows for these instructions" differently.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx512vbmi")
+#endif
 // GCC 12's AVX-512 intrinsics start some results (shifts, for one) from a deliberately undefined
 // register, which its flow analysis reports as uninitialized once they are inlined here.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include "BitslicedDes.h"
 
@@ -115,4 +122,8 @@ const Kernels Avx512Kernels = {
 }  // namespace Unit_DESCrypt::Forms
 
 #pragma GCC diagnostic pop
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
