@@ -4,14 +4,16 @@
 # line break) comes back in through the paste button, Decrypt restores the message, a second copy
 # ends silently, and Exit ends the program with code 0.
 #
-# Usage: scripts/e2e-x11.sh PROGRAM LAYOUT_PROBE
+# Usage: scripts/e2e-x11.sh PROGRAM LAYOUT_PROBE [CLI]
 #   PROGRAM       the built quillmere
 #   LAYOUT_PROBE  the built quillmere_layout_probe, which prints where each control's centre lies
+#   CLI           the built quillmere-cli, if any: its cipher text must equal the window's
 # Exit code 0 when every step passes, 1 when one fails, 77 when a tool is missing (ctest: skipped).
 set -euo pipefail
 
-program=${1:?usage: e2e-x11.sh PROGRAM LAYOUT_PROBE}
-probe=${2:?usage: e2e-x11.sh PROGRAM LAYOUT_PROBE}
+program=${1:?usage: e2e-x11.sh PROGRAM LAYOUT_PROBE [CLI]}
+probe=${2:?usage: e2e-x11.sh PROGRAM LAYOUT_PROBE [CLI]}
+cli=${3:-}
 
 for tool in Xvfb xdotool xclip; do
   if ! command -v "$tool" >/dev/null; then
@@ -107,6 +109,14 @@ if read_clipboard_changed_from "$work/nothing" "$work/cipher"; then
     pass "the copied cipher text is DES-ECB of the GBK text under the default key"
   else
     fail "the copied cipher text is '$cipher', expected '$expected_hex'"
+  fi
+  if [[ -n $cli ]]; then
+    cli_cipher=$(printf '%s' "$expected_plain" | QUILLMERE_KEY=580 "$cli" encrypt)
+    if [[ $cipher == "$cli_cipher" ]]; then
+      pass "quillmere-cli gives the same cipher text for the same message and key"
+    else
+      fail "quillmere-cli gives '$cli_cipher', the window '$cipher'"
+    fi
   fi
 else
   fail "the copy button put nothing on the clipboard"

@@ -127,6 +127,8 @@ private slots:
         QFETCH(Shown, shown);
         QFETCH(bool, tabStop);
 
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         auto* control = window->findChild<QWidget*>(name);
         QVERIFY(control);
         QCOMPARE(control->parentWidget()->objectName(), parent);
@@ -140,8 +142,6 @@ private slots:
         QCOMPARE(TextOf(control), text);
         QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), tabStop);
 
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QCOMPARE(control->isVisible(), shown == Shown::Always || shown == Shown::CipherPage);
         window->PageControl1->setCurrentIndex(1);
         QCOMPARE(control->isVisible(), shown == Shown::Always || shown == Shown::AboutPage);
