@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTabWidget>
 #include <QTextDocumentFragment>
 #include <QtTest>
@@ -213,6 +214,49 @@ private slots:
         window->Button1Click();
 
         QCOMPARE(window->Memo_B->toPlainText(), message);
+        QVERIFY(Messages().isEmpty());
+    }
+
+    // Random messages of ASCII, CJK ideographs, full-width punctuation, characters beyond the
+    // Basic Multilingual Plane and line breaks come back whole under random keys.
+    void randomMessagesComeBack() {
+        const quint32 seed = QRandomGenerator::system()->generate();
+        qInfo("seed %u", seed);
+        QRandomGenerator random(seed);
+        const auto pick = [&random](char32_t first, char32_t last) {
+            return static_cast<char32_t>(first + random.bounded(static_cast<quint32>(last - first + 1)));
+        };
+        for (int round = 0; round < 40; ++round) {
+            QString message;
+            QString key;
+            const int length = static_cast<int>(random.bounded(1, 200));
+            for (int i = 0; i < length; ++i) {
+                char32_t character = 0;
+                switch (random.bounded(5)) {
+                    case 0: character = pick(U' ', U'~'); break;
+                    case 1: character = pick(U'\u4E00', U'\u9FA5'); break;
+                    case 2: character = pick(U'\uFF01', U'\uFF5E'); break;
+                    case 3: character = pick(U'\U0001F600', U'\U0001F64F'); break;
+                    default: character = U'\n'; break;
+                }
+                message += QString::fromUcs4(&character, 1);
+            }
+            const int keyLength = static_cast<int>(random.bounded(1, 12));
+            for (int i = 0; i < keyLength; ++i) {
+                const char32_t character = random.bounded(2) ? pick(U'!', U'~') : pick(U'\u4E00', U'\u9FA5');
+                key += QString::fromUcs4(&character, 1);
+            }
+            if (message.trimmed().isEmpty()) continue;
+            window->Edit_Pass->setText(key);
+            window->Memo_B->setPlainText(message);
+            window->Button2Click();
+            window->Button9Click();
+            window->Button1Click();
+            QVERIFY2(window->Memo_B->toPlainText() == message,
+                     qPrintable(u"seed %1, round %2: message %3 came back as %4"_s.arg(seed).arg(round)
+                                    .arg(QString::fromLatin1(message.toUtf8().toHex(' ')),
+                                         QString::fromLatin1(window->Memo_B->toPlainText().toUtf8().toHex(' ')))));
+        }
         QVERIFY(Messages().isEmpty());
     }
 
