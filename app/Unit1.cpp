@@ -366,7 +366,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QWidget* control = watched == Image1 ? static_cast<QWidget*>(Image1) : Label9;
         // A click is a release of the left button over the control it was pressed on.
-        if (mouse->button() == Qt::LeftButton && control->rect().contains(mouse->position().toPoint())) {
+        if (mouse->button() == Qt::LeftButton &&
+            control->rect().contains(mouse->position().toPoint())) {
             if (control == Image1) Image1Click();
             else Label9Click();
         }

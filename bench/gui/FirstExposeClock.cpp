@@ -39,7 +39,8 @@ private:
 };
 
 void InstallFirstExposeClock() {
-    QCoreApplication::instance()->installEventFilter(new FirstExposeClock(QCoreApplication::instance()));
+    QCoreApplication::instance()->installEventFilter(
+        new FirstExposeClock(QCoreApplication::instance()));
 }
 
 }  // namespace

@@ -85,9 +85,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "round %d: the message did not come back whole\n", round);
             return 1;
         }
-        std::printf("round %d: Encrypt %.0f ms, Decrypt %.0f ms (message %zu bytes, hex %lld digits)\n",
-                    round, encryptMs.back(), decryptMs.back(), messageBytes,
-                    static_cast<long long>(hexDigits));
+        std::printf(
+            "round %d: Encrypt %.0f ms, Decrypt %.0f ms (message %zu bytes, hex %lld digits)\n",
+            round, encryptMs.back(), decryptMs.back(), messageBytes,
+            static_cast<long long>(hexDigits));
     }
     std::printf("median of %d: Encrypt (Button2Click) %.0f ms, Decrypt (Button1Click) %.0f ms\n",
                 rounds, Median(encryptMs), Median(decryptMs));

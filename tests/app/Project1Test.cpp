@@ -28,7 +28,9 @@ private:
     // Waits until the running copy has made its guard file in the runtime directory.
     void WaitForGuard() {
         const QDir directory(runtimeDirectory->path());
-        QTRY_VERIFY_WITH_TIMEOUT(!directory.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!directory.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                    QDir::Hidden | QDir::System),
+                                 10000);
         QTest::qWait(200);
     }
 

@@ -38,7 +38,8 @@ const QString Host = QString::fromUtf8(Settings::PublisherHost);
 QString OracleCipherHex(const QByteArray& bytes, const QByteArray& password) {
     DES_cblock key{};
     for (qsizetype k = 1; k <= password.size(); ++k) {
-        key[k % 8] = static_cast<unsigned char>(key[k % 8] + static_cast<unsigned char>(password[k - 1]));
+        key[k % 8] =
+            static_cast<unsigned char>(key[k % 8] + static_cast<unsigned char>(password[k - 1]));
     }
     DES_key_schedule schedule;
     DES_set_key_unchecked(&key, &schedule);
@@ -57,6 +58,11 @@ QString OracleCipherHex(const QByteArray& bytes, const QByteArray& password) {
     return QString::fromLatin1(cipher.toHex().toUpper());
 }
 
+// A text as its UTF-8 bytes in hex, for failure messages.
+QString Utf8Hex(const QString& text) {
+    return QString::fromLatin1(text.toUtf8().toHex(' '));
+}
+
 // Records, in order, every message shown and every address handed to the desktop.
 class DesktopRecorder : public QObject {
     Q_OBJECT
@@ -65,7 +71,9 @@ public:
     QStringList events;
 
 public slots:
-    void openUrl(const QUrl& address) { events << u"url "_s + address.toString(QUrl::FullyEncoded); }
+    void openUrl(const QUrl& address) {
+        events << u"url "_s + address.toString(QUrl::FullyEncoded);
+    }
 };
 
 }  // namespace
@@ -91,7 +99,8 @@ private:
 private slots:
     void initTestCase() {
         QApplication::setApplicationName(u"Quillmere"_s);
-        MessageBox::SetRecorder([this](const QString& text) { desktop.events << u"message "_s + text; });
+        MessageBox::SetRecorder(
+            [this](const QString& text) { desktop.events << u"message "_s + text; });
         QDesktopServices::setUrlHandler(u"http"_s, &desktop, "openUrl");
     }
     void cleanupTestCase() {
@@ -224,7 +233,8 @@ private slots:
         qInfo("seed %u", seed);
         QRandomGenerator random(seed);
         const auto pick = [&random](char32_t first, char32_t last) {
-            return static_cast<char32_t>(first + random.bounded(static_cast<quint32>(last - first + 1)));
+            return static_cast<char32_t>(first +
+                                         random.bounded(static_cast<quint32>(last - first + 1)));
         };
         for (int round = 0; round < 40; ++round) {
             QString message;
@@ -243,7 +253,8 @@ private slots:
             }
             const int keyLength = static_cast<int>(random.bounded(1, 12));
             for (int i = 0; i < keyLength; ++i) {
-                const char32_t character = random.bounded(2) ? pick(U'!', U'~') : pick(U'\u4E00', U'\u9FA5');
+                const char32_t character =
+                    random.bounded(2) ? pick(U'!', U'~') : pick(U'\u4E00', U'\u9FA5');
                 key += QString::fromUcs4(&character, 1);
             }
             if (message.trimmed().isEmpty()) continue;
@@ -252,10 +263,11 @@ private slots:
             window->Button2Click();
             window->Button9Click();
             window->Button1Click();
-            QVERIFY2(window->Memo_B->toPlainText() == message,
-                     qPrintable(u"seed %1, round %2: message %3 came back as %4"_s.arg(seed).arg(round)
-                                    .arg(QString::fromLatin1(message.toUtf8().toHex(' ')),
-                                         QString::fromLatin1(window->Memo_B->toPlainText().toUtf8().toHex(' ')))));
+            const QString back = window->Memo_B->toPlainText();
+            QVERIFY2(back == message, qPrintable(u"seed %1, round %2: %3 came back as %4"_s
+                                                     .arg(seed)
+                                                     .arg(round)
+                                                     .arg(Utf8Hex(message), Utf8Hex(back))));
         }
         QVERIFY(Messages().isEmpty());
     }
@@ -374,10 +386,12 @@ private slots:
         });
 
         window->Button3->click();
-        MessageBox::SetRecorder([this](const QString& text) { desktop.events << u"message "_s + text; });
+        MessageBox::SetRecorder(
+            [this](const QString& text) { desktop.events << u"message "_s + text; });
 
-        const QString recommend = u"请下载\"Quillmere\"与我交谈，防止隐私泄密的好工具.\n\n下载页面:http://"_s +
-                                  Host + u"/XiaZai/Html_106.asp\n"_s;
+        const QString recommend =
+            u"请下载\"Quillmere\"与我交谈，防止隐私泄密的好工具.\n\n下载页面:http://"_s + Host +
+            u"/XiaZai/Html_106.asp\n"_s;
         QCOMPARE(QGuiApplication::clipboard()->text(), recommend);
         QCOMPARE(clipboardWhenShown, recommend);
         QCOMPARE(Messages(), QStringList{u"Quillmere下载地址复制成功!"_s});
@@ -394,8 +408,8 @@ private slots:
             << u"2.0 beta+1/../x?y#z@evil.example"_s
             << u"http://"_s + Host + u"/?qq=2.0%20beta%2B1%2F..%2Fx%3Fy%23z%40evil.example"_s;
         QTest::newRow("empty version") << QString() << u"http://"_s + Host + u"/?qq="_s;
-        QTest::newRow("Chinese version, as UTF-8") << u"版本"_s
-                                                   << u"http://"_s + Host + u"/?qq=%E7%89%88%E6%9C%AC"_s;
+        QTest::newRow("Chinese version, as UTF-8")
+            << u"版本"_s << u"http://"_s + Host + u"/?qq=%E7%89%88%E6%9C%AC"_s;
     }
 
     // The publisher's name first; the address only after the box has been closed.

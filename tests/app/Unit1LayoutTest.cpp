@@ -193,8 +193,9 @@ private slots:
                 if (!qobject_cast<const QLabel*>(label)) continue;
                 for (const QWidget* other : children) {
                     if (other == label || other->isHidden()) continue;
-                    QVERIFY2(!label->geometry().intersects(other->geometry()),
-                             qPrintable(label->objectName() + u" overlaps "_s + other->objectName()));
+                    QVERIFY2(
+                        !label->geometry().intersects(other->geometry()),
+                        qPrintable(label->objectName() + u" overlaps "_s + other->objectName()));
                 }
             }
         }
@@ -330,7 +331,8 @@ private slots:
         const auto buttons = window->findChildren<QPushButton*>();
         QCOMPARE(buttons.size(), 11);
         for (const QPushButton* button : buttons) {
-            QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
+            QVERIFY2(!button->isDefault() && !button->autoDefault(),
+                     qPrintable(button->objectName()));
         }
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
