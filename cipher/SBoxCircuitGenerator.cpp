@@ -88,7 +88,7 @@ TruthTable OutputTable(int box, int q) {
 TruthTable ApplyTernary(std::uint8_t function, TruthTable a, TruthTable b, TruthTable c) {
     TruthTable result = 0;
     for (unsigned index = 0; index < 8; ++index) {
-        if (!((function >> index) & 1U)) continue;
+        if (!((unsigned{function} >> index) & 1U)) continue;
         result |= ((index & 4U) ? a : ~a) & ((index & 2U) ? b : ~b) & ((index & 1U) ? c : ~c);
     }
     return result;
@@ -169,7 +169,7 @@ private:
                                                                    : bit;
                 source |= value << (2 - position);
             }
-            if ((function >> source) & 1U)
+            if ((unsigned{function} >> source) & 1U)
                 folded = static_cast<std::uint8_t>(folded | (1U << index));
         }
         for (int& operand : operands)
@@ -412,7 +412,7 @@ std::uint8_t Reordered(std::uint8_t function, const std::array<int, 3>& order) {
             const unsigned bit = (index >> (2 - k)) & 1U;
             old |= bit << (2 - static_cast<unsigned>(order[k]));
         }
-        if ((function >> old) & 1U)
+        if ((unsigned{function} >> old) & 1U)
             reordered = static_cast<std::uint8_t>(reordered | (1U << index));
     }
     return reordered;
