@@ -129,9 +129,13 @@ QLineEdit* MakeEdit(const char* name, QWidget* parent, QRect box, const QString&
 }
 
 // A text area wraps at its width, scrolls only up and down, and leaves Tab to move the focus.
+// It breaks a line anywhere, not only between words: Qt lays a long word (cipher text, a pasted
+// token) out in linear time that way, while looking for a word boundary in it takes quadratic
+// time, minutes for a word of 1 MiB.
 QPlainTextEdit* MakeTextArea(const char* name, QWidget* parent, QRect box, const QString& text) {
     auto* area = Make<QPlainTextEdit>(name, parent);
     area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    area->setWordWrapMode(QTextOption::WrapAnywhere);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setTabChangesFocus(true);
@@ -240,9 +244,6 @@ void TForm1::BuildLayout() {
 
     // The key field hides what is typed; it is the shared secret.
     Edit_Pass->setEchoMode(QLineEdit::Password);
-    // Cipher text is one long word, which wraps at the width either way; broken anywhere, Qt lays
-    // it out in linear time, while looking for word boundaries in it takes quadratic time.
-    Memo_A->setWordWrapMode(QTextOption::WrapAnywhere);
     Memo_TuiJian->setVisible(false);
     // The check box lies over the right end of the page control's tab row.
     CheckBox1->raise();

@@ -311,13 +311,12 @@ private slots:
         for (const QPlainTextEdit* area :
              {window->Memo_A, window->Memo_B, window->Memo_TuiJian, window->Memo1}) {
             QCOMPARE(area->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+            QCOMPARE(area->wordWrapMode(), QTextOption::WrapAnywhere);
             QCOMPARE(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
             QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
             QVERIFY(area->tabChangesFocus());
             QVERIFY(!area->isReadOnly());
         }
-        QCOMPARE(window->Memo_A->wordWrapMode(), QTextOption::WrapAnywhere);
-        QCOMPARE(window->Memo_B->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
 
     void keyFieldIsMaskedAndVersionFieldIsPlain() {
