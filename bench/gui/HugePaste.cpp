@@ -1,0 +1,120 @@
+// A huge paste through the window's own handlers, as a user would make it: the text goes on the
+// clipboard, the area's paste button takes it, then Encrypt or Decrypt runs and the window draws
+// the result. Prints the time of every step; huge-paste.sh runs it under /usr/bin/time for the
+// peak resident memory. Runs headless on the offscreen platform unless QT_QPA_PLATFORM says
+// otherwise.
+//
+// Usage: bench_huge_paste encrypt|encrypt-word|decrypt [MIB]   (default 64)
+//   encrypt:      MIB MiB of chat text (code-page bytes) pasted into the plain area, then Encrypt.
+//   encrypt-word: the same with one unbroken word of MIB MiB (letters and digits, no blank).
+//   decrypt:      MIB MiB of hex digits pasted into the cipher area, then Decrypt.
+
+#include "CodePage.h"
+#include "MessageBox.h"
+#include "Unit1.h"
+#include "Unit_DESCrypt.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Chat-like lines of Chinese and ASCII in UTF-8, exactly `bytes` long in code page 936 with CR LF
+// line breaks; 'x' fills what whole lines leave.
+std::string ChatText(std::size_t bytes) {
+    std::string lines;
+    for (int number = 0; number < 64; ++number) {
+        lines += "第" + std::to_string(number) + "行：今天下午三点在老地方见面，带上资料。 see you at 3pm\n";
+    }
+    const std::size_t linesBytes = CodePage::Encode(lines).size();
+    std::string text;
+    text.reserve(bytes / linesBytes * lines.size() + lines.size());
+    std::size_t textBytes = 0;
+    for (; textBytes + linesBytes <= bytes; textBytes += linesBytes) text += lines;
+    text.append(bytes - textBytes, 'x');
+    return text;
+}
+
+// One word of `bytes` letters and digits, with nowhere to break a line but anywhere.
+std::string OneWord(std::size_t bytes) {
+    std::string word(bytes, 'x');
+    for (std::size_t i = 0; i < bytes; ++i) word[i] = "0123456789abcdefghijklmnopqrstuvwxyz"[i % 36];
+    return word;
+}
+
+// Runs `step`, lets the window handle what it queued (layout, painting), and prints the time.
+template <typename Step>
+void Timed(const char* name, Step step) {
+    QElapsedTimer clock;
+    clock.start();
+    step();
+    QApplication::processEvents();
+    std::printf("%-28s %8.0f ms\n", name, static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const std::string mode = argc > 1 ? argv[1] : "";
+    const bool oneWord = mode == "encrypt-word";
+    const bool encrypt = mode == "encrypt" || oneWord;
+    if (!encrypt && mode != "decrypt") {
+        std::fprintf(stderr, "usage: bench_huge_paste encrypt|encrypt-word|decrypt [MIB]\n");
+        return 2;
+    }
+    const std::size_t mebibytes = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 64;
+    const std::size_t bytes = mebibytes << 20;
+    MessageBox::SetRecorder([](const QString& text) {
+        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
+        std::exit(1);
+    });
+
+    TForm1 window;
+    window.show();
+    QApplication::processEvents();
+    const std::string key = CodePage::Encode(window.Edit_Pass->text().toStdString());
+
+    // encrypt: the text itself; decrypt: the hex of a message half as long, so that the pasted
+    // digits come to `bytes`.
+    const std::string message = oneWord ? OneWord(bytes) : ChatText(encrypt ? bytes : bytes / 2);
+    const std::size_t messageBytes = CodePage::Encode(message).size();
+    const QString pasted = encrypt ? QString::fromStdString(message)
+                                   : QString::fromStdString(Unit_DESCrypt::EncryptTextToHex(
+                                         CodePage::Encode(message), key));
+    std::printf("%s: pasting %zu MiB (%lld characters)\n", mode.c_str(), mebibytes,
+                static_cast<long long>(pasted.size()));
+
+    QPlainTextEdit* source = encrypt ? window.Memo_B : window.Memo_A;
+    QPlainTextEdit* target = encrypt ? window.Memo_A : window.Memo_B;
+    Timed("clipboard takes the text", [&] { QGuiApplication::clipboard()->setText(pasted); });
+    Timed(encrypt ? "paste (Button10Click)" : "paste (Button5Click)",
+          [&] { encrypt ? window.Button10Click() : window.Button5Click(); });
+    Timed(encrypt ? "Encrypt (Button2Click)" : "Decrypt (Button1Click)",
+          [&] { encrypt ? window.Button2Click() : window.Button1Click(); });
+
+    const qsizetype expected = encrypt ? static_cast<qsizetype>(16 * ((messageBytes + 7) / 8))
+                                       : QString::fromStdString(message).size();
+    const qsizetype got = target->toPlainText().size();
+    std::printf("source area %lld characters in %d lines, result %lld characters (expected %lld) "
+                "in %d lines\n",
+                static_cast<long long>(source->toPlainText().size()),
+                source->document()->lineCount(), static_cast<long long>(got),
+                static_cast<long long>(expected), target->document()->lineCount());
+    if (qEnvironmentVariableIsSet("HUGE_PASTE_GRAB")) {
+        window.grab().save(qEnvironmentVariable("HUGE_PASTE_GRAB"));
+    }
+    return got == expected ? 0 : 1;
+}
