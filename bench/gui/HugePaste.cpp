@@ -8,6 +8,8 @@
 //   encrypt:      MIB MiB of chat text (code-page bytes) pasted into the plain area, then Encrypt.
 //   encrypt-word: the same with one unbroken word of MIB MiB (letters and digits, no blank).
 //   decrypt:      MIB MiB of hex digits pasted into the cipher area, then Decrypt.
+// Exits 1 when an area does not hold what it should. With HUGE_PASTE_GRAB=FILE.png it saves a
+// picture of the window at the end.
 
 #include "CodePage.h"
 #include "MessageBox.h"
@@ -90,10 +92,9 @@ int main(int argc, char** argv) {
     // encrypt: the text itself; decrypt: the hex of a message half as long, so that the pasted
     // digits come to `bytes`.
     const std::string message = oneWord ? OneWord(bytes) : ChatText(encrypt ? bytes : bytes / 2);
-    const std::size_t messageBytes = CodePage::Encode(message).size();
-    const QString pasted = encrypt ? QString::fromStdString(message)
-                                   : QString::fromStdString(Unit_DESCrypt::EncryptTextToHex(
-                                         CodePage::Encode(message), key));
+    const QString hex =
+        QString::fromStdString(Unit_DESCrypt::EncryptTextToHex(CodePage::Encode(message), key));
+    const QString pasted = encrypt ? QString::fromStdString(message) : hex;
     std::printf("%s: pasting %zu MiB (%lld characters)\n", mode.c_str(), mebibytes,
                 static_cast<long long>(pasted.size()));
 
@@ -105,16 +106,17 @@ int main(int argc, char** argv) {
     Timed(encrypt ? "Encrypt (Button2Click)" : "Decrypt (Button1Click)",
           [&] { encrypt ? window.Button2Click() : window.Button1Click(); });
 
-    const qsizetype expected = encrypt ? static_cast<qsizetype>(16 * ((messageBytes + 7) / 8))
-                                       : QString::fromStdString(message).size();
-    const qsizetype got = target->toPlainText().size();
-    std::printf("source area %lld characters in %d lines, result %lld characters (expected %lld) "
-                "in %d lines\n",
-                static_cast<long long>(source->toPlainText().size()),
-                source->document()->lineCount(), static_cast<long long>(got),
-                static_cast<long long>(expected), target->document()->lineCount());
+    // The areas must hold exactly what was pasted and what the cipher core gives for it. A text
+    // area shows its text only when Qt could lay it out; a paragraph it cannot lay out (over about
+    // 68 million characters) counts as one line and is drawn blank.
+    const QString expected = encrypt ? hex : QString::fromStdString(message);
+    const QString result = target->toPlainText();
+    const bool whole = source->toPlainText() == pasted && result == expected;
+    std::printf("result %lld characters in %d lines as laid out%s\n",
+                static_cast<long long>(result.size()), target->document()->lineCount(),
+                whole ? "" : "; the areas do NOT hold what they should");
     if (qEnvironmentVariableIsSet("HUGE_PASTE_GRAB")) {
         window.grab().save(qEnvironmentVariable("HUGE_PASTE_GRAB"));
     }
-    return got == expected ? 0 : 1;
+    return whole ? 0 : 1;
 }

@@ -1,0 +1,249 @@
+// Large and hostile input through the window's handlers, with the window shown so that the text
+// areas lay their text out as a user would see it: a paste of several MiB into either area
+// followed by Encrypt or Decrypt, zero bytes in a message, and deciphered bytes that form no
+// character of the code page. Message boxes go to a recorder; the clipboard is the application's
+// own. The same pastes at 64 MiB take over a minute and gigabytes of Qt's text layout, so
+// bench/gui/huge-paste.sh makes them and checks what the areas hold.
+
+#include "CodePage.h"
+#include "MessageBox.h"
+#include "Unit1.h"
+#include "Unit_DESCrypt.h"
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+using namespace Qt::StringLiterals;
+using namespace std::string_literals;
+
+namespace {
+
+const std::string Key = "580";
+
+// Chat-like lines of Chinese and ASCII in UTF-8, exactly `bytes` long in code page 936 with CR LF
+// line breaks; 'x' fills what whole lines leave.
+std::string ChatText(std::size_t bytes) {
+    std::string lines;
+    for (int number = 0; number < 64; ++number) {
+        lines += "第" + std::to_string(number) + "行：今天下午三点在老地方见面。 see you at 3pm\n";
+    }
+    const std::size_t linesBytes = CodePage::Encode(lines).size();
+    std::string text;
+    std::size_t textBytes = 0;
+    for (; textBytes + linesBytes <= bytes; textBytes += linesBytes) text += lines;
+    return text.append(bytes - textBytes, 'x');
+}
+
+// One word of `bytes` letters and digits: nowhere to break a line between words.
+std::string OneWord(std::size_t bytes) {
+    std::string word(bytes, 'x');
+    for (std::size_t i = 0; i < bytes; ++i) word[i] = "0123456789abcdefghijklmnopqrstuvwxyz"[i % 36];
+    return word;
+}
+
+// The hex of `codePageBytes` under the key, as the cipher area takes it.
+QString CipherHex(const std::string& codePageBytes) {
+    return QString::fromStdString(Unit_DESCrypt::EncryptTextToHex(codePageBytes, Key));
+}
+
+// Null when equal; otherwise the sizes and, from where they part, a few characters of each as
+// UTF-16 code units in hex.
+QByteArray Difference(const QString& actual, const QString& expected) {
+    if (actual == expected) return {};
+    const auto parted = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    const qsizetype at = parted.first - actual.begin();
+    const auto units = [at](const QString& text) {
+        return text.mid(at, 8).toUtf8().toHex(' ');
+    };
+    return "got " + QByteArray::number(actual.size()) + " characters, expected " +
+           QByteArray::number(expected.size()) + "; from character " + QByteArray::number(at) +
+           " got UTF-8 [" + units(actual) + "], expected [" + units(expected) + "]";
+}
+
+bool IsUpperCaseHex(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar digit) {
+        return (digit >= u'0' && digit <= u'9') || (digit >= u'A' && digit <= u'F');
+    });
+}
+
+}  // namespace
+
+class Unit1HostileInputTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> window;
+    QStringList messages;
+
+    // Puts `text` on the clipboard and presses the area's paste button, then lets the window lay
+    // out and draw what it got.
+    void Paste(const QString& text, QPlainTextEdit* area) {
+        QGuiApplication::clipboard()->setText(text);
+        if (area == window->Memo_A) {
+            window->Button5->click();
+        } else {
+            window->Button10->click();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    void Click(void (TForm1::*handler)()) {
+        (window.get()->*handler)();
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void initTestCase() {
+        QApplication::setApplicationName(u"Quillmere"_s);
+        MessageBox::SetRecorder([this](const QString& text) { messages << text; });
+    }
+    void cleanupTestCase() { MessageBox::SetRecorder({}); }
+    void init() {
+        window = std::make_unique<TForm1>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(window->Edit_Pass->text(), QString::fromStdString(Key));
+        messages.clear();
+    }
+    void cleanup() {
+        window.reset();
+        QGuiApplication::clipboard()->clear();
+    }
+
+    void largePasteThenEncryptAndDecrypt_data() {
+        QTest::addColumn<QString>("kind");  // "chat text" or "one word" into the plain area
+        QTest::addColumn<qsizetype>("mebibytes");
+        QTest::newRow("4 MiB of chat text") << u"chat text"_s << qsizetype{4};
+        // An unbroken word of 4 MiB took the plain area minutes to lay out while it looked for a
+        // word boundary to break its lines at.
+        QTest::newRow("one unbroken word of 4 MiB") << u"one word"_s << qsizetype{4};
+    }
+
+    // The plain area takes the paste whole; Encrypt fills the cipher area with 16 upper-case hex
+    // digits for every block of 8 code-page bytes; Decrypt brings the text back.
+    void largePasteThenEncryptAndDecrypt() {
+        QFETCH(QString, kind);
+        QFETCH(qsizetype, mebibytes);
+        const std::size_t bytes = static_cast<std::size_t>(mebibytes) << 20;
+        const QString message =
+            QString::fromStdString(kind == u"one word"_s ? OneWord(bytes) : ChatText(bytes));
+
+        Paste(message, window->Memo_B);
+        QVERIFY2(window->Memo_B->toPlainText() == message,
+                 Difference(window->Memo_B->toPlainText(), message).constData());
+
+        Click(&TForm1::Button2Click);
+        const QString hex = window->Memo_A->toPlainText();
+        QCOMPARE(hex.size(), static_cast<qsizetype>(16 * ((bytes + 7) / 8)));
+        QVERIFY(IsUpperCaseHex(hex));
+
+        Click(&TForm1::Button9Click);
+        Click(&TForm1::Button1Click);
+        QVERIFY2(window->Memo_B->toPlainText() == message,
+                 Difference(window->Memo_B->toPlainText(), message).constData());
+        QVERIFY(messages.isEmpty());
+    }
+
+    // 8 MiB of hex digits, the cipher text of 4 MiB of chat text, pasted into the cipher area.
+    void largeHexPasteThenDecrypt() {
+        const std::string message = ChatText(std::size_t{4} << 20);
+        const QString hex = CipherHex(CodePage::Encode(message));
+        QCOMPARE(hex.size(), qsizetype{8} << 20);
+
+        Paste(hex, window->Memo_A);
+        QCOMPARE(window->Memo_A->toPlainText().size(), hex.size());
+
+        Click(&TForm1::Button1Click);
+        const QString expected = QString::fromStdString(message);
+        QVERIFY2(window->Memo_B->toPlainText() == expected,
+                 Difference(window->Memo_B->toPlainText(), expected).constData());
+        QVERIFY(window->Memo_A->toPlainText() == hex);
+        QVERIFY(messages.isEmpty());
+    }
+
+    void zeroBytes_data() {
+        QTest::addColumn<QString>("button");  // Button2: Encrypt; Button1: Decrypt
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");  // what the other area holds afterwards
+        const QString zero(1, QChar(0));
+
+        // clang-format off
+        QTest::newRow("encrypt: a zero byte inside is enciphered like any byte")
+            << u"Button2"_s << u"ab"_s + zero + u"cd"_s << CipherHex("ab\0cd"s);
+        QTest::newRow("encrypt: zero bytes at both ends are enciphered too")
+            << u"Button2"_s << zero + u"中"_s + zero << CipherHex("\0\xD6\xD0\0"s);
+        QTest::newRow("encrypt: a text of zero bytes only counts as blank and changes nothing")
+            << u"Button2"_s << zero + zero + zero << u"old"_s;
+        QTest::newRow("decrypt: the text ends before the first zero byte")
+            << u"Button1"_s << CipherHex("ab\0cd"s) << u"ab"_s;
+        QTest::newRow("decrypt: a zero byte first leaves the plain area empty")
+            << u"Button1"_s << CipherHex("\0abc"s) << QString();
+        QTest::newRow("decrypt: a zero byte at a block's start cuts off the blocks after it")
+            << u"Button1"_s << CipherHex("12345678\0"s + std::string(40, 'x')) << u"12345678"_s;
+        QTest::newRow("decrypt: a zero byte after a double-byte character")
+            << u"Button1"_s << CipherHex("\xD6\xD0\0\xCE\xC4"s) << u"中"_s;
+        // clang-format on
+    }
+
+    void zeroBytes() {
+        QFETCH(QString, button);
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        const bool encrypt = button == u"Button2"_s;
+        QPlainTextEdit* sourceArea = encrypt ? window->Memo_B : window->Memo_A;
+        QPlainTextEdit* targetArea = encrypt ? window->Memo_A : window->Memo_B;
+        sourceArea->setPlainText(source);
+        targetArea->setPlainText(u"old"_s);
+
+        window->findChild<QPushButton*>(button)->click();
+
+        QVERIFY2(targetArea->toPlainText() == target,
+                 Difference(targetArea->toPlainText(), target).constData());
+        QCOMPARE(sourceArea->toPlainText(), source);
+        QVERIFY(messages.isEmpty());
+    }
+
+    void illFormedCodeInTheDecipheredText_data() {
+        QTest::addColumn<QByteArray>("deciphered");  // the code-page bytes the hex carries
+        QTest::addColumn<QString>("shown");
+        const QString R(1, QChar(0xFFFD));
+
+        // clang-format off
+        QTest::newRow("lead byte before a space")      << QByteArray::fromHex("812041")     << R + u" A"_s;
+        QTest::newRow("lead byte at the end")          << QByteArray::fromHex("41D6")       << u"A"_s + R;
+        QTest::newRow("lead byte cut off by the zero byte that ends the text")
+                                                       << QByteArray::fromHex("41D600D0")   << u"A"_s + R;
+        QTest::newRow("four-byte code with a bad fourth byte")
+                                                       << QByteArray::fromHex("81308120")   << R + u"0"_s + R + u" "_s;
+        QTest::newRow("four-byte code that carries no character")
+                                                       << QByteArray::fromHex("8431A530")   << R;
+        QTest::newRow("four-byte code beyond U+10FFFF") << QByteArray::fromHex("E3329A36")  << R;
+        QTest::newRow("text goes on after garbage")
+            << QByteArray::fromHex("8120D60AD6D0CEC40D0A") << R + u" "_s + R + u"\n中文\n"_s;
+        // clang-format on
+    }
+
+    // Bytes that form no character (a wrong key, a partner's garbage) show as U+FFFD; the rest of
+    // the text shows as it is.
+    void illFormedCodeInTheDecipheredText() {
+        QFETCH(QByteArray, deciphered);
+        QFETCH(QString, shown);
+        window->Memo_A->setPlainText(CipherHex(deciphered.toStdString()));
+
+        window->Button1->click();
+
+        QVERIFY2(window->Memo_B->toPlainText() == shown,
+                 Difference(window->Memo_B->toPlainText(), shown).constData());
+        QVERIFY(messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(Unit1HostileInputTest)
+#include "Unit1HostileInputTest.moc"
