@@ -90,6 +90,7 @@ public:
             Copy copy;
             copy.output = std::tmpfile();
             if (copy.output == nullptr) throw std::runtime_error("tmpfile failed");
+            const int output = fileno(copy.output);
             copy.pid = fork();
             if (copy.pid < 0) throw std::runtime_error("fork failed");
             if (copy.pid == 0) {
@@ -97,7 +98,6 @@ public:
                 prctl(PR_SET_PDEATHSIG, SIGKILL);
                 if (getppid() != parent) _exit(127);
                 close(gate[1]);
-                const int output = fileno(copy.output);
                 dup2(output, STDOUT_FILENO);
                 dup2(output, STDERR_FILENO);
                 char byte;
