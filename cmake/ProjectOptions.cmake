@@ -24,6 +24,8 @@ if(sanitizers)
   target_compile_options(quillmere_options INTERFACE
     -fsanitize=${sanitizer_list} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(quillmere_options INTERFACE -fsanitize=${sanitizer_list})
+  # Lets a test leave out what would take many minutes under the sanitizers.
+  target_compile_definitions(quillmere_options INTERFACE QUILLMERE_SANITIZED)
 endif()
 
 # Fuzz builds instrument every library of ours for libFuzzer's coverage, not only the targets.

@@ -2,8 +2,8 @@
 // areas lay their text out as a user would see it: a paste of several MiB into either area
 // followed by Encrypt or Decrypt, zero bytes in a message, and deciphered bytes that form no
 // character of the code page. Message boxes go to a recorder; the clipboard is the application's
-// own. The same pastes at 64 MiB take over a minute and gigabytes of Qt's text layout, so
-// bench/gui/huge-paste.sh makes them and checks what the areas hold.
+// own. One round trip at 64 MiB shows the window survives the largest pastes; it takes about a
+// minute and gigabytes of Qt's text layout, which bench/gui/huge-paste.sh measures.
 
 #include "CodePage.h"
 #include "MessageBox.h"
@@ -148,6 +148,29 @@ private slots:
         Click(&TForm1::Button1Click);
         QVERIFY2(window->Memo_B->toPlainText() == message,
                  Difference(window->Memo_B->toPlainText(), message).constData());
+        QVERIFY(messages.isEmpty());
+    }
+
+    // The largest paste a user is likely to try: 64 MiB into either area, then the area's action.
+    // Nothing crashes and the result is whole (how much memory it takes is bench/'s business).
+    // Under the sanitizers this would take many minutes; the ordinary build runs it.
+    void sixtyFourMiBPasteSurvives() {
+#if defined(QUILLMERE_SANITIZED)
+        QSKIP("64 MiB through Qt's text layout is too slow under the sanitizers");
+#endif
+        const std::string message = ChatText(std::size_t{64} << 20);
+        const std::string bytes = CodePage::Encode(message);
+
+        Paste(QString::fromStdString(message), window->Memo_B);
+        Click(&TForm1::Button2Click);
+        const QString hex = window->Memo_A->toPlainText();
+        QCOMPARE(hex.size(), static_cast<qsizetype>(16 * ((bytes.size() + 7) / 8)));
+        QVERIFY(IsUpperCaseHex(hex));
+
+        Click(&TForm1::Button9Click);
+        Paste(hex, window->Memo_A);
+        Click(&TForm1::Button1Click);
+        QVERIFY(window->Memo_B->toPlainText() == QString::fromStdString(message));
         QVERIFY(messages.isEmpty());
     }
 
