@@ -1,6 +1,7 @@
 // The built quillmere-cli, run as a user runs it: exit status, key sources, modes, and output
 // equal to the cipher core's whole-text functions and to OpenSSL's DES.
 
+#include "CliTestSupport.h"
 #include "CodePage.h"
 #include "HexStreams.h"
 #include "Unit_DESCrypt.h"
@@ -8,97 +9,19 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <openssl/des.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
 using namespace std::string_literals;
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using TemporaryFile = std::unique_ptr<std::FILE, FileCloser>;
-
-std::string ContentOf(std::FILE* file) {
-    std::rewind(file);
-    std::string content;
-    char buffer[1 << 16];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) content.append(buffer, got);
-    return content;
-}
-
-struct CliRun {
-    int exitStatus;  // or 128 + the signal that ended it
-    std::string out;
-    std::string err;
-};
-
-// Runs the tool in a session of its own, so it has no terminal, with exactly the environment
-// given; extraAction may add file actions (a terminal to open, for instance).
-CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input,
-              const std::vector<std::string>& environment,
-              void (*extraAction)(posix_spawn_file_actions_t*, const char*) = nullptr, const char* extraPath = nullptr) {
-    const TemporaryFile in(std::tmpfile());
-    const TemporaryFile out(std::tmpfile());
-    const TemporaryFile err(std::tmpfile());
-    std::fwrite(input.data(), 1, input.size(), in.get());
-    std::fflush(in.get());
-    std::rewind(in.get());
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fileno(in.get()), STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fileno(out.get()), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fileno(err.get()), STDERR_FILENO);
-    if (extraAction) extraAction(&actions, extraPath);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-
-    std::vector<std::string> argumentStrings{QUILLMERE_CLI};
-    argumentStrings.insert(argumentStrings.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& argument : argumentStrings) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> environmentStrings = environment;
-    std::vector<char*> envp;
-    for (auto& variable : environmentStrings) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-
-    pid_t child;
-    const int spawned = posix_spawn(&child, QUILLMERE_CLI, &actions, &attributes, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << QUILLMERE_CLI;
-        return {-1, {}, {}};
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    const int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return {exitStatus, ContentOf(out.get()), ContentOf(err.get())};
-}
-
-std::string Hex(std::string_view bytes) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (const char c : bytes) {
-        hex += Digits[static_cast<unsigned char>(c) >> 4];
-        hex += Digits[static_cast<unsigned char>(c) & 0xF];
-    }
-    return hex;
-}
 
 // OpenSSL's DES-ECB of zero-filled bytes, in upper-case hex: the oracle for the whole road.
 std::string OpenSslHex(std::string_view bytes, const DES_cblock& key) {
@@ -116,8 +39,6 @@ std::string OpenSslHex(std::string_view bytes, const DES_cblock& key) {
     }
     return hex;
 }
-
-std::string KeyVariable(std::string_view key) { return "QUILLMERE_KEY=" + std::string(key); }
 
 // A file that holds content for the length of a test.
 class KeyFile {
@@ -228,16 +149,6 @@ TEST(CliEndToEnd, KeySourcesAndTheirPrecedence) {
     EXPECT_NE(RunCli({"--key-file", fileOther.path(), "encrypt"}, message, {}).out, under580);
 }
 
-namespace {
-
-void OpenTerminal(posix_spawn_file_actions_t* actions, const char* path) {
-    // Opened after setsid and without O_NOCTTY, the terminal becomes the child's controlling one.
-    posix_spawn_file_actions_addopen(actions, 3, path, O_RDWR, 0);
-    posix_spawn_file_actions_addclose(actions, 3);
-}
-
-}  // namespace
-
 // With no key file and no variable, the key is asked for on the terminal, without echo.
 TEST(CliEndToEnd, PromptsOnTheTerminalWithoutEcho) {
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -268,7 +179,7 @@ TEST(CliEndToEnd, PromptsOnTheTerminalWithoutEcho) {
         for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) after.append(buffer, static_cast<std::size_t>(got));
         _exit(after.find("580") == std::string::npos ? 0 : 2);
     }
-    const CliRun run = RunCli({"encrypt"}, "prompted", {}, OpenTerminal, terminal.c_str());
+    const CliRun run = RunCli({"encrypt"}, "prompted", {}, terminal);
     close(slave);
     close(master);
     int typistStatus = 0;

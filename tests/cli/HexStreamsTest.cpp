@@ -2,6 +2,7 @@
 // enough that every kind of edge (a UTF-8 sequence, CR LF, a block, a hex digit pair, white
 // space) falls across one.
 
+#include "CliTestSupport.h"
 #include "CodePage.h"
 #include "Failures.h"
 #include "HexStreams.h"
@@ -11,34 +12,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <memory>
 #include <random>
 #include <string>
 
 using namespace std::string_literals;
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using TemporaryFile = std::unique_ptr<std::FILE, FileCloser>;
-
-TemporaryFile FileHolding(std::string_view content) {
-    TemporaryFile file(std::tmpfile());
-    EXPECT_EQ(std::fwrite(content.data(), 1, content.size(), file.get()), content.size());
-    std::fflush(file.get());
-    std::rewind(file.get());
-    return file;
-}
-
-std::string ContentOf(std::FILE* file) {
-    std::rewind(file);
-    std::string content;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) content.append(buffer, got);
-    return content;
-}
 
 enum class Direction { Encrypt, Decrypt };
 
@@ -52,16 +31,6 @@ std::string RunStream(Direction direction, std::string_view input, std::string_v
         Cli::DecryptStream(fileno(in.get()), fileno(out.get()), key, convertText, chunkSize);
     }
     return ContentOf(out.get());
-}
-
-std::string Hex(std::string_view bytes) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (const char c : bytes) {
-        hex += Digits[static_cast<unsigned char>(c) >> 4];
-        hex += Digits[static_cast<unsigned char>(c) & 0xF];
-    }
-    return hex;
 }
 
 // Spreads white space of every accepted kind through hex text.

@@ -2,88 +2,20 @@
 // ill-formed UTF-8 in the message and the key, and deciphered bytes that form no character of the
 // code page, some of them across the edges of the tool's read chunks.
 
+#include "CliTestSupport.h"
 #include "CodePage.h"
 #include "HexStreams.h"
 #include "Unit_DESCrypt.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 using namespace std::string_literals;
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using TemporaryFile = std::unique_ptr<std::FILE, FileCloser>;
-
-std::string ContentOf(std::FILE* file) {
-    std::rewind(file);
-    std::string content;
-    char buffer[1 << 16];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) content.append(buffer, got);
-    return content;
-}
-
-struct CliRun {
-    int exitStatus;  // or 128 + the signal that ended it
-    std::string out;
-    std::string err;
-};
-
-// Runs the tool on `input` with the key in QUILLMERE_KEY and nothing else in its environment.
-CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input, const std::string& key) {
-    const TemporaryFile in(std::tmpfile());
-    const TemporaryFile out(std::tmpfile());
-    const TemporaryFile err(std::tmpfile());
-    std::fwrite(input.data(), 1, input.size(), in.get());
-    std::fflush(in.get());
-    std::rewind(in.get());
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fileno(in.get()), STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fileno(out.get()), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fileno(err.get()), STDERR_FILENO);
-
-    std::vector<std::string> words{QUILLMERE_CLI};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::string keyVariable = "QUILLMERE_KEY=" + key;
-    char* envp[] = {keyVariable.data(), nullptr};
-
-    pid_t child;
-    const int spawned = posix_spawn(&child, QUILLMERE_CLI, &actions, nullptr, argv.data(), envp);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << QUILLMERE_CLI;
-        return {-1, {}, {}};
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    const int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return {exitStatus, ContentOf(out.get()), ContentOf(err.get())};
-}
-
-std::string Hex(std::string_view bytes) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (const char c : bytes) {
-        hex += Digits[static_cast<unsigned char>(c) >> 4];
-        hex += Digits[static_cast<unsigned char>(c) & 0xF];
-    }
-    return hex;
-}
 
 // A text for a failure message: in hex, or when long, its size and first bytes.
 std::string Shown(std::string_view bytes) {
@@ -147,7 +79,7 @@ TEST(HostileInput, ZeroBytesAreEncipheredAndEndTheDecipheredText) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const CliRun run = RunCli(c.arguments, c.input, Key);
+        const CliRun run = RunCli(c.arguments, c.input, {KeyVariable(Key)});
         EXPECT_EQ(run.exitStatus, c.exitStatus) << run.err;
         if (c.exitStatus == 0) {
             EXPECT_TRUE(SameBytes(run.out, c.out));
@@ -185,12 +117,12 @@ TEST(HostileInput, IllFormedUtf8InTheMessageBecomesReplacementCharacters) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + ", input " + Shown(c.input));
-        const CliRun encrypted = RunCli({"encrypt"}, c.input, c.key);
+        const CliRun encrypted = RunCli({"encrypt"}, c.input, {KeyVariable(c.key)});
         EXPECT_EQ(encrypted.exitStatus, 0) << encrypted.err;
         const std::string expected = Unit_DESCrypt::EncryptTextToHex(c.codePage, c.keyBytes) + "\n";
         EXPECT_TRUE(SameBytes(encrypted.out, expected)) << "the hex of " << Shown(c.codePage);
 
-        const CliRun decrypted = RunCli({"decrypt"}, encrypted.out, c.key);
+        const CliRun decrypted = RunCli({"decrypt"}, encrypted.out, {KeyVariable(c.key)});
         EXPECT_EQ(decrypted.exitStatus, 0) << decrypted.err;
         EXPECT_TRUE(SameBytes(decrypted.out, c.back));
     }
@@ -221,7 +153,7 @@ TEST(HostileInput, IllFormedCodeInADecipheredTextBecomesReplacementCharacters) {
         SCOPED_TRACE(std::string(c.name) + ", deciphered " + Shown(c.deciphered));
         const std::vector<std::string> arguments =
             c.raw ? std::vector<std::string>{"--raw", "decrypt"} : std::vector<std::string>{"decrypt"};
-        const CliRun run = RunCli(arguments, HexOf(c.deciphered), Key);
+        const CliRun run = RunCli(arguments, HexOf(c.deciphered), {KeyVariable(Key)});
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         EXPECT_EQ(run.err, "");
         EXPECT_TRUE(SameBytes(run.out, c.out));
