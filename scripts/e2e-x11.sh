@@ -10,6 +10,7 @@
 #   CLI           the built quillmere-cli, if any: its cipher text must equal the window's
 # Exit code 0 when every step passes, 1 when one fails, 77 when a tool is missing (ctest: skipped).
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 program=${1:?usage: e2e-x11.sh PROGRAM LAYOUT_PROBE [CLI]}
 probe=${2:?usage: e2e-x11.sh PROGRAM LAYOUT_PROBE [CLI]}
@@ -29,11 +30,10 @@ expected_hex=849507A90DE448F76562D53CB8E009AE649D13FC90067F42
 expected_plain=$'请输入预加密的信息.\n'
 
 work=$(mktemp -d)
-xvfb_pid=
 program_pid=
 cleanup() {
   [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -48,17 +48,9 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY
 
-# Xvfb picks a free display itself and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-if [[ ! -s $work/display ]]; then
-  echo "e2e: Xvfb did not start:"; cat "$work/xvfb.log"; exit 1
+if ! start_xvfb "$work"; then
+  echo "e2e: Xvfb did not start"; exit 1
 fi
-export DISPLAY=:$(head -n1 "$work/display")
 
 QT_QPA_PLATFORM=offscreen "$probe" >"$work/layout"
 

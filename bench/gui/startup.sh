@@ -10,6 +10,7 @@
 #                 -DQUILLMERE_BUILD_TESTS=OFF
 #               cmake --build build-bench --target bench_bare_window bench_quillmere_startup
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 
 build=${1:-build-bench}
 runs=${2:-21}
@@ -20,9 +21,8 @@ for program in "$bare" "$quillmere"; do
 done
 
 work=$(mktemp -d)
-xvfb_pid=
 cleanup() {
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -34,13 +34,8 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY
 
 if command -v Xvfb >/dev/null; then
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-  done
-  export DISPLAY=:$(head -n1 "$work/display") QT_QPA_PLATFORM=xcb
+  start_xvfb "$work" || { echo "startup.sh: Xvfb did not start" >&2; exit 1; }
+  export QT_QPA_PLATFORM=xcb
   platform="Xvfb ($DISPLAY)"
 else
   export QT_QPA_PLATFORM=offscreen
