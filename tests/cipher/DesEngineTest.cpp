@@ -89,6 +89,13 @@ std::array<std::uint8_t, N> RandomBytes(std::mt19937_64& generator) {
     return bytes;
 }
 
+// `blocks` whole blocks of random bytes.
+std::vector<std::uint8_t> RandomBlocks(std::mt19937_64& generator, std::size_t blocks) {
+    std::vector<std::uint8_t> bytes(blocks * 8);
+    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(generator());
+    return bytes;
+}
+
 }  // namespace
 
 // Each test runs once for every engine form this CPU supports.
@@ -181,8 +188,7 @@ TEST_P(DesEngine, CryptBlocksMatchesBlockByBlock) {
     for (std::size_t blocks : {1U, 2U, 3U, 63U, 64U, 65U, 255U, 256U, 257U, 511U, 512U, 513U, 1500U}) {
         SCOPED_TRACE(blocks);
         const auto key = RandomBytes<8>(generator);
-        std::vector<std::uint8_t> input(blocks * 8);
-        for (auto& byte : input) byte = static_cast<std::uint8_t>(generator());
+        const std::vector<std::uint8_t> input = RandomBlocks(generator, blocks);
         for (bool forEncryption : {true, false}) {
             ExpandKey(key, forEncryption);
             std::vector<std::uint8_t> batch(input.size());
@@ -208,8 +214,7 @@ TEST(DesEngineForms, EveryFormGivesTheSameBlocks) {
     for (std::size_t blocks : {1U, 7U, 64U, 100U, 256U, 300U, 512U, 1100U}) {
         SCOPED_TRACE(blocks);
         const auto key = RandomBytes<8>(generator);
-        std::vector<std::uint8_t> input(blocks * 8);
-        for (auto& byte : input) byte = static_cast<std::uint8_t>(generator());
+        const std::vector<std::uint8_t> input = RandomBlocks(generator, blocks);
         for (bool forEncryption : {true, false}) {
             ExpandKey(key, forEncryption);
             ASSERT_TRUE(SelectEngineForm(EngineForm::Portable));
