@@ -35,12 +35,6 @@ void Declassify(Bytes& bytes) {
     VALGRIND_MAKE_MEM_DEFINED(bytes.data(), bytes.size());
 }
 
-std::string Hex(std::span<const std::uint8_t> bytes) {
-    std::string digits(2 * bytes.size(), '\0');
-    EncodeHexUpper(bytes, digits);
-    return digits;
-}
-
 bool Check(bool passed, const char* what) {
     if (!passed) std::fprintf(stderr, "wrong result: %s\n", what);
     return passed;
@@ -75,7 +69,7 @@ int main() {
     DesBlock cipher{};
     CryptBlock(block, cipher);
     Declassify(cipher);
-    passed &= Check(Hex(cipher) == "85E813540F0AB405", "CryptBlock");
+    passed &= Check(cipher == DesBlock{0x85, 0xE8, 0x13, 0x54, 0x0F, 0x0A, 0xB4, 0x05}, "CryptBlock");
 
     // Whole batches and a short one, in both directions.
     std::vector<std::uint8_t> text(8 * 300);

@@ -2,33 +2,24 @@
 // relies on.
 
 #include "EngineFormTest.h"
+#include "TestSupport.h"
 #include "Unit_DESCrypt.h"
 
 #include <gtest/gtest.h>
-#include <openssl/des.h>
 
-#include <cstdio>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 using namespace Unit_DESCrypt;
+using TestSupport::BlockFromHex;
+using TestSupport::Generator;
+using TestSupport::Hex;
+using TestSupport::OpenSslCrypt;
+using TestSupport::SeededGenerator;
 
 namespace {
-
-std::string Hex(std::span<const std::uint8_t> bytes) {
-    std::string digits(2 * bytes.size(), '\0');
-    EncodeHexUpper(bytes, digits);
-    return digits;
-}
-
-std::array<std::uint8_t, 8> FromHex(const std::string& digits) {
-    std::array<std::uint8_t, 8> bytes{};
-    EXPECT_TRUE(DecodeHex(digits, bytes).ok) << digits;
-    return bytes;
-}
 
 struct KnownAnswer {
     std::string table;
@@ -51,7 +42,7 @@ std::vector<KnownAnswer> ReadKnownAnswers() {
         std::istringstream fields(text);
         std::string key, plain, cipher;
         fields >> key >> plain >> cipher;
-        rows.push_back({table, line, FromHex(key), FromHex(plain), FromHex(cipher)});
+        rows.push_back({table, line, BlockFromHex(key), BlockFromHex(plain), BlockFromHex(cipher)});
     }
     return rows;
 }
@@ -63,34 +54,15 @@ DesBlock Crypt(const DesKey& key, const DesBlock& input, bool forEncryption) {
     return output;
 }
 
-DesBlock OpenSslCrypt(const DesKey& key, const DesBlock& input, bool forEncryption) {
-    DES_cblock keyBlock;
-    std::copy(key.begin(), key.end(), keyBlock);
-    DES_key_schedule schedule;
-    DES_set_key_unchecked(&keyBlock, &schedule);
-    DES_cblock in, out;
-    std::copy(input.begin(), input.end(), in);
-    DES_ecb_encrypt(&in, &out, &schedule, forEncryption ? DES_ENCRYPT : DES_DECRYPT);
-    DesBlock result;
-    std::copy(std::begin(out), std::end(out), result.begin());
-    return result;
-}
-
-std::mt19937_64 SeededGenerator(const char* testName) {
-    const auto seed = std::random_device{}();
-    std::printf("%s seed: %u\n", testName, seed);
-    return std::mt19937_64(seed);
-}
-
 template <std::size_t N>
-std::array<std::uint8_t, N> RandomBytes(std::mt19937_64& generator) {
+std::array<std::uint8_t, N> RandomBytes(Generator& generator) {
     std::array<std::uint8_t, N> bytes;
     for (auto& byte : bytes) byte = static_cast<std::uint8_t>(generator());
     return bytes;
 }
 
 // `blocks` whole blocks of random bytes.
-std::vector<std::uint8_t> RandomBlocks(std::mt19937_64& generator, std::size_t blocks) {
+std::vector<std::uint8_t> RandomBlocks(Generator& generator, std::size_t blocks) {
     std::vector<std::uint8_t> bytes(blocks * 8);
     for (auto& byte : bytes) byte = static_cast<std::uint8_t>(generator());
     return bytes;
@@ -151,34 +123,34 @@ TEST_P(DesEngine, WeakKeysEncipherTwiceToTheBlock) {
     const std::string weakKeys[] = {"0101010101010101", "FEFEFEFEFEFEFEFE",
                                     "E0E0E0E0F1F1F1F1", "1F1F1F1F0E0E0E0E",
                                     "0000000000000000"};
-    const DesBlock block = FromHex("0123456789ABCDEF");
+    const DesBlock block = BlockFromHex("0123456789ABCDEF");
     for (const auto& weak : weakKeys) {
         SCOPED_TRACE(weak);
-        const DesKey key = FromHex(weak);
+        const DesKey key = BlockFromHex(weak);
         EXPECT_EQ(Hex(Crypt(key, Crypt(key, block, true), true)), Hex(block));
         EXPECT_EQ(Hex(Crypt(key, block, true)), Hex(Crypt(key, block, false)));
     }
 }
 
 TEST_P(DesEngine, OutputMayBeTheInputStorage) {
-    const DesKey key = FromHex("133457799BBCDFF1");
+    const DesKey key = BlockFromHex("133457799BBCDFF1");
     ExpandKey(key, true);
-    DesBlock block = FromHex("0123456789ABCDEF");
+    DesBlock block = BlockFromHex("0123456789ABCDEF");
     CryptBlock(block, block);
     EXPECT_EQ(Hex(block), "85E813540F0AB405");
 }
 
 // A second ExpandKey replaces the whole schedule, and blocks in between change nothing.
 TEST_P(DesEngine, LatestScheduleAloneDecides) {
-    const DesKey first = FromHex("133457799BBCDFF1");
-    const DesKey second = FromHex("0E329232EA6D0D73");
-    const DesBlock block = FromHex("8787878787878787");
+    const DesKey first = BlockFromHex("133457799BBCDFF1");
+    const DesKey second = BlockFromHex("0E329232EA6D0D73");
+    const DesBlock block = BlockFromHex("8787878787878787");
     ExpandKey(first, false);
     DesBlock scratch{};
     CryptBlock(block, scratch);
     ExpandKey(second, true);
     DesBlock output{};
-    CryptBlock(FromHex("FFFFFFFFFFFFFFFF"), scratch);
+    CryptBlock(BlockFromHex("FFFFFFFFFFFFFFFF"), scratch);
     CryptBlock(block, output);
     EXPECT_EQ(Hex(output), "0000000000000000");
 }

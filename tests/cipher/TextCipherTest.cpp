@@ -1,42 +1,44 @@
 // The text layer: password folding, block filling, the hex format and its reader.
 
 #include "EngineFormTest.h"
+#include "EngineForms.h"
+#include "TestSupport.h"
 #include "Unit_DESCrypt.h"
 
 #include <gtest/gtest.h>
-#include <openssl/des.h>
 
-#include <cstdio>
-#include <random>
 #include <string>
 
 using namespace Unit_DESCrypt;
 using namespace std::string_literals;
+using TestSupport::FromHex;
+using TestSupport::Generator;
+using TestSupport::Hex;
+using TestSupport::OpenSslDecrypt;
+using TestSupport::OpenSslEncryptToHex;
+using TestSupport::SeededGenerator;
 
 namespace {
 
-std::string Hex(std::span<const std::uint8_t> bytes) {
-    std::string digits(2 * bytes.size(), '\0');
-    EncodeHexUpper(bytes, digits);
-    return digits;
+// `length` random bytes, none of them zero.
+std::string RandomText(Generator& generator, std::size_t length) {
+    std::string text(length, '\0');
+    for (auto& c : text) c = static_cast<char>(1 + generator() % 255);
+    return text;
 }
 
-// The independent oracle: OpenSSL's DES-ECB over the zero-filled text, in upper-case hex.
-std::string OpenSslHex(std::string_view text, const DesKey& key) {
-    DES_cblock keyBlock;
-    std::copy(key.begin(), key.end(), keyBlock);
-    DES_key_schedule schedule;
-    DES_set_key_unchecked(&keyBlock, &schedule);
-    std::string hex;
-    const std::size_t blocks = text.empty() ? 1 : (text.size() + 7) / 8;
-    for (std::size_t b = 0; b < blocks; ++b) {
-        DES_cblock in{}, out;
-        for (std::size_t i = 0; i < 8 && 8 * b + i < text.size(); ++i)
-            in[i] = static_cast<unsigned char>(text[8 * b + i]);
-        DES_ecb_encrypt(&in, &out, &schedule, DES_ENCRYPT);
-        hex += Hex(out);
-    }
-    return hex;
+// A random password of up to maxLength bytes, zeros included.
+std::string RandomPassword(Generator& generator, std::size_t maxLength) {
+    std::string password(generator() % (maxLength + 1), '\0');
+    for (auto& c : password) c = static_cast<char>(generator());
+    return password;
+}
+
+// What deciphering hex under password gives by libcrypto: every block deciphered, cut before
+// the first zero byte.
+std::string OpenSslPlainText(std::string_view hex, std::string_view password) {
+    const std::string plain = OpenSslDecrypt(FromHex(hex), FoldPassword(password));
+    return plain.substr(0, plain.find('\0'));
 }
 
 }  // namespace
@@ -80,7 +82,7 @@ TEST(EncryptTextToHex, MatchesOpenSslOverZeroFilledBlocks) {
             SCOPED_TRACE(std::string(c.name) + " / password '" + password + "'");
             const std::string hex = EncryptTextToHex(c.text, password);
             EXPECT_EQ(hex.size(), c.digits);
-            EXPECT_EQ(hex, OpenSslHex(c.text, FoldPassword(password)));
+            EXPECT_EQ(hex, OpenSslEncryptToHex(c.text, FoldPassword(password)));
         }
     }
 }
@@ -135,36 +137,26 @@ TEST(DecryptHexToText, ReadsTheExchangeFormat) {
 
 // "ABC" reads as the bytes AB 0C: one short block filled with zeros.
 TEST(DecryptHexToText, OddDigitCountEndsInALoneDigit) {
-    const DesKey key = FoldPassword("k");
-    DES_cblock keyBlock;
-    std::copy(key.begin(), key.end(), keyBlock);
-    DES_key_schedule schedule;
-    DES_set_key_unchecked(&keyBlock, &schedule);
-    DES_cblock in = {0xAB, 0x0C, 0, 0, 0, 0, 0, 0}, out;
-    DES_ecb_encrypt(&in, &out, &schedule, DES_DECRYPT);
-    const std::string bytes(reinterpret_cast<const char*>(out), 8);
-    EXPECT_EQ(DecryptHexToText("ABC", "k"), bytes.substr(0, bytes.find('\0')));
+    EXPECT_EQ(DecryptHexToText("ABC", "k"), OpenSslPlainText("AB0C000000000000", "k"));
     EXPECT_EQ(DecryptHexToText("ABC", "k"), DecryptHexToText("ab0c", "k"));
 }
 
-TEST(DecryptHexToText, WrongPasswordGivesOtherBytesWithoutZeros) {
+// A wrong password deciphers every block under its own key; the result is what that key gives,
+// up to the first zero byte, and never the message.
+TEST(DecryptHexToText, WrongPasswordGivesWhatItsKeyDeciphers) {
     const std::string hex = EncryptTextToHex("a secret message for a friend", "right");
     const std::string wrong = DecryptHexToText(hex, "wrong");
+    EXPECT_EQ(Hex(wrong), Hex(OpenSslPlainText(hex, "wrong")));
     EXPECT_NE(wrong, "a secret message for a friend");
-    EXPECT_EQ(wrong.find('\0'), std::string::npos);
 }
 
 TEST(TextLayer, RoundTripsRandomTexts) {
-    const auto seed = std::random_device{}();
-    std::printf("RoundTripsRandomTexts seed: %u\n", seed);
-    std::mt19937 generator(seed);
+    auto generator = SeededGenerator("RoundTripsRandomTexts");
     for (int i = 0; i < 500; ++i) {
-        std::string text(generator() % 200, '\0');
-        for (auto& c : text) c = static_cast<char>(1 + generator() % 255);
-        std::string password(generator() % 20, '\0');
-        for (auto& c : password) c = static_cast<char>(generator());
+        const std::string text = RandomText(generator, generator() % 200);
+        const std::string password = RandomPassword(generator, 20);
         ASSERT_EQ(DecryptHexToText(EncryptTextToHex(text, password), password), text)
-            << "length " << text.size();
+            << "length " << text.size() << ", password " << Hex(password);
     }
 }
 
@@ -186,23 +178,6 @@ TEST(DecodeHex, TellsWhereItStopped) {
 
 namespace {
 
-// The hex of bytes, one snprintf per byte: the reference the codec is held against.
-std::string ReferenceHex(std::span<const std::uint8_t> bytes) {
-    std::string digits;
-    for (std::uint8_t byte : bytes) {
-        char pair[3];
-        std::snprintf(pair, sizeof pair, "%02X", byte);
-        digits += pair;
-    }
-    return digits;
-}
-
-std::mt19937 SeededGenerator(const char* testName) {
-    const auto seed = std::random_device{}();
-    std::printf("%s seed: %u\n", testName, seed);
-    return std::mt19937(seed);
-}
-
 // Each test runs once for every engine form this CPU supports; the hex codec and the text
 // layer's batching follow the form.
 class HexCodec : public EngineFormTest {};
@@ -220,7 +195,7 @@ TEST_P(HexCodec, EncodesAndDecodesEveryLength) {
     for (std::size_t length = 0; length < 300; ++length) {
         std::vector<std::uint8_t> bytes(length);
         for (auto& byte : bytes) byte = static_cast<std::uint8_t>(generator());
-        const std::string expected = ReferenceHex(bytes);
+        const std::string expected = Hex(bytes);
         std::string digits(2 * length, '?');
         EncodeHexUpper(bytes, digits);
         ASSERT_EQ(digits, expected) << "length " << length;
@@ -233,7 +208,7 @@ TEST_P(HexCodec, EncodesAndDecodesEveryLength) {
             ASSERT_TRUE(read.ok) << text;
             ASSERT_EQ(read.digitsRead, 2 * length);
             ASSERT_EQ(read.bytesWritten, length);
-            ASSERT_EQ(ReferenceHex(decoded), expected) << text;
+            ASSERT_EQ(Hex(decoded), expected) << text;
         }
     }
 }
@@ -265,12 +240,62 @@ TEST_P(TextLayer, AgreesWithOpenSslAcrossBatchBoundaries) {
     for (std::size_t length : {0U, 1U, 100U, 511U, 512U, 513U, 2047U, 2048U, 2049U, 4095U, 4096U,
                                4097U, 8191U, 8192U, 8193U, 20000U}) {
         SCOPED_TRACE("length " + std::to_string(length));
-        std::string text(length, '\0');
-        for (auto& c : text) c = static_cast<char>(1 + generator() % 255);
-        std::string password(generator() % 12, '\0');
-        for (auto& c : password) c = static_cast<char>(generator());
+        const std::string text = RandomText(generator, length);
+        const std::string password = RandomPassword(generator, 11);
         const std::string hex = EncryptTextToHex(text, password);
-        ASSERT_EQ(hex, OpenSslHex(text, FoldPassword(password)));
+        ASSERT_EQ(hex, OpenSslEncryptToHex(text, FoldPassword(password)));
         ASSERT_EQ(DecryptHexToText(hex, password), text);
+    }
+}
+
+// Decryption reads the hex a batch at a time and stops deciphering at the first zero byte, yet
+// goes on reading: a non-digit anywhere after the zero still empties the result, and nothing
+// after the zero reaches the result. Positions count bytes of plain text from the start of the
+// form's batch `batches` batches in; every byte but the zero is random and nonzero.
+TEST_P(TextLayer, ZeroByteEndsTheTextAcrossBatchEdges) {
+    struct Position {
+        std::size_t batches;
+        std::ptrdiff_t bytes;
+    };
+    struct Case {
+        const char* name;
+        Position zeroAt;
+        Position length;
+        // Where 'G' replaces the high digit of a byte; {0, -1} for nowhere.
+        Position nonDigitAt;
+        // Digits appended to the cipher text.
+        std::string appended;
+    };
+    constexpr Position Nowhere{0, -1};
+    const Case cases[] = {
+        {"zero first, whole batches follow", {0, 0}, {3, 0}, Nowhere, ""},
+        {"zero in the last byte of a batch", {1, -1}, {3, 5}, Nowhere, ""},
+        {"zero in the first byte of a batch", {1, 0}, {3, 0}, Nowhere, ""},
+        {"zero in the last block before a batch edge", {2, -5}, {4, 0}, Nowhere, ""},
+        {"zero in the short rest after whole batches", {2, 3}, {2, 20}, Nowhere, ""},
+        {"zero as the last byte, at a batch edge", {2, -1}, {2, 0}, Nowhere, ""},
+        {"zero, then lower-case digits and a lone digit", {0, 9}, {2, 0}, Nowhere, "ab7"},
+        {"zero, then a non-digit in the same batch", {1, 2}, {3, 0}, {1, 40}, ""},
+        {"zero, then a non-digit in the next batch", {1, -1}, {3, 0}, {1, 10}, ""},
+        {"zero, then a non-digit two batches on", {1, -1}, {4, 0}, {3, 1}, ""},
+        {"zero, then a non-digit in the last batch", {0, 3}, {3, 8}, {3, 7}, ""},
+        {"zero, then a non-digit after the last batch", {0, 3}, {3, 0}, Nowhere, "G"},
+    };
+    const std::size_t batch = Forms::Active().batchBlocks * BlockSize;
+    const auto at = [batch](Position position) {
+        return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(position.batches * batch) +
+                                        position.bytes);
+    };
+    auto generator = SeededGenerator("ZeroByteEndsTheTextAcrossBatchEdges");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", batch of " + std::to_string(batch) + " bytes");
+        std::string text = RandomText(generator, at(c.length));
+        text[at(c.zeroAt)] = '\0';
+        const std::string password = RandomPassword(generator, 11);
+        std::string hex = OpenSslEncryptToHex(text, FoldPassword(password)) + c.appended;
+        const bool malformed = c.nonDigitAt.bytes >= 0 || c.appended.find('G') != std::string::npos;
+        if (c.nonDigitAt.bytes >= 0) hex[2 * at(c.nonDigitAt)] = 'G';
+        EXPECT_EQ(Hex(DecryptHexToText(hex, password)),
+                  Hex(malformed ? "" : text.substr(0, at(c.zeroAt))));
     }
 }

@@ -4,11 +4,11 @@
 #include "CliTestSupport.h"
 #include "CodePage.h"
 #include "HexStreams.h"
+#include "TestSupport.h"
 #include "Unit_DESCrypt.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <openssl/des.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -20,25 +20,9 @@
 #include <vector>
 
 using namespace std::string_literals;
+using TestSupport::Hex;
 
 namespace {
-
-// OpenSSL's DES-ECB of zero-filled bytes, in upper-case hex: the oracle for the whole road.
-std::string OpenSslHex(std::string_view bytes, const DES_cblock& key) {
-    DES_cblock keyBlock;
-    std::memcpy(keyBlock, key, sizeof keyBlock);
-    DES_key_schedule schedule;
-    DES_set_key_unchecked(&keyBlock, &schedule);
-    std::string hex;
-    const std::size_t blocks = bytes.empty() ? 1 : (bytes.size() + 7) / 8;
-    for (std::size_t b = 0; b < blocks; ++b) {
-        DES_cblock in{}, out;
-        for (std::size_t i = 0; i < 8 && 8 * b + i < bytes.size(); ++i) in[i] = static_cast<unsigned char>(bytes[8 * b + i]);
-        DES_ecb_encrypt(&in, &out, &schedule, DES_ENCRYPT);
-        hex += Hex({reinterpret_cast<const char*>(out), 8});
-    }
-    return hex;
-}
 
 // A file that holds content for the length of a test.
 class KeyFile {
@@ -60,9 +44,9 @@ private:
 TEST(CliEndToEnd, EnciphersWhatTheWindowEnciphers) {
     const CliRun run = RunCli({"encrypt"}, "请输入预加密的信息.\n", {KeyVariable("580")});
     const std::string gbk = "\xC7\xEB\xCA\xE4\xC8\xEB\xD4\xA4\xBC\xD3\xC3\xDC\xB5\xC4\xD0\xC5\xCF\xA2.\r\n";
-    const DES_cblock folded580 = {0x00, 0x35, 0x38, 0x30, 0x00, 0x00, 0x00, 0x00};
+    const Unit_DESCrypt::DesKey folded580 = {0x00, 0x35, 0x38, 0x30, 0x00, 0x00, 0x00, 0x00};
     EXPECT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(run.out, OpenSslHex(gbk, folded580) + "\n");
+    EXPECT_EQ(run.out, TestSupport::OpenSslEncryptToHex(gbk, folded580) + "\n");
     EXPECT_EQ(run.out, "849507A90DE448F76562D53CB8E009AE649D13FC90067F42\n");
 }
 
@@ -122,6 +106,7 @@ TEST(CliEndToEnd, KeySourcesAndTheirPrecedence) {
     const std::string message = "message for the key sources";
     const std::string under580 = Unit_DESCrypt::EncryptTextToHex(message, "580") + "\n";
     const std::string underEmpty = Unit_DESCrypt::EncryptTextToHex(message, "") + "\n";
+    const std::string underOther = Unit_DESCrypt::EncryptTextToHex(message, "other") + "\n";
     KeyFile file580("580");
     KeyFile file580WithLineBreak("580\r\n");
     KeyFile fileBlank(" \n");
@@ -137,6 +122,7 @@ TEST(CliEndToEnd, KeySourcesAndTheirPrecedence) {
         {"key file", {"--key-file", file580.path(), "encrypt"}, {}, under580},
         {"key file with a line break", {"encrypt", "--key-file=" + file580WithLineBreak.path()}, {}, under580},
         {"key file before the environment", {"--key-file", file580.path(), "encrypt"}, {KeyVariable("other")}, under580},
+        {"another key file", {"--key-file", fileOther.path(), "encrypt"}, {KeyVariable("580")}, underOther},
         {"environment empty: the all-zero key", {"encrypt"}, {KeyVariable("")}, underEmpty},
         {"key file of blanks: the all-zero key", {"--key-file", fileBlank.path(), "encrypt"}, {KeyVariable("580")}, underEmpty},
     };
@@ -146,7 +132,6 @@ TEST(CliEndToEnd, KeySourcesAndTheirPrecedence) {
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         EXPECT_EQ(run.out, c.expected);
     }
-    EXPECT_NE(RunCli({"--key-file", fileOther.path(), "encrypt"}, message, {}).out, under580);
 }
 
 // With no key file and no variable, the key is asked for on the terminal, without echo.

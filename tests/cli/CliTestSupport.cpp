@@ -22,16 +22,6 @@ std::string ContentOf(std::FILE* file) {
     return content;
 }
 
-std::string Hex(std::string_view bytes) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (const char c : bytes) {
-        hex += Digits[static_cast<unsigned char>(c) >> 4];
-        hex += Digits[static_cast<unsigned char>(c) & 0xF];
-    }
-    return hex;
-}
-
 CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input,
               const std::vector<std::string>& environment, const std::string& terminal) {
     const TemporaryFile in = FileHolding(input);

@@ -1,6 +1,6 @@
 #pragma once
-// What the command-line tests share: temporary files for a run's streams, upper-case hex for
-// failure messages, and running the built quillmere-cli as a user runs it.
+// What the command-line tests share: temporary files for a run's streams and running the built
+// quillmere-cli as a user runs it.
 
 #include <cstdio>
 #include <memory>
@@ -19,9 +19,6 @@ TemporaryFile FileHolding(std::string_view content);
 
 // All the file holds, read from its start.
 std::string ContentOf(std::FILE* file);
-
-// The bytes in upper-case hex, two digits each, nothing between them.
-std::string Hex(std::string_view bytes);
 
 struct CliRun {
     int exitStatus;  // or 128 + the signal that ended it

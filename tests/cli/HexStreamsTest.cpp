@@ -6,16 +6,17 @@
 #include "CodePage.h"
 #include "Failures.h"
 #include "HexStreams.h"
+#include "TestSupport.h"
 #include "Unit_DESCrypt.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <random>
 #include <string>
 
 using namespace std::string_literals;
+using TestSupport::Hex;
 
 namespace {
 
@@ -34,7 +35,7 @@ std::string RunStream(Direction direction, std::string_view input, std::string_v
 }
 
 // Spreads white space of every accepted kind through hex text.
-std::string WithWhiteSpace(std::string_view hex, std::mt19937& generator) {
+std::string WithWhiteSpace(std::string_view hex, TestSupport::Generator& generator) {
     static constexpr char Blanks[] = {' ', '\t', '\r', '\n', '\v', '\f'};
     std::string spread;
     for (const char digit : hex) {
@@ -49,9 +50,7 @@ const std::size_t ChunkSizes[] = {1, 2, 3, 5, 7, 8, 9, 16, 31, 4096};
 }  // namespace
 
 TEST(HexStreams, EncryptEqualsTheWholeTextFunction) {
-    const auto seed = std::random_device{}();
-    std::printf("EncryptEqualsTheWholeTextFunction seed: %u\n", seed);
-    std::mt19937 generator(seed);
+    auto generator = TestSupport::SeededGenerator("EncryptEqualsTheWholeTextFunction");
     const std::string units[] = {"a", "\r", "\n", "\r\n", "中", "€", "\xF0\x9F\x98\x80", "\xE4\xB8", "\x80", "\0"s};
     for (int round = 0; round < 40; ++round) {
         std::string message;
@@ -70,9 +69,7 @@ TEST(HexStreams, EncryptEqualsTheWholeTextFunction) {
 }
 
 TEST(HexStreams, DecryptEqualsTheWholeTextFunction) {
-    const auto seed = std::random_device{}();
-    std::printf("DecryptEqualsTheWholeTextFunction seed: %u\n", seed);
-    std::mt19937 generator(seed);
+    auto generator = TestSupport::SeededGenerator("DecryptEqualsTheWholeTextFunction");
     for (int round = 0; round < 40; ++round) {
         // Hex of any length and case, so that short blocks, odd digit counts and zero bytes
         // (which end the text) all come up.

@@ -5,6 +5,7 @@
 #include "CliTestSupport.h"
 #include "CodePage.h"
 #include "HexStreams.h"
+#include "TestSupport.h"
 #include "Unit_DESCrypt.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 using namespace std::string_literals;
+using TestSupport::Hex;
 
 namespace {
 

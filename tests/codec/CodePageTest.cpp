@@ -2,6 +2,7 @@
 // for the rest, line breaks, ill-formed input, and pieces that convert as the whole does.
 
 #include "CodePage.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -9,32 +10,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 using namespace std::string_literals;
+using TestSupport::FromHex;
+using TestSupport::Hex;
 
 namespace {
-
-std::string Hex(std::string_view bytes) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        hex += Digits[byte >> 4];
-        hex += Digits[byte & 0xF];
-    }
-    return hex;
-}
-
-std::string FromHex(std::string_view hex) {
-    std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
-    return bytes;
-}
 
 std::string Utf8(char32_t character) {
     const auto c = static_cast<std::uint32_t>(character);
@@ -355,9 +339,7 @@ TEST(CodePageStream, EverySplitEqualsWhole) {
 // Random texts of awkward units cut into random pieces, empty pieces included, through one
 // encoder and one decoder reused from text to text.
 TEST(CodePageStream, RandomPiecesEqualWhole) {
-    const auto seed = std::random_device{}();
-    std::printf("RandomPiecesEqualWhole seed: %u\n", seed);
-    std::mt19937 generator(seed);
+    auto generator = TestSupport::SeededGenerator("RandomPiecesEqualWhole");
     const std::string units[] = {"a", "\r", "\n", "\r\n", "中", "€", "\xF0\x9F\x98\x80", "\xE4\xB8", "\x80",
                                  "\xD6", "\x81\x30", "\x81\x30\x81", "\x94\x39\xFC\x36", "\xFF", "0", "\x7F"};
     CodePage::StreamEncoder encoder;
