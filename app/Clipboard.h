@@ -2,16 +2,22 @@
 // The desktop clipboard (the one that Ctrl+C and Ctrl+V use, not the X11 mouse selection), reached
 // by the text areas' copy and paste buttons. Texts go on it as plain text only.
 
+#include "SeamRecorder.h"
+
 class QPlainTextEdit;
 
 namespace Clipboard {
 
 // Puts the selected text of `area` on the clipboard. With nothing selected the clipboard keeps
-// what it holds.
+// what it holds. A recorder takes the text instead.
 void CopySelection(const QPlainTextEdit& area);
 
 // Inserts the clipboard's text at the caret of `area`, replacing its selection. With no text on
-// the clipboard (a picture, or nothing) the area stays as it is.
+// the clipboard (a picture, or nothing) the area stays as it is. Pasting reads the clipboard with
+// or without a recorder: a test fills it itself, on the offscreen platform the process's own.
 void PasteInto(QPlainTextEdit& area);
+
+// Installs the test recorder for copies (see SeamRecorder.h).
+void SetRecorder(SeamRecorder recorder);
 
 }  // namespace Clipboard

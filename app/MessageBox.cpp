@@ -8,16 +8,13 @@
 namespace MessageBox {
 namespace {
 
-std::function<void(const QString&)>& Recorder() {
-    static std::function<void(const QString&)> recorder;
-    return recorder;
-}
+SeamRecorder installedRecorder;
 
 }  // namespace
 
 void Show(QWidget* owner, const QString& text) {
-    if (Recorder()) {
-        Recorder()(text);
+    if (installedRecorder) {
+        installedRecorder(text);
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
@@ -25,8 +22,8 @@ void Show(QWidget* owner, const QString& text) {
     box.exec();
 }
 
-void SetRecorder(std::function<void(const QString&)> recorder) {
-    Recorder() = std::move(recorder);
+void SetRecorder(SeamRecorder recorder) {
+    installedRecorder = std::move(recorder);
 }
 
 }  // namespace MessageBox

@@ -1,8 +1,8 @@
 #pragma once
 // The program's message boxes: modal, captioned with the application title, the message, one OK
-// button and no icon. Tests install a recorder, so that no box ever waits for a click.
+// button and no icon.
 
-#include <functional>
+#include "SeamRecorder.h"
 
 class QString;
 class QWidget;
@@ -10,11 +10,10 @@ class QWidget;
 namespace MessageBox {
 
 // Shows `text` in a box owned by `owner` (the box takes the application's skin) and returns when
-// the user has closed it.
+// the user has closed it. A recorder takes the text instead.
 void Show(QWidget* owner, const QString& text);
 
-// From now on hands every message to `recorder` instead of showing a box; an empty recorder
-// brings the boxes back.
-void SetRecorder(std::function<void(const QString&)> recorder);
+// Installs the test recorder (see SeamRecorder.h).
+void SetRecorder(SeamRecorder recorder);
 
 }  // namespace MessageBox

@@ -1,28 +1,28 @@
-// The main window's actions, run through their handlers and, for the banner and the footer label,
-// through real mouse clicks. Message boxes go to a recorder and the About address to a URL
-// handler, so nothing waits for a click; the clipboard is the application's own.
+// The main window's actions, run by clicking its controls, found by name. Messages, copies and
+// the About address go to the seams' recorders, in one list of events in the order they happen,
+// so nothing waits for a click and nothing reaches the desktop; pastes read the offscreen
+// platform's own clipboard.
 
+#include "Clipboard.h"
 #include "MessageBox.h"
 #include "Settings.h"
+#include "TestSupport.h"
 #include "Unit1.h"
+#include "Unit_DESCrypt.h"
+#include "UrlOpener.h"
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTabWidget>
 #include <QTextDocumentFragment>
 #include <QtTest>
 
-#include <openssl/des.h>
-
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -31,50 +31,18 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Host = QString::fromUtf8(Settings::PublisherHost);
+const QString Version = QString::fromUtf8(Settings::Version);
 
-// The hex cipher text of `bytes` under `password`, computed with OpenSSL's DES as an independent
-// oracle: the password's bytes summed into key byte k mod 8 (k counted from 1), the text cut into
-// 8-byte blocks with zero bytes filling the last, each block enciphered on its own (ECB).
+// The hex cipher text of `bytes` under `password` by the independent oracle, libcrypto's DES.
 QString OracleCipherHex(const QByteArray& bytes, const QByteArray& password) {
-    DES_cblock key{};
-    for (qsizetype k = 1; k <= password.size(); ++k) {
-        key[k % 8] =
-            static_cast<unsigned char>(key[k % 8] + static_cast<unsigned char>(password[k - 1]));
-    }
-    DES_key_schedule schedule;
-    DES_set_key_unchecked(&key, &schedule);
-
-    QByteArray padded = bytes;
-    padded.append((8 - padded.size() % 8) % 8, '\0');
-    if (padded.isEmpty()) padded.fill('\0', 8);
-    QByteArray cipher(padded.size(), '\0');
-    for (qsizetype offset = 0; offset < padded.size(); offset += 8) {
-        DES_cblock input;
-        DES_cblock output;
-        std::memcpy(input, padded.constData() + offset, 8);
-        DES_ecb_encrypt(&input, &output, &schedule, DES_ENCRYPT);
-        std::memcpy(cipher.data() + offset, output, 8);
-    }
-    return QString::fromLatin1(cipher.toHex().toUpper());
+    return QString::fromStdString(TestSupport::OpenSslEncryptToHex(
+        bytes.toStdString(), Unit_DESCrypt::FoldPassword(password.toStdString())));
 }
 
 // A text as its UTF-8 bytes in hex, for failure messages.
 QString Utf8Hex(const QString& text) {
     return QString::fromLatin1(text.toUtf8().toHex(' '));
 }
-
-// Records, in order, every message shown and every address handed to the desktop.
-class DesktopRecorder : public QObject {
-    Q_OBJECT
-
-public:
-    QStringList events;
-
-public slots:
-    void openUrl(const QUrl& address) {
-        events << u"url "_s + address.toString(QUrl::FullyEncoded);
-    }
-};
 
 }  // namespace
 
@@ -83,33 +51,47 @@ class Unit1ActionsTest : public QObject {
 
 private:
     std::unique_ptr<TForm1> window;
-    DesktopRecorder desktop;
+    // "message ", "copy " or "url " and the text the seam was handed.
+    QStringList events;
 
     QStringList Messages() const {
         QStringList messages;
-        for (const QString& event : desktop.events) {
+        for (const QString& event : events) {
             if (event.startsWith(u"message "_s)) messages << event.mid(8);
         }
         return messages;
     }
 
-    QPlainTextEdit* Area(const QString& name) { return window->findChild<QPlainTextEdit*>(name); }
-    QPushButton* Button(const QString& name) { return window->findChild<QPushButton*>(name); }
+    template <class Control>
+    Control* Find(const QString& name) const {
+        auto* control = window->findChild<Control*>(name);
+        if (!control) qFatal("the window has no control named %s", qPrintable(name));
+        return control;
+    }
+    QPlainTextEdit* Area(const QString& name) const { return Find<QPlainTextEdit>(name); }
+    QPushButton* Button(const QString& name) const { return Find<QPushButton>(name); }
+    QLineEdit* Edit(const QString& name) const { return Find<QLineEdit>(name); }
+    QString Status() const { return Find<QLabel>(u"StatusPanel"_s)->text(); }
+
+    SeamRecorder Recorder(const QString& kind) {
+        return [this, kind](const QString& text) { events << kind + u' ' + text; };
+    }
 
 private slots:
     void initTestCase() {
         QApplication::setApplicationName(u"Quillmere"_s);
-        MessageBox::SetRecorder(
-            [this](const QString& text) { desktop.events << u"message "_s + text; });
-        QDesktopServices::setUrlHandler(u"http"_s, &desktop, "openUrl");
+        MessageBox::SetRecorder(Recorder(u"message"_s));
+        Clipboard::SetRecorder(Recorder(u"copy"_s));
+        UrlOpener::SetRecorder(Recorder(u"url"_s));
     }
     void cleanupTestCase() {
-        QDesktopServices::unsetUrlHandler(u"http"_s);
         MessageBox::SetRecorder({});
+        Clipboard::SetRecorder({});
+        UrlOpener::SetRecorder({});
     }
     void init() {
         window = std::make_unique<TForm1>();
-        desktop.events.clear();
+        events.clear();
         QGuiApplication::clipboard()->clear();
     }
     void cleanup() { window.reset(); }
@@ -171,9 +153,9 @@ private slots:
         QFETCH(QStringList, messages);
 
         const bool encrypt = button == u"Button2"_s;
-        QPlainTextEdit* sourceArea = encrypt ? window->Memo_B : window->Memo_A;
-        QPlainTextEdit* targetArea = encrypt ? window->Memo_A : window->Memo_B;
-        window->Edit_Pass->setText(key);
+        QPlainTextEdit* sourceArea = encrypt ? Area(u"Memo_B"_s) : Area(u"Memo_A"_s);
+        QPlainTextEdit* targetArea = encrypt ? Area(u"Memo_A"_s) : Area(u"Memo_B"_s);
+        Edit(u"Edit_Pass"_s)->setText(key);
         sourceArea->setPlainText(source);
         targetArea->setPlainText(targetBefore);
 
@@ -182,7 +164,7 @@ private slots:
         QCOMPARE(targetArea->toPlainText(), targetAfter);
         QCOMPARE(sourceArea->toPlainText(), source);
         QCOMPARE(Messages(), messages);
-        QCOMPARE(window->Edit_Pass->text(), key);
+        QCOMPARE(Edit(u"Edit_Pass"_s)->text(), key);
     }
 
     // Partners' copies read GBK bytes with CR LF line breaks: the shipped plain text under the
@@ -194,9 +176,9 @@ private slots:
         const QString expected = OracleCipherHex(gbk, "580");
         QCOMPARE(expected.size(), 48);
 
-        window->Button2Click();
+        Button(u"Button2"_s)->click();
 
-        QCOMPARE(window->Memo_A->toPlainText(), expected);
+        QCOMPARE(Area(u"Memo_A"_s)->toPlainText(), expected);
     }
 
     void chineseMultiLineMessageComesBack_data() {
@@ -213,36 +195,37 @@ private slots:
     void chineseMultiLineMessageComesBack() {
         QFETCH(QString, key);
         QFETCH(QString, message);
-        window->Edit_Pass->setText(key);
-        window->Memo_B->setPlainText(message);
+        Edit(u"Edit_Pass"_s)->setText(key);
+        Area(u"Memo_B"_s)->setPlainText(message);
 
-        window->Button2Click();
-        const QString hex = window->Memo_A->toPlainText();
+        Button(u"Button2"_s)->click();
+        const QString hex = Area(u"Memo_A"_s)->toPlainText();
         QVERIFY2(QRegularExpression(u"^([0-9A-F]{16})+$"_s).match(hex).hasMatch(), qPrintable(hex));
-        window->Button9Click();
-        window->Button1Click();
+        Button(u"Button9"_s)->click();
+        Button(u"Button1"_s)->click();
 
-        QCOMPARE(window->Memo_B->toPlainText(), message);
+        QCOMPARE(Area(u"Memo_B"_s)->toPlainText(), message);
         QVERIFY(Messages().isEmpty());
     }
 
     // Random messages of ASCII, CJK ideographs, full-width punctuation, characters beyond the
     // Basic Multilingual Plane and line breaks come back whole under random keys.
     void randomMessagesComeBack() {
-        const quint32 seed = QRandomGenerator::system()->generate();
-        qInfo("seed %u", seed);
-        QRandomGenerator random(seed);
-        const auto pick = [&random](char32_t first, char32_t last) {
-            return static_cast<char32_t>(first +
-                                         random.bounded(static_cast<quint32>(last - first + 1)));
+        auto generator = TestSupport::SeededGenerator("randomMessagesComeBack");
+        const auto below = [&generator](int bound) {
+            return static_cast<int>(generator() % static_cast<unsigned>(bound));
+        };
+        const auto pick = [&below](char32_t first, char32_t last) {
+            return static_cast<char32_t>(first + static_cast<char32_t>(
+                                                     below(static_cast<int>(last - first + 1))));
         };
         for (int round = 0; round < 40; ++round) {
             QString message;
             QString key;
-            const int length = static_cast<int>(random.bounded(1, 200));
+            const int length = 1 + below(199);
             for (int i = 0; i < length; ++i) {
                 char32_t character = 0;
-                switch (random.bounded(5)) {
+                switch (below(5)) {
                     case 0: character = pick(U' ', U'~'); break;
                     case 1: character = pick(U'\u4E00', U'\u9FA5'); break;
                     case 2: character = pick(U'\uFF01', U'\uFF5E'); break;
@@ -251,23 +234,21 @@ private slots:
                 }
                 message += QString::fromUcs4(&character, 1);
             }
-            const int keyLength = static_cast<int>(random.bounded(1, 12));
+            const int keyLength = 1 + below(11);
             for (int i = 0; i < keyLength; ++i) {
                 const char32_t character =
-                    random.bounded(2) ? pick(U'!', U'~') : pick(U'\u4E00', U'\u9FA5');
+                    below(2) ? pick(U'!', U'~') : pick(U'\u4E00', U'\u9FA5');
                 key += QString::fromUcs4(&character, 1);
             }
             if (message.trimmed().isEmpty()) continue;
-            window->Edit_Pass->setText(key);
-            window->Memo_B->setPlainText(message);
-            window->Button2Click();
-            window->Button9Click();
-            window->Button1Click();
-            const QString back = window->Memo_B->toPlainText();
-            QVERIFY2(back == message, qPrintable(u"seed %1, round %2: %3 came back as %4"_s
-                                                     .arg(seed)
-                                                     .arg(round)
-                                                     .arg(Utf8Hex(message), Utf8Hex(back))));
+            Edit(u"Edit_Pass"_s)->setText(key);
+            Area(u"Memo_B"_s)->setPlainText(message);
+            Button(u"Button2"_s)->click();
+            Button(u"Button9"_s)->click();
+            Button(u"Button1"_s)->click();
+            const QString back = Area(u"Memo_B"_s)->toPlainText();
+            QVERIFY2(back == message, qPrintable(u"round %1: %2 came back as %3"_s.arg(round).arg(
+                                                     Utf8Hex(message), Utf8Hex(back))));
         }
         QVERIFY(Messages().isEmpty());
     }
@@ -276,41 +257,44 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("area");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("clipboardAfter");
+        QTest::addColumn<QStringList>("copies");
         QTest::addColumn<QString>("status");
         // clang-format off
-        QTest::newRow("cipher area")            << u"Button6"_s << u"Memo_A"_s << u"0123456789ABCDEF"_s << u"0123456789ABCDEF"_s << u"加密信息复制成功."_s;
-        QTest::newRow("plain area, two lines")  << u"Button7"_s << u"Memo_B"_s << u"第一行\n第二行\n"_s  << u"第一行\n第二行\n"_s  << u"明文信息复制成功."_s;
-        QTest::newRow("empty cipher area keeps the clipboard") << u"Button6"_s << u"Memo_A"_s << QString() << u"earlier"_s << u"加密信息复制成功."_s;
-        QTest::newRow("empty plain area keeps the clipboard")  << u"Button7"_s << u"Memo_B"_s << QString() << u"earlier"_s << u"明文信息复制成功."_s;
+        QTest::newRow("cipher area")            << u"Button6"_s << u"Memo_A"_s << u"0123456789ABCDEF"_s << QStringList{u"copy 0123456789ABCDEF"_s} << u"加密信息复制成功."_s;
+        QTest::newRow("plain area, two lines")  << u"Button7"_s << u"Memo_B"_s << u"第一行\n第二行\n"_s  << QStringList{u"copy 第一行\n第二行\n"_s}  << u"明文信息复制成功."_s;
+        QTest::newRow("empty cipher area copies nothing") << u"Button6"_s << u"Memo_A"_s << QString() << QStringList{} << u"加密信息复制成功."_s;
+        QTest::newRow("empty plain area copies nothing")  << u"Button7"_s << u"Memo_B"_s << QString() << QStringList{} << u"明文信息复制成功."_s;
         // clang-format on
     }
 
+    // The whole area is selected and copied, whatever was selected before.
     void copy() {
         QFETCH(QString, button);
         QFETCH(QString, area);
         QFETCH(QString, text);
-        QFETCH(QString, clipboardAfter);
+        QFETCH(QStringList, copies);
         QFETCH(QString, status);
-        QGuiApplication::clipboard()->setText(u"earlier"_s);
         Area(area)->setPlainText(text);
+        QTextCursor cursor = Area(area)->textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(std::min<int>(2, static_cast<int>(text.size())), QTextCursor::KeepAnchor);
+        Area(area)->setTextCursor(cursor);
 
         Button(button)->click();
 
-        QCOMPARE(QGuiApplication::clipboard()->text(), clipboardAfter);
-        QCOMPARE(window->StatusPanel->text(), status);
+        QCOMPARE(events, copies);
+        QCOMPARE(Status(), status);
         QCOMPARE(Area(area)->textCursor().selection().toPlainText(), text);
-        QVERIFY(Messages().isEmpty());
     }
 
     void statusTextStaysUntilTheNextCopy() {
-        window->Button6Click();
-        window->Button2Click();
-        window->Button8Click();
-        window->Button5Click();
-        QCOMPARE(window->StatusPanel->text(), u"加密信息复制成功."_s);
-        window->Button7Click();
-        QCOMPARE(window->StatusPanel->text(), u"明文信息复制成功."_s);
+        Button(u"Button6"_s)->click();
+        Button(u"Button2"_s)->click();
+        Button(u"Button8"_s)->click();
+        Button(u"Button5"_s)->click();
+        QCOMPARE(Status(), u"加密信息复制成功."_s);
+        Button(u"Button7"_s)->click();
+        QCOMPARE(Status(), u"明文信息复制成功."_s);
     }
 
     void paste_data() {
@@ -365,45 +349,35 @@ private slots:
         QFETCH(QString, kept);
         Area(cleared)->setPlainText(u"to go"_s);
         Area(kept)->setPlainText(u"to stay"_s);
-        QGuiApplication::clipboard()->setText(u"clipboard"_s);
 
         Button(button)->click();
 
         QVERIFY(Area(cleared)->toPlainText().isEmpty());
         QCOMPARE(Area(kept)->toPlainText(), u"to stay"_s);
-        QCOMPARE(QGuiApplication::clipboard()->text(), u"clipboard"_s);
-        QVERIFY(window->StatusPanel->text().isEmpty());
+        QVERIFY(events.isEmpty());
+        QVERIFY(Status().isEmpty());
     }
 
-    // The clipboard holds the hidden area's text before the message is shown.
+    // The hidden area's text (its content is the layout's to check) is copied before the
+    // message is shown.
     void recommendCopiesTheHiddenTextThenConfirms() {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QString clipboardWhenShown;
-        MessageBox::SetRecorder([&](const QString& text) {
-            clipboardWhenShown = QGuiApplication::clipboard()->text();
-            desktop.events << u"message "_s + text;
-        });
+        const QString recommend = Area(u"Memo_TuiJian"_s)->toPlainText();
+        QVERIFY(recommend.contains(u"http://"_s + Host + u'/'));
 
-        window->Button3->click();
-        MessageBox::SetRecorder(
-            [this](const QString& text) { desktop.events << u"message "_s + text; });
+        Button(u"Button3"_s)->click();
 
-        const QString recommend =
-            u"请下载\"Quillmere\"与我交谈，防止隐私泄密的好工具.\n\n下载页面:http://"_s + Host +
-            u"/XiaZai/Html_106.asp\n"_s;
-        QCOMPARE(QGuiApplication::clipboard()->text(), recommend);
-        QCOMPARE(clipboardWhenShown, recommend);
-        QCOMPARE(Messages(), QStringList{u"Quillmere下载地址复制成功!"_s});
-        QVERIFY(!window->Memo_TuiJian->isVisible());
-        QVERIFY(window->StatusPanel->text().isEmpty());
+        QCOMPARE(events, (QStringList{u"copy "_s + recommend,
+                                      u"message Quillmere下载地址复制成功!"_s}));
+        QVERIFY(!Area(u"Memo_TuiJian"_s)->isVisible());
+        QVERIFY(Status().isEmpty());
     }
 
     void about_data() {
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("address");
-        QTest::newRow("shipped version") << u"1.0.20110110"_s
-                                         << u"http://"_s + Host + u"/?qq=1.0.20110110"_s;
+        QTest::newRow("shipped version") << Version << u"http://"_s + Host + u"/?qq="_s + Version;
         QTest::newRow("edited version cannot leave the query")
             << u"2.0 beta+1/../x?y#z@evil.example"_s
             << u"http://"_s + Host + u"/?qq=2.0%20beta%2B1%2F..%2Fx%3Fy%23z%40evil.example"_s;
@@ -416,15 +390,15 @@ private slots:
     void about() {
         QFETCH(QString, version);
         QFETCH(QString, address);
-        window->Edit_Ver->setText(version);
+        Edit(u"Edit_Ver"_s)->setText(version);
 
-        window->Button_About->click();
+        Button(u"Button_About"_s)->click();
 
-        QCOMPARE(desktop.events,
+        QCOMPARE(events,
                  (QStringList{u"message Tarnwick "_s + Host, u"url "_s + address}));
         QCOMPARE(QUrl(address).host(), Host);
         QCOMPARE(QUrl(address).path(), u"/"_s);
-        QCOMPARE(window->windowTitle(), u"Quillmere 1.0.20110110"_s);
+        QCOMPARE(window->windowTitle(), u"Quillmere "_s + Version);
     }
 
     void clicksOnLabelsAndBanner_data() {
@@ -444,63 +418,63 @@ private slots:
         QFETCH(bool, doesAbout);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        window->PageControl1->setCurrentIndex(page);
+        Find<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(page);
         auto* clicked = window->findChild<QLabel*>(control);
         QVERIFY(clicked && clicked->isVisible());
 
         QTest::mouseClick(clicked, Qt::LeftButton);
 
         const QStringList about{u"message Tarnwick "_s + Host,
-                                u"url http://"_s + Host + u"/?qq=1.0.20110110"_s};
-        QCOMPARE(desktop.events, doesAbout ? about : QStringList{});
+                                u"url http://"_s + Host + u"/?qq="_s + Version};
+        QCOMPARE(events, doesAbout ? about : QStringList{});
     }
 
     void rightClickOnTheBannerDoesNothing() {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QTest::mouseClick(window->Image1, Qt::RightButton);
-        QVERIFY(desktop.events.isEmpty());
+        QTest::mouseClick(Find<QLabel>(u"Image1"_s), Qt::RightButton);
+        QVERIFY(events.isEmpty());
     }
 
     void stayOnTopOnAndOffKeepsTextsAndWindow() {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        window->Edit_Pass->setText(u"secret"_s);
-        window->Memo_A->setPlainText(u"0123456789ABCDEF"_s);
-        window->Memo_B->setPlainText(u"明文\n"_s);
+        Edit(u"Edit_Pass"_s)->setText(u"secret"_s);
+        Area(u"Memo_A"_s)->setPlainText(u"0123456789ABCDEF"_s);
+        Area(u"Memo_B"_s)->setPlainText(u"明文\n"_s);
         const QPoint position = window->pos();
 
-        window->CheckBox1->click();
-        QVERIFY(window->CheckBox1->isChecked());
+        Find<QCheckBox>(u"CheckBox1"_s)->click();
+        QVERIFY(Find<QCheckBox>(u"CheckBox1"_s)->isChecked());
         QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QVERIFY(window->isVisible());
         QCOMPARE(window->pos(), position);
 
-        window->CheckBox1->click();
-        QVERIFY(!window->CheckBox1->isChecked());
+        Find<QCheckBox>(u"CheckBox1"_s)->click();
+        QVERIFY(!Find<QCheckBox>(u"CheckBox1"_s)->isChecked());
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QVERIFY(window->isVisible());
         QCOMPARE(window->pos(), position);
 
-        QCOMPARE(window->Edit_Pass->text(), u"secret"_s);
-        QCOMPARE(window->Memo_A->toPlainText(), u"0123456789ABCDEF"_s);
-        QCOMPARE(window->Memo_B->toPlainText(), u"明文\n"_s);
+        QCOMPARE(Edit(u"Edit_Pass"_s)->text(), u"secret"_s);
+        QCOMPARE(Area(u"Memo_A"_s)->toPlainText(), u"0123456789ABCDEF"_s);
+        QCOMPARE(Area(u"Memo_B"_s)->toPlainText(), u"明文\n"_s);
         QVERIFY(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-        QVERIFY(desktop.events.isEmpty());
+        QVERIFY(events.isEmpty());
     }
 
     void exitClosesTheWindowWithoutAsking() {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        window->Memo_B->setPlainText(u"unsaved text"_s);
+        Area(u"Memo_B"_s)->setPlainText(u"unsaved text"_s);
 
-        window->Button4->click();
+        Button(u"Button4"_s)->click();
 
         QVERIFY(!window->isVisible());
-        QVERIFY(desktop.events.isEmpty());
+        QVERIFY(events.isEmpty());
     }
 };
 
