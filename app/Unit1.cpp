@@ -232,7 +232,7 @@ void TForm1::BuildLayout() {
     Label6       = MakeLabel      ("Label6",       TabSheet2,    {24, 40},                u"软件名称:Quillmere"_s);
     Label7       = MakeLabel      ("Label7",       TabSheet2,    {24, 112},               u"联系方式:"_s + QString::fromUtf8(Settings::PublisherEmail));
     Label8       = MakeLabel      ("Label8",       TabSheet2,    {24, 136},               u"更新说明:"_s);
-    Edit_Ver     = MakeEdit       ("Edit_Ver",     TabSheet2,    {80, 60, 105, 20},       u"1.0.20110110"_s);
+    Edit_Ver     = MakeEdit       ("Edit_Ver",     TabSheet2,    {80, 60, 105, 20},       QString::fromLatin1(Settings::Version));
     Memo1        = MakeTextArea   ("Memo1",        TabSheet2,    {24, 160, 401, 129},     QString());
     Button_About = MakeButton     ("Button_About", this,         {368, 392, 75, 25},      u"关于"_s);
     Button4      = MakeButton     ("Button4",      this,         {280, 392, 75, 25},      u"退出"_s);

@@ -4,7 +4,8 @@
 #                      subsampling, 72 x 72 dots per inch;
 #   quillmere.ico      the application icon, one 32 x 32 image of 8 bits per pixel with a
 #                      256-colour palette and a 1-bit mask;
-#   quillmere-256.png  the same icon at 256 x 256 with soft edges, for the desktop's hicolor theme.
+#   quillmere-256.png  the same icon at 256 x 256 with soft edges, for the desktop's hicolor theme;
+#   quillmere-32.png   the window's own 32 x 32 icon as a PNG, for the hicolor theme's 32 x 32 size.
 # Run it whenever a picture should change and commit the results, so that building needs no image
 # tools. Needs ImageMagick 6 (convert) and the fonts of fonts-urw-base35 and fonts-dejavu-core.
 # -strip and the excluded PNG chunks keep times out of the files: the same script gives the same
@@ -88,3 +89,4 @@ convert "$work/icon-256.png" -strip -define png:exclude-chunks=date,time \
 convert "$work/icon-256.png" -resize 32x32 \
   -channel A -threshold 50% +channel -background black -alpha background \
   -colors 256 -strip quillmere.ico
+convert 'quillmere.ico[0]' -strip -define png:exclude-chunks=date,time PNG32:quillmere-32.png

@@ -56,12 +56,13 @@ QT_QPA_PLATFORM=offscreen "$probe" >"$work/layout"
 
 QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
-title='^Quillmere 1\.0\.20110110$'
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n1) || true
+caption="Quillmere $QUILLMERE_VERSION"
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "^${caption//./\\.}\$" | head -n1) ||
+  true
 if [[ -z $window ]]; then
-  echo "e2e: no window titled \"Quillmere 1.0.20110110\" appeared"; cat "$work/program.log"; exit 1
+  echo "e2e: no window titled \"$caption\" appeared"; cat "$work/program.log"; exit 1
 fi
-pass "the window opens with the caption \"Quillmere 1.0.20110110\""
+pass "the window opens with the caption \"$caption\""
 
 # Clicks the centre of a control, named as in the window, and lets the program handle the click.
 click() {

@@ -23,6 +23,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Host = QString::fromUtf8(Settings::PublisherHost);
+const QString Version = QString::fromUtf8(Settings::Version);
 
 // Where a control can be seen: on both pages, on one of them, or never.
 enum class Shown { Always, CipherPage, AboutPage, Never };
@@ -109,7 +110,7 @@ private slots:
         QTest::newRow("Label6")       << u"Label6"_s       << u"TabSheet2"_s << QRect(24, 40, 162, 12)   << u"软件名称:Quillmere"_s << Shown::AboutPage << false;
         QTest::newRow("Label7")       << u"Label7"_s       << u"TabSheet2"_s << QRect(24, 112, 144, 12)  << u"联系方式:"_s + QString::fromUtf8(Settings::PublisherEmail) << Shown::AboutPage << false;
         QTest::newRow("Label8")       << u"Label8"_s       << u"TabSheet2"_s << QRect(24, 136, 54, 12)   << u"更新说明:"_s        << Shown::AboutPage  << false;
-        QTest::newRow("Edit_Ver")     << u"Edit_Ver"_s     << u"TabSheet2"_s << QRect(80, 60, 105, 20)   << u"1.0.20110110"_s     << Shown::AboutPage  << true;
+        QTest::newRow("Edit_Ver")     << u"Edit_Ver"_s     << u"TabSheet2"_s << QRect(80, 60, 105, 20)   << Version                 << Shown::AboutPage  << true;
         QTest::newRow("Memo1")        << u"Memo1"_s        << u"TabSheet2"_s << QRect(24, 160, 401, 129) << QString()             << Shown::AboutPage  << true;
         QTest::newRow("Button_About") << u"Button_About"_s << u"Form1"_s     << QRect(368, 392, 75, 25)  << u"关于"_s             << Shown::Always     << true;
         QTest::newRow("Button4")      << u"Button4"_s      << u"Form1"_s     << QRect(280, 392, 75, 25)  << u"退出"_s             << Shown::Always     << true;
@@ -233,9 +234,9 @@ private slots:
     }
 
     void captionCarriesTheVersionFromCreationOn() {
-        QCOMPARE(window->windowTitle(), u"Quillmere 1.0.20110110"_s);
+        QCOMPARE(window->windowTitle(), u"Quillmere "_s + Version);
         window->Edit_Ver->setText(u"2.0"_s);
-        QCOMPARE(window->windowTitle(), u"Quillmere 1.0.20110110"_s);
+        QCOMPARE(window->windowTitle(), u"Quillmere "_s + Version);
     }
 
     void placedAtTheCentreOfTheDesktop() {
