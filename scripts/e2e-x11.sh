@@ -8,13 +8,15 @@
 #   PROGRAM       the built quillmere
 #   LAYOUT_PROBE  the built quillmere_layout_probe, which prints where each control's centre lies
 #   CLI           the built quillmere-cli, if any: its cipher text must equal the window's
+# QUILLMERE_VERSION (set by ctest) is the version the window's caption must carry.
 # Exit code 0 when every step passes, 1 when one fails, 77 when a tool is missing (ctest: skipped).
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/private-session.sh"
 
 program=${1:?usage: e2e-x11.sh PROGRAM LAYOUT_PROBE [CLI]}
 probe=${2:?usage: e2e-x11.sh PROGRAM LAYOUT_PROBE [CLI]}
 cli=${3:-}
+: "${QUILLMERE_VERSION:?QUILLMERE_VERSION must hold the project's version}"
 
 for tool in Xvfb xdotool xclip; do
   if ! command -v "$tool" >/dev/null; then
@@ -29,24 +31,11 @@ done
 expected_hex=849507A90DE448F76562D53CB8E009AE649D13FC90067F42
 expected_plain=$'请输入预加密的信息.\n'
 
-work=$(mktemp -d)
-program_pid=
-cleanup() {
-  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-  stop_xvfb
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+begin_private_session
 
 failures=0
 pass() { echo "ok   - $1"; }
 fail() { echo "FAIL - $1"; failures=$((failures + 1)); }
-
-# A private runtime directory, so that the instance guard meets only the copies started here.
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY
 
 if ! start_xvfb "$work"; then
   echo "e2e: Xvfb did not start"; exit 1

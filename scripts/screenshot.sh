@@ -7,25 +7,12 @@
 # Needs Xvfb, xdotool and ImageMagick's import.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/xvfb.sh
+source scripts/private-session.sh
 
 program=${1:-build/app/quillmere}
 picture=${2:-docs/screenshot.png}
 
-work=$(mktemp -d)
-program_pid=
-cleanup() {
-  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-  stop_xvfb
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY
-
+begin_private_session
 start_xvfb "$work" || { echo "screenshot.sh: Xvfb did not start" >&2; exit 1; }
 
 QT_QPA_PLATFORM=xcb "$program" &

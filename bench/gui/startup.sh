@@ -10,7 +10,7 @@
 #                 -DQUILLMERE_BUILD_TESTS=OFF
 #               cmake --build build-bench --target bench_bare_window bench_quillmere_startup
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private-session.sh"
 
 build=${1:-build-bench}
 runs=${2:-21}
@@ -20,18 +20,7 @@ for program in "$bare" "$quillmere"; do
   [[ -x $program ]] || { echo "startup.sh: $program is not built" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-cleanup() {
-  stop_xvfb
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A private runtime directory, so that the instance guard never meets a running Quillmere.
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY
+begin_private_session
 
 if command -v Xvfb >/dev/null; then
   start_xvfb "$work" || { echo "startup.sh: Xvfb did not start" >&2; exit 1; }
