@@ -46,8 +46,8 @@ QT_QPA_PLATFORM=offscreen "$probe" >"$work/layout"
 QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 caption="Quillmere $QUILLMERE_VERSION"
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "^${caption//./\\.}\$" | head -n1) ||
-  true
+title="^${caption//./[.]}\$"
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n1) || true
 if [[ -z $window ]]; then
   echo "e2e: no window titled \"$caption\" appeared"; cat "$work/program.log"; exit 1
 fi
