@@ -16,7 +16,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/private-session.sh"
 program=${1:?usage: e2e-x11.sh PROGRAM LAYOUT_PROBE [CLI]}
 probe=${2:?usage: e2e-x11.sh PROGRAM LAYOUT_PROBE [CLI]}
 cli=${3:-}
-: "${QUILLMERE_VERSION:?QUILLMERE_VERSION must hold the project's version}"
+: "${QUILLMERE_VERSION:?must hold the version of the program}"
 
 for tool in Xvfb xdotool xclip; do
   if ! command -v "$tool" >/dev/null; then
