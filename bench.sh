@@ -6,8 +6,6 @@ cd "$(dirname "$0")"
 source scripts/packages.sh
 scripts/ensure-packages.sh "${BENCH_PACKAGES[@]}"
 
-build=build-bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BUILD_BENCH=ON \
-  -DQUILLMERE_BUILD_TESTS=OFF -DQUILLMERE_BUILD_APP=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target bench_des
-exec "$build"/bench/des/bench_des
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)" --target bench_des
+exec build-bench/bench/des/bench_des

@@ -5,8 +5,9 @@ cd "$(dirname "$0")"
 source scripts/packages.sh
 scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BUILD_APP=ON -DQUILLMERE_BUILD_TESTS=OFF >/dev/null
-cmake --build build -j "$(nproc)"
+# The window is built whatever an earlier configure of build/ cached.
+cmake --preset release -DQUILLMERE_BUILD_APP=ON >/dev/null
+cmake --build --preset release -j "$(nproc)"
 
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
   echo "Quillmere is built, but there is no display to open its window on (DISPLAY and WAYLAND_DISPLAY are unset); run build/app/quillmere from a desktop session."

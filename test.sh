@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds from scratch and runs every test: the tests of the
-# ordinary build, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz
-# target for a bounded time (when clang is present), and the Debian package's checks.
+# Installs what the tests need, checks the C++ files' format, builds from scratch and runs every
+# test: the tests of the ordinary build (the long ones included), the same tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target for a bounded time (when clang
+# is present), and the Debian package's checks. Each build is a preset of CMakePresets.json.
+#
+# Every random test of the run draws from QUILLMERE_TEST_SEED, printed at the start; setting it
+# replays the run.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -10,38 +14,41 @@ scripts/ensure-packages.sh "${TEST_PACKAGES[@]}"
 jobs=$(nproc)
 fuzz_seconds=${QUILLMERE_FUZZ_SECONDS:-60}
 export QT_QPA_PLATFORM=offscreen
+export QUILLMERE_TEST_SEED=${QUILLMERE_TEST_SEED:-$(od -An -N8 -tu8 /dev/urandom | tr -d ' ')}
+echo "== Random tests draw from QUILLMERE_TEST_SEED=$QUILLMERE_TEST_SEED"
 summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
 
-# Runs ctest in build directory $1 with the further arguments, keeping its closing counts.
-run_ctest() {
-  local build=$1
+# Configures preset $1 from scratch and builds it, with the further arguments.
+build_preset() {
+  local preset=$1
   shift
-  ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@" | tee -a "$summary"
+  rm -rf "build-$preset"
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" -j "$jobs" "$@"
+}
+
+# Runs the tests of preset $1, keeping ctest's closing counts.
+run_ctest() {
+  ctest --preset "$1" -j "$jobs" | tee -a "$summary"
   return "${PIPESTATUS[0]}"
 }
 
+echo "== Format of the C++ files (clang-format)"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+echo "Format: every C++ file is as clang-format writes it" >>"$summary"
+
 echo "== Build and tests"
-rm -rf build-test
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_WARNINGS_AS_ERRORS=ON
-cmake --build build-test -j "$jobs"
-run_ctest build-test
+build_preset test
+run_ctest test
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-rm -rf build-asan
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_WARNINGS_AS_ERRORS=ON \
-  -DQUILLMERE_ENABLE_ASAN=ON -DQUILLMERE_ENABLE_UBSAN=ON
-cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp run_ctest build-asan
+build_preset asan
+run_ctest asan
 
 if command -v clang++ >/dev/null; then
   echo "== Fuzzing, ${fuzz_seconds} s a target"
-  rm -rf build-fuzz
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUILLMERE_BUILD_APP=OFF -DQUILLMERE_BUILD_TESTS=OFF -DQUILLMERE_BUILD_FUZZ=ON \
-    -DQUILLMERE_ENABLE_ASAN=ON -DQUILLMERE_ENABLE_UBSAN=ON
-  cmake --build build-fuzz -j "$jobs" --target fuzz_decrypt fuzz_codec fuzz_cli_stream
+  build_preset fuzz --target fuzz_decrypt fuzz_codec fuzz_cli_stream
   mkdir -p build-fuzz/crashes
   for target in decrypt codec cli_stream; do
     corpus=build-fuzz/corpus-$target
@@ -69,5 +76,5 @@ passed=0
 while read -r _ _ _ failed _ _ _ _ total; do
   passed=$((passed + total - failed))
 done < <(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$summary")
-passed=$((passed + $(grep -cE '^(Fuzz|Package): ' "$summary")))
+passed=$((passed + $(grep -cE '^(Format|Fuzz|Package): ' "$summary")))
 echo "Quillmere: $passed passed, 0 failed"

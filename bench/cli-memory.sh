@@ -8,7 +8,7 @@
 # hex, repeated, is the hex of the repeated seed (ECB) and deciphers to the whole stream.
 #
 # Usage: bench/cli-memory.sh [QUILLMERE_CLI [MIB]]   (default MIB 1024)
-#   Without a binary, builds quillmere-cli in Release in build-cli-bench.
+#   Without a binary, builds quillmere-cli with the bench preset, in build-bench.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,10 +16,9 @@ cli=${1:-}
 mebibytes=${2:-1024}
 limit_kib=$((64 * 1024))
 if [[ -z $cli ]]; then
-  cmake -S . -B build-cli-bench -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BUILD_APP=OFF \
-    -DQUILLMERE_BUILD_TESTS=OFF >/dev/null
-  cmake --build build-cli-bench -j2 --target quillmere-cli >/dev/null
-  cli=build-cli-bench/cli/quillmere-cli
+  cmake --preset bench >/dev/null
+  cmake --build --preset bench -j2 --target quillmere-cli >/dev/null
+  cli=build-bench/cli/quillmere-cli
 fi
 [[ -x $cli ]] || { echo "cli-memory.sh: $cli is not an executable" >&2; exit 1; }
 [[ -x /usr/bin/time ]] || { echo "cli-memory.sh: /usr/bin/time is missing (package time)" >&2; exit 1; }

@@ -3,15 +3,15 @@
 # distribution would: both programs present, lintian without errors, the desktop entry, the
 # AppStream metadata and the manual pages without warnings. Exits non-zero on any failure.
 #
-# Usage: packaging/check-package.sh [BUILD_DIR]    (default build-pkg; configured here if new)
+# Usage: packaging/check-package.sh [BUILD_DIR]
+#   BUILD_DIR  a configured build directory; without it, build/ of the release preset
 # Needs, besides the build packages, the Debian packages lintian, dpkg-dev (dpkg-shlibdeps), file
 # (which CPack runs to find the programs), desktop-file-utils, appstream and groff-base.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build-pkg}
-
-if [[ ! -f $build/CMakeCache.txt ]]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BUILD_TESTS=OFF >/dev/null
+build=${1:-build}
+if [[ $# -eq 0 ]]; then
+  cmake --preset release >/dev/null
 fi
 cmake --build "$build" -j "$(nproc)" >/dev/null
 rm -f "$build"/quillmere_*.deb

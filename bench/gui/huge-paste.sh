@@ -5,9 +5,7 @@
 # platform with a private runtime directory; prints the time of each step and the peak RSS.
 #
 # Usage: bench/gui/huge-paste.sh [BUILD_DIR] [MIB]   (defaults: build-bench, 64)
-# Build first:  cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BUILD_BENCH=ON \
-#                 -DQUILLMERE_BUILD_TESTS=OFF
-#               cmake --build build-bench --target bench_huge_paste
+# Build first:  cmake --preset bench && cmake --build --preset bench --target bench_huge_paste
 set -euo pipefail
 
 build=${1:-build-bench}

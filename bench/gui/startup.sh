@@ -6,9 +6,8 @@
 # Xvfb X server of its own, or on Qt's offscreen platform when Xvfb is missing.
 #
 # Usage: bench/gui/startup.sh [BUILD_DIR] [RUNS]   (defaults: build-bench, 21)
-# Build first:  cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BUILD_BENCH=ON \
-#                 -DQUILLMERE_BUILD_TESTS=OFF
-#               cmake --build build-bench --target bench_bare_window bench_quillmere_startup
+# Build first:  cmake --preset bench
+#               cmake --build --preset bench --target bench_bare_window bench_quillmere_startup
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private-session.sh"
 

@@ -2,8 +2,8 @@
 // areas lay their text out as a user would see it: a paste of several MiB into either area
 // followed by Encrypt or Decrypt, zero bytes in a message, and deciphered bytes that form no
 // character of the code page. Message boxes go to a recorder; the clipboard is the application's
-// own. One round trip at 64 MiB shows the window survives the largest pastes; it takes about a
-// minute and gigabytes of Qt's text layout, which bench/gui/huge-paste.sh measures.
+// own. A round trip at 64 MiB, a long test, shows the window survives the largest pastes; Qt's
+// text layout takes gigabytes for it, which bench/gui/huge-paste.sh measures.
 
 #include "CodePage.h"
 #include "MessageBox.h"
@@ -82,21 +82,24 @@ private:
     std::unique_ptr<TForm1> window;
     QStringList messages;
 
-    // Puts `text` on the clipboard and presses the area's paste button, then lets the window lay
-    // out and draw what it got.
-    void Paste(const QString& text, QPlainTextEdit* area) {
-        QGuiApplication::clipboard()->setText(text);
-        if (area == window->Memo_A) {
-            window->Button5->click();
-        } else {
-            window->Button10->click();
-        }
+    QPlainTextEdit* Area(const QString& name) const {
+        auto* area = window->findChild<QPlainTextEdit*>(name);
+        if (!area) qFatal("the window has no text area named %s", qPrintable(name));
+        return area;
+    }
+
+    // Presses the button named `name`, then lets the window lay out and draw what it got.
+    void Click(const QString& name) {
+        auto* button = window->findChild<QPushButton*>(name);
+        if (!button) qFatal("the window has no button named %s", qPrintable(name));
+        button->click();
         QCoreApplication::processEvents();
     }
 
-    void Click(void (TForm1::*handler)()) {
-        (window.get()->*handler)();
-        QCoreApplication::processEvents();
+    // Puts `text` on the clipboard and presses the paste button of the area named `area`.
+    void Paste(const QString& text, const QString& area) {
+        QGuiApplication::clipboard()->setText(text);
+        Click(area == u"Memo_A"_s ? u"Button5"_s : u"Button10"_s);
     }
 
 private slots:
@@ -109,7 +112,7 @@ private slots:
         window = std::make_unique<TForm1>();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QCOMPARE(window->Edit_Pass->text(), QString::fromStdString(Key));
+        QCOMPARE(window->findChild<QLineEdit*>(u"Edit_Pass"_s)->text(), QString::fromStdString(Key));
         messages.clear();
     }
     void cleanup() {
@@ -121,8 +124,8 @@ private slots:
         QTest::addColumn<QString>("kind");  // "chat text" or "one word" into the plain area
         QTest::addColumn<qsizetype>("mebibytes");
         QTest::newRow("4 MiB of chat text") << u"chat text"_s << qsizetype{4};
-        // An unbroken word of 4 MiB took the plain area minutes to lay out while it looked for a
-        // word boundary to break its lines at.
+        // An unbroken word is laid out in linear time only when the area may break it anywhere;
+        // looking for a word boundary in it takes minutes.
         QTest::newRow("one unbroken word of 4 MiB") << u"one word"_s << qsizetype{4};
     }
 
@@ -135,42 +138,45 @@ private slots:
         const QString message =
             QString::fromStdString(kind == u"one word"_s ? OneWord(bytes) : ChatText(bytes));
 
-        Paste(message, window->Memo_B);
-        QVERIFY2(window->Memo_B->toPlainText() == message,
-                 Difference(window->Memo_B->toPlainText(), message).constData());
+        Paste(message, u"Memo_B"_s);
+        QVERIFY2(Area(u"Memo_B"_s)->toPlainText() == message,
+                 Difference(Area(u"Memo_B"_s)->toPlainText(), message).constData());
 
-        Click(&TForm1::Button2Click);
-        const QString hex = window->Memo_A->toPlainText();
+        Click(u"Button2"_s);
+        const QString hex = Area(u"Memo_A"_s)->toPlainText();
         QCOMPARE(hex.size(), static_cast<qsizetype>(16 * ((bytes + 7) / 8)));
         QVERIFY(IsUpperCaseHex(hex));
 
-        Click(&TForm1::Button9Click);
-        Click(&TForm1::Button1Click);
-        QVERIFY2(window->Memo_B->toPlainText() == message,
-                 Difference(window->Memo_B->toPlainText(), message).constData());
+        Click(u"Button9"_s);
+        Click(u"Button1"_s);
+        QVERIFY2(Area(u"Memo_B"_s)->toPlainText() == message,
+                 Difference(Area(u"Memo_B"_s)->toPlainText(), message).constData());
         QVERIFY(messages.isEmpty());
     }
 
     // The largest paste a user is likely to try: 64 MiB into either area, then the area's action.
     // Nothing crashes and the result is whole (how much memory it takes is bench/'s business).
-    // Under the sanitizers this would take many minutes; the ordinary build runs it.
+    // It takes about a minute, so it runs only when QUILLMERE_LONG_TESTS is set, as the ctest
+    // entry labelled "long" does; under the sanitizers it would take many minutes.
     void sixtyFourMiBPasteSurvives() {
 #if defined(QUILLMERE_SANITIZED)
         QSKIP("64 MiB through Qt's text layout is too slow under the sanitizers");
 #endif
+        if (!qEnvironmentVariableIsSet("QUILLMERE_LONG_TESTS"))
+            QSKIP("a long test: set QUILLMERE_LONG_TESTS to run it");
         const std::string message = ChatText(std::size_t{64} << 20);
         const std::string bytes = CodePage::Encode(message);
 
-        Paste(QString::fromStdString(message), window->Memo_B);
-        Click(&TForm1::Button2Click);
-        const QString hex = window->Memo_A->toPlainText();
+        Paste(QString::fromStdString(message), u"Memo_B"_s);
+        Click(u"Button2"_s);
+        const QString hex = Area(u"Memo_A"_s)->toPlainText();
         QCOMPARE(hex.size(), static_cast<qsizetype>(16 * ((bytes.size() + 7) / 8)));
         QVERIFY(IsUpperCaseHex(hex));
 
-        Click(&TForm1::Button9Click);
-        Paste(hex, window->Memo_A);
-        Click(&TForm1::Button1Click);
-        QVERIFY(window->Memo_B->toPlainText() == QString::fromStdString(message));
+        Click(u"Button9"_s);
+        Paste(hex, u"Memo_A"_s);
+        Click(u"Button1"_s);
+        QVERIFY(Area(u"Memo_B"_s)->toPlainText() == QString::fromStdString(message));
         QVERIFY(messages.isEmpty());
     }
 
@@ -180,14 +186,14 @@ private slots:
         const QString hex = CipherHex(CodePage::Encode(message));
         QCOMPARE(hex.size(), qsizetype{8} << 20);
 
-        Paste(hex, window->Memo_A);
-        QCOMPARE(window->Memo_A->toPlainText().size(), hex.size());
+        Paste(hex, u"Memo_A"_s);
+        QCOMPARE(Area(u"Memo_A"_s)->toPlainText().size(), hex.size());
 
-        Click(&TForm1::Button1Click);
+        Click(u"Button1"_s);
         const QString expected = QString::fromStdString(message);
-        QVERIFY2(window->Memo_B->toPlainText() == expected,
-                 Difference(window->Memo_B->toPlainText(), expected).constData());
-        QVERIFY(window->Memo_A->toPlainText() == hex);
+        QVERIFY2(Area(u"Memo_B"_s)->toPlainText() == expected,
+                 Difference(Area(u"Memo_B"_s)->toPlainText(), expected).constData());
+        QVERIFY(Area(u"Memo_A"_s)->toPlainText() == hex);
         QVERIFY(messages.isEmpty());
     }
 
@@ -220,8 +226,8 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, target);
         const bool encrypt = button == u"Button2"_s;
-        QPlainTextEdit* sourceArea = encrypt ? window->Memo_B : window->Memo_A;
-        QPlainTextEdit* targetArea = encrypt ? window->Memo_A : window->Memo_B;
+        QPlainTextEdit* sourceArea = encrypt ? Area(u"Memo_B"_s) : Area(u"Memo_A"_s);
+        QPlainTextEdit* targetArea = encrypt ? Area(u"Memo_A"_s) : Area(u"Memo_B"_s);
         sourceArea->setPlainText(source);
         targetArea->setPlainText(u"old"_s);
 
@@ -258,12 +264,12 @@ private slots:
     void illFormedCodeInTheDecipheredText() {
         QFETCH(QByteArray, deciphered);
         QFETCH(QString, shown);
-        window->Memo_A->setPlainText(CipherHex(deciphered.toStdString()));
+        Area(u"Memo_A"_s)->setPlainText(CipherHex(deciphered.toStdString()));
 
-        window->Button1->click();
+        Click(u"Button1"_s);
 
-        QVERIFY2(window->Memo_B->toPlainText() == shown,
-                 Difference(window->Memo_B->toPlainText(), shown).constData());
+        QVERIFY2(Area(u"Memo_B"_s)->toPlainText() == shown,
+                 Difference(Area(u"Memo_B"_s)->toPlainText(), shown).constData());
         QVERIFY(messages.isEmpty());
     }
 };
