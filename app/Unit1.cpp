@@ -30,8 +30,9 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// The window's client area, and its outer size on the desktop it was drawn for, which centring
-// on the desktop uses.
+// The window's client area, and its outer size with the frame of the Windows desktop that the
+// partners' copies run on; centring on the desktop uses the outer size, so both place the window
+// alike.
 constexpr QSize ClientSize{453, 448};
 constexpr QSize OuterSize{461, 475};
 
@@ -39,8 +40,9 @@ QString PublisherHost() {
     return QString::fromUtf8(Settings::PublisherHost);
 }
 
-// "宋体" at a character height of 12 pixels, as the window was drawn; where that Windows face is
-// missing, the Song (Ming) face of the same design that the desktop has.
+// "宋体" at a character height of 12 pixels, the face and size the layout's boxes are measured
+// for; where that Windows face is missing, the Song (Ming) face of the same design that the
+// desktop has.
 QFont WindowFont() {
     QFont font;
     font.setFamilies({u"宋体"_s, u"SimSun"_s, u"NSimSun"_s, u"AR PL UMing CN"_s,

@@ -115,8 +115,8 @@ std::string DecryptHexToText(std::string_view HexText, std::string_view Password
     std::string text;
     text.reserve(byteCount);
     alignas(64) std::uint8_t bytes[Forms::MaxBatchBlocks * BlockSize];
-    // Once a zero byte has ended the text, the rest of the hex is still read, for a malformed
-    // text gives the empty result wherever its fault lies, but no longer deciphered.
+    // Once a zero byte has ended the text, the rest of the hex is still read but not deciphered:
+    // a malformed text gives the empty result wherever its fault lies.
     bool ended = false;
     for (std::size_t done = 0; done < byteCount; done += batchBytes) {
         const std::size_t count = std::min(batchBytes, byteCount - done);
