@@ -40,7 +40,8 @@ QString TextOf(const QWidget* control) {
 // The name of the control that holds the focus; the tab row counts as its page control.
 QString FocusedName(const TForm1& window) {
     const QWidget* focused = QApplication::focusWidget();
-    if (focused == window.PageControl1->tabBar()) return u"PageControl1"_s;
+    const auto* pageControl = window.findChild<QTabWidget*>(u"PageControl1"_s);
+    if (pageControl && focused == pageControl->tabBar()) return u"PageControl1"_s;
     return focused ? focused->objectName() : u"(none)"_s;
 }
 
@@ -53,6 +54,13 @@ class Unit1LayoutTest : public QObject {
 
 private:
     std::unique_ptr<TForm1> window;
+
+    template <class Control>
+    Control* Find(const QString& name) const {
+        auto* control = window->findChild<Control*>(name);
+        if (!control) qFatal("the window has no control named %s", qPrintable(name));
+        return control;
+    }
 
     // Shows the window and waits until it is active, as the user first sees it.
     void ShowActive() {
@@ -144,24 +152,22 @@ private slots:
         QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), tabStop);
 
         QCOMPARE(control->isVisible(), shown == Shown::Always || shown == Shown::CipherPage);
-        window->PageControl1->setCurrentIndex(1);
+        Find<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(1);
         QCOMPARE(control->isVisible(), shown == Shown::Always || shown == Shown::AboutPage);
-        window->PageControl1->setCurrentIndex(0);
+        Find<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(0);
         QCOMPARE(control->isVisible(), shown == Shown::Always || shown == Shown::CipherPage);
     }
 
     void pagesInOrderWithTheCipherPageShown() {
-        QTabWidget& pages = *window->PageControl1;
+        QTabWidget& pages = *Find<QTabWidget>(u"PageControl1"_s);
         QCOMPARE(pages.count(), 2);
-        QCOMPARE(pages.widget(0), window->TabSheet1);
-        QCOMPARE(pages.widget(1), window->TabSheet2);
+        QCOMPARE(pages.widget(0), Find<QWidget>(u"TabSheet1"_s));
+        QCOMPARE(pages.widget(1), Find<QWidget>(u"TabSheet2"_s));
         QCOMPARE(pages.tabText(0), u"聊天信息 加密/解密"_s);
         QCOMPARE(pages.tabText(1), u"关于我们"_s);
         QCOMPARE(pages.tabPosition(), QTabWidget::North);
         QVERIFY(pages.tabIcon(0).isNull() && pages.tabIcon(1).isNull());
         QCOMPARE(pages.currentIndex(), 0);
-        QCOMPARE(window->TabSheet1->objectName(), u"TabSheet1"_s);
-        QCOMPARE(window->TabSheet2->objectName(), u"TabSheet2"_s);
     }
 
     // The boxes count from the page area's corner; the page area left by this style's tab row
@@ -169,12 +175,12 @@ private slots:
     void pageAreaHoldsEveryPageControl() {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        for (QWidget* page : {window->TabSheet1, window->TabSheet2}) {
-            window->PageControl1->setCurrentWidget(page);
+        for (QWidget* page : {Find<QWidget>(u"TabSheet1"_s), Find<QWidget>(u"TabSheet2"_s)}) {
+            Find<QTabWidget>(u"PageControl1"_s)->setCurrentWidget(page);
             const QRect area = page->rect();
             QVERIFY2(page->mapTo(window.get(), QPoint(0, 0)).y() >=
-                         window->PageControl1->geometry().top() +
-                             window->PageControl1->tabBar()->height(),
+                         Find<QTabWidget>(u"PageControl1"_s)->geometry().top() +
+                             Find<QTabWidget>(u"PageControl1"_s)->tabBar()->height(),
                      "the page area begins below the tab row");
             const auto children = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
             QVERIFY(!children.isEmpty());
@@ -187,8 +193,8 @@ private slots:
 
     // No label and no picture overlaps another control of its parent.
     void labelsAndPictureOverlapNothing() {
-        for (QWidget* parent : {static_cast<QWidget*>(window.get()), window->TabSheet1,
-                                window->TabSheet2}) {
+        for (QWidget* parent : {static_cast<QWidget*>(window.get()), Find<QWidget>(u"TabSheet1"_s),
+                                Find<QWidget>(u"TabSheet2"_s)}) {
             const auto children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
             for (const QWidget* label : children) {
                 if (!qobject_cast<const QLabel*>(label)) continue;
@@ -206,9 +212,9 @@ private slots:
     void checkBoxLiesOverTheRightEndOfTheTabRow() {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        const QTabBar* tabRow = window->PageControl1->tabBar();
+        const QTabBar* tabRow = Find<QTabWidget>(u"PageControl1"_s)->tabBar();
         const QRect tabRowInWindow(tabRow->mapTo(window.get(), QPoint(0, 0)), tabRow->size());
-        const QRect box = window->CheckBox1->geometry();
+        const QRect box = Find<QCheckBox>(u"CheckBox1"_s)->geometry();
         QVERIFY(box.top() < tabRowInWindow.bottom());
         QVERIFY(box.bottom() >= tabRowInWindow.top());
         const QRect lastTab = tabRow->tabRect(1).translated(tabRowInWindow.topLeft());
@@ -216,7 +222,7 @@ private slots:
                  qPrintable(u"last tab ends at %1, check box starts at %2"_s.arg(lastTab.right())
                                 .arg(box.left())));
         const QWidget* onTop = window->childAt(box.center());
-        QVERIFY(onTop == window->CheckBox1 || window->CheckBox1->isAncestorOf(onTop));
+        QVERIFY(onTop == Find<QCheckBox>(u"CheckBox1"_s) || Find<QCheckBox>(u"CheckBox1"_s)->isAncestorOf(onTop));
     }
 
     void windowHasAFixedClientAreaAndNoMaximiseBox() {
@@ -230,12 +236,12 @@ private slots:
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(window->StatusBar1->isSizeGripEnabled() == false);
+        QVERIFY(Find<QStatusBar>(u"StatusBar1"_s)->isSizeGripEnabled() == false);
     }
 
     void captionCarriesTheVersionFromCreationOn() {
         QCOMPARE(window->windowTitle(), u"Quillmere "_s + Version);
-        window->Edit_Ver->setText(u"2.0"_s);
+        Find<QLineEdit>(u"Edit_Ver"_s)->setText(u"2.0"_s);
         QCOMPARE(window->windowTitle(), u"Quillmere "_s + Version);
     }
 
@@ -250,12 +256,12 @@ private slots:
     }
 
     void initialState() {
-        QCOMPARE(window->PageControl1->currentWidget(), window->TabSheet1);
-        QVERIFY(window->Memo_A->toPlainText().isEmpty());
-        QCOMPARE(window->Memo_B->toPlainText(), u"请输入预加密的信息.\n"_s);
-        QCOMPARE(window->Edit_Pass->text(), QString::fromUtf8(Settings::DefaultKey));
-        QVERIFY(!window->CheckBox1->isChecked());
-        QVERIFY(window->StatusPanel->text().isEmpty());
+        QCOMPARE(Find<QTabWidget>(u"PageControl1"_s)->currentWidget(), Find<QWidget>(u"TabSheet1"_s));
+        QVERIFY(Find<QPlainTextEdit>(u"Memo_A"_s)->toPlainText().isEmpty());
+        QCOMPARE(Find<QPlainTextEdit>(u"Memo_B"_s)->toPlainText(), u"请输入预加密的信息.\n"_s);
+        QCOMPARE(Find<QLineEdit>(u"Edit_Pass"_s)->text(), QString::fromUtf8(Settings::DefaultKey));
+        QVERIFY(!Find<QCheckBox>(u"CheckBox1"_s)->isChecked());
+        QVERIFY(Find<QLabel>(u"StatusPanel"_s)->text().isEmpty());
     }
 
     void fontsAreSongForTheWindowAndSystemForTheStatusBar() {
@@ -287,18 +293,18 @@ private slots:
     void statusPanelSpansTheWholeBar() {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        const QRect panel = window->StatusPanel->geometry();
-        const int barWidth = window->StatusBar1->width();
+        const QRect panel = Find<QLabel>(u"StatusPanel"_s)->geometry();
+        const int barWidth = Find<QStatusBar>(u"StatusBar1"_s)->width();
         QVERIFY2(panel.left() <= 4 && panel.right() >= barWidth - 5,
                  qPrintable(u"panel from %1 to %2 in a bar %3 wide"_s.arg(panel.left())
                                 .arg(panel.right()).arg(barWidth)));
     }
 
     void bannerIsDrawnAtItsOwnSizeFromTheCorner() {
-        const QPixmap banner = window->Image1->pixmap();
+        const QPixmap banner = Find<QLabel>(u"Image1"_s)->pixmap();
         QCOMPARE(banner.size(), QSize(453, 57));
-        QVERIFY(!window->Image1->hasScaledContents());
-        QCOMPARE(window->Image1->alignment(), Qt::AlignLeft | Qt::AlignTop);
+        QVERIFY(!Find<QLabel>(u"Image1"_s)->hasScaledContents());
+        QCOMPARE(Find<QLabel>(u"Image1"_s)->alignment(), Qt::AlignLeft | Qt::AlignTop);
     }
 
     // Labels and the banner keep the arrow: nothing marks the clickable ones.
@@ -310,7 +316,7 @@ private slots:
 
     void textAreasWrapScrollVerticallyAndLeaveTabToFocus() {
         for (const QPlainTextEdit* area :
-             {window->Memo_A, window->Memo_B, window->Memo_TuiJian, window->Memo1}) {
+             {Find<QPlainTextEdit>(u"Memo_A"_s), Find<QPlainTextEdit>(u"Memo_B"_s), Find<QPlainTextEdit>(u"Memo_TuiJian"_s), Find<QPlainTextEdit>(u"Memo1"_s)}) {
             QCOMPARE(area->lineWrapMode(), QPlainTextEdit::WidgetWidth);
             QCOMPARE(area->wordWrapMode(), QTextOption::WrapAnywhere);
             QCOMPARE(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -321,10 +327,10 @@ private slots:
     }
 
     void keyFieldIsMaskedAndVersionFieldIsPlain() {
-        QCOMPARE(window->Edit_Pass->echoMode(), QLineEdit::Password);
-        QCOMPARE(window->Edit_Ver->echoMode(), QLineEdit::Normal);
-        QVERIFY(!window->Edit_Pass->isReadOnly());
-        QVERIFY(!window->Edit_Ver->isReadOnly());
+        QCOMPARE(Find<QLineEdit>(u"Edit_Pass"_s)->echoMode(), QLineEdit::Password);
+        QCOMPARE(Find<QLineEdit>(u"Edit_Ver"_s)->echoMode(), QLineEdit::Normal);
+        QVERIFY(!Find<QLineEdit>(u"Edit_Pass"_s)->isReadOnly());
+        QVERIFY(!Find<QLineEdit>(u"Edit_Ver"_s)->isReadOnly());
     }
 
     void noButtonIsDefault() {
@@ -336,10 +342,10 @@ private slots:
         }
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        const QString before = window->Memo_A->toPlainText();
+        const QString before = Find<QPlainTextEdit>(u"Memo_A"_s)->toPlainText();
         QTest::keyClick(window.get(), Qt::Key_Return);
         QTest::keyClick(window.get(), Qt::Key_Escape);
-        QCOMPARE(window->Memo_A->toPlainText(), before);
+        QCOMPARE(Find<QPlainTextEdit>(u"Memo_A"_s)->toPlainText(), before);
         QVERIFY(window->isVisible());
     }
 
@@ -368,8 +374,8 @@ private slots:
         QFETCH(int, page);
         QFETCH(QStringList, cycle);
         ShowActive();
-        window->PageControl1->setCurrentIndex(page);
-        window->PageControl1->setFocus(Qt::TabFocusReason);
+        Find<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(page);
+        Find<QTabWidget>(u"PageControl1"_s)->setFocus(Qt::TabFocusReason);
         QStringList expected = cycle;
         expected << cycle.first();
         QCOMPARE(TabCycle(cycle.size()), expected);
