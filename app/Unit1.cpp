@@ -63,8 +63,8 @@ QString RecommendText() {
 // The publisher's page for `version`. The version is percent-encoded ('+' included), so that an
 // edited version text can change neither the host nor the path; the shipped one reads the same.
 QUrl AboutAddress(const QString& version) {
-    const QByteArray address = "http://" + QByteArray(Settings::PublisherHost) + "/?qq=" +
-                               QUrl::toPercentEncoding(version);
+    const QByteArray address = "http://" + QByteArray(Settings::PublisherHost) +
+                               "/?qq=" + QUrl::toPercentEncoding(version);
     return QUrl::fromEncoded(address, QUrl::StrictMode);
 }
 
@@ -183,10 +183,9 @@ QLabel* MakeStatusPanel(const char* name, QStatusBar* statusBar) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                  Qt::WindowCloseButtonHint) {
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint) {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"Quillmere"_s);
     setFont(WindowFont());
@@ -371,8 +370,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         // A click is a release of the left button over the control it was pressed on.
         if (mouse->button() == Qt::LeftButton &&
             control->rect().contains(mouse->position().toPoint())) {
-            if (control == Image1) Image1Click();
-            else Label9Click();
+            if (control == Image1)
+                Image1Click();
+            else
+                Label9Click();
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -67,9 +67,8 @@ private slots:
         QTimer::singleShot(0, [&seen] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) return;
-            seen = {true,          box->windowTitle(), box->text(),
-                    box->icon(),   box->buttons().size(),
-                    box->button(QMessageBox::Ok) != nullptr,
+            seen = {true,           box->windowTitle(),    box->text(),
+                    box->icon(),    box->buttons().size(), box->button(QMessageBox::Ok) != nullptr,
                     box->isModal(), box->parentWidget()};
             box->button(QMessageBox::Ok)->click();
         });

@@ -10,6 +10,7 @@
 #include "Unit1.h"
 #include "Unit_DESCrypt.h"
 #include "UrlOpener.h"
+#include "WindowTestSupport.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -64,9 +65,7 @@ private:
 
     template <class Control>
     Control* Find(const QString& name) const {
-        auto* control = window->findChild<Control*>(name);
-        if (!control) qFatal("the window has no control named %s", qPrintable(name));
-        return control;
+        return FindControl<Control>(*window, name);
     }
     QPlainTextEdit* Area(const QString& name) const { return Find<QPlainTextEdit>(name); }
     QPushButton* Button(const QString& name) const { return Find<QPushButton>(name); }
@@ -152,9 +151,7 @@ private slots:
         QFETCH(QString, targetAfter);
         QFETCH(QStringList, messages);
 
-        const bool encrypt = button == u"Button2"_s;
-        QPlainTextEdit* sourceArea = encrypt ? Area(u"Memo_B"_s) : Area(u"Memo_A"_s);
-        QPlainTextEdit* targetArea = encrypt ? Area(u"Memo_A"_s) : Area(u"Memo_B"_s);
+        const auto [sourceArea, targetArea] = CipherAreasOf(*window, button);
         Edit(u"Edit_Pass"_s)->setText(key);
         sourceArea->setPlainText(source);
         targetArea->setPlainText(targetBefore);
@@ -216,8 +213,8 @@ private slots:
             return static_cast<int>(generator() % static_cast<unsigned>(bound));
         };
         const auto pick = [&below](char32_t first, char32_t last) {
-            return static_cast<char32_t>(first + static_cast<char32_t>(
-                                                     below(static_cast<int>(last - first + 1))));
+            return static_cast<char32_t>(
+                first + static_cast<char32_t>(below(static_cast<int>(last - first + 1))));
         };
         for (int round = 0; round < 40; ++round) {
             QString message;
@@ -236,8 +233,7 @@ private slots:
             }
             const int keyLength = 1 + below(11);
             for (int i = 0; i < keyLength; ++i) {
-                const char32_t character =
-                    below(2) ? pick(U'!', U'~') : pick(U'\u4E00', U'\u9FA5');
+                const char32_t character = below(2) ? pick(U'!', U'~') : pick(U'\u4E00', U'\u9FA5');
                 key += QString::fromUcs4(&character, 1);
             }
             if (message.trimmed().isEmpty()) continue;
@@ -248,7 +244,7 @@ private slots:
             Button(u"Button1"_s)->click();
             const QString back = Area(u"Memo_B"_s)->toPlainText();
             QVERIFY2(back == message, qPrintable(u"round %1: %2 came back as %3"_s.arg(round).arg(
-                                                     Utf8Hex(message), Utf8Hex(back))));
+                                          Utf8Hex(message), Utf8Hex(back))));
         }
         QVERIFY(Messages().isEmpty());
     }
@@ -277,7 +273,8 @@ private slots:
         Area(area)->setPlainText(text);
         QTextCursor cursor = Area(area)->textCursor();
         cursor.setPosition(0);
-        cursor.setPosition(std::min<int>(2, static_cast<int>(text.size())), QTextCursor::KeepAnchor);
+        cursor.setPosition(std::min<int>(2, static_cast<int>(text.size())),
+                           QTextCursor::KeepAnchor);
         Area(area)->setTextCursor(cursor);
 
         Button(button)->click();
@@ -368,8 +365,8 @@ private slots:
 
         Button(u"Button3"_s)->click();
 
-        QCOMPARE(events, (QStringList{u"copy "_s + recommend,
-                                      u"message Quillmere下载地址复制成功!"_s}));
+        QCOMPARE(events,
+                 (QStringList{u"copy "_s + recommend, u"message Quillmere下载地址复制成功!"_s}));
         QVERIFY(!Area(u"Memo_TuiJian"_s)->isVisible());
         QVERIFY(Status().isEmpty());
     }
@@ -394,8 +391,7 @@ private slots:
 
         Button(u"Button_About"_s)->click();
 
-        QCOMPARE(events,
-                 (QStringList{u"message Tarnwick "_s + Host, u"url "_s + address}));
+        QCOMPARE(events, (QStringList{u"message Tarnwick "_s + Host, u"url "_s + address}));
         QCOMPARE(QUrl(address).host(), Host);
         QCOMPARE(QUrl(address).path(), u"/"_s);
         QCOMPARE(window->windowTitle(), u"Quillmere "_s + Version);

@@ -9,6 +9,7 @@
 #include "MessageBox.h"
 #include "Unit1.h"
 #include "Unit_DESCrypt.h"
+#include "WindowTestSupport.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -44,7 +45,8 @@ std::string ChatText(std::size_t bytes) {
 // One word of `bytes` letters and digits: nowhere to break a line between words.
 std::string OneWord(std::size_t bytes) {
     std::string word(bytes, 'x');
-    for (std::size_t i = 0; i < bytes; ++i) word[i] = "0123456789abcdefghijklmnopqrstuvwxyz"[i % 36];
+    for (std::size_t i = 0; i < bytes; ++i)
+        word[i] = "0123456789abcdefghijklmnopqrstuvwxyz"[i % 36];
     return word;
 }
 
@@ -57,11 +59,10 @@ QString CipherHex(const std::string& codePageBytes) {
 // UTF-16 code units in hex.
 QByteArray Difference(const QString& actual, const QString& expected) {
     if (actual == expected) return {};
-    const auto parted = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    const auto parted =
+        std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
     const qsizetype at = parted.first - actual.begin();
-    const auto units = [at](const QString& text) {
-        return text.mid(at, 8).toUtf8().toHex(' ');
-    };
+    const auto units = [at](const QString& text) { return text.mid(at, 8).toUtf8().toHex(' '); };
     return "got " + QByteArray::number(actual.size()) + " characters, expected " +
            QByteArray::number(expected.size()) + "; from character " + QByteArray::number(at) +
            " got UTF-8 [" + units(actual) + "], expected [" + units(expected) + "]";
@@ -83,16 +84,12 @@ private:
     QStringList messages;
 
     QPlainTextEdit* Area(const QString& name) const {
-        auto* area = window->findChild<QPlainTextEdit*>(name);
-        if (!area) qFatal("the window has no text area named %s", qPrintable(name));
-        return area;
+        return FindControl<QPlainTextEdit>(*window, name);
     }
 
     // Presses the button named `name`, then lets the window lay out and draw what it got.
     void Click(const QString& name) {
-        auto* button = window->findChild<QPushButton*>(name);
-        if (!button) qFatal("the window has no button named %s", qPrintable(name));
-        button->click();
+        FindControl<QPushButton>(*window, name)->click();
         QCoreApplication::processEvents();
     }
 
@@ -112,7 +109,8 @@ private slots:
         window = std::make_unique<TForm1>();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QCOMPARE(window->findChild<QLineEdit*>(u"Edit_Pass"_s)->text(), QString::fromStdString(Key));
+        QCOMPARE(FindControl<QLineEdit>(*window, u"Edit_Pass"_s)->text(),
+                 QString::fromStdString(Key));
         messages.clear();
     }
     void cleanup() {
@@ -225,13 +223,11 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, source);
         QFETCH(QString, target);
-        const bool encrypt = button == u"Button2"_s;
-        QPlainTextEdit* sourceArea = encrypt ? Area(u"Memo_B"_s) : Area(u"Memo_A"_s);
-        QPlainTextEdit* targetArea = encrypt ? Area(u"Memo_A"_s) : Area(u"Memo_B"_s);
+        const auto [sourceArea, targetArea] = CipherAreasOf(*window, button);
         sourceArea->setPlainText(source);
         targetArea->setPlainText(u"old"_s);
 
-        window->findChild<QPushButton*>(button)->click();
+        Click(button);
 
         QVERIFY2(targetArea->toPlainText() == target,
                  Difference(targetArea->toPlainText(), target).constData());

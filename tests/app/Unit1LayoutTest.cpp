@@ -3,6 +3,7 @@
 
 #include "Settings.h"
 #include "Unit1.h"
+#include "WindowTestSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -57,9 +58,7 @@ private:
 
     template <class Control>
     Control* Find(const QString& name) const {
-        auto* control = window->findChild<Control*>(name);
-        if (!control) qFatal("the window has no control named %s", qPrintable(name));
-        return control;
+        return FindControl<Control>(*window, name);
     }
 
     // Shows the window and waits until it is active, as the user first sees it.
@@ -222,7 +221,8 @@ private slots:
                  qPrintable(u"last tab ends at %1, check box starts at %2"_s.arg(lastTab.right())
                                 .arg(box.left())));
         const QWidget* onTop = window->childAt(box.center());
-        QVERIFY(onTop == Find<QCheckBox>(u"CheckBox1"_s) || Find<QCheckBox>(u"CheckBox1"_s)->isAncestorOf(onTop));
+        QVERIFY(onTop == Find<QCheckBox>(u"CheckBox1"_s) ||
+                Find<QCheckBox>(u"CheckBox1"_s)->isAncestorOf(onTop));
     }
 
     void windowHasAFixedClientAreaAndNoMaximiseBox() {
@@ -256,7 +256,8 @@ private slots:
     }
 
     void initialState() {
-        QCOMPARE(Find<QTabWidget>(u"PageControl1"_s)->currentWidget(), Find<QWidget>(u"TabSheet1"_s));
+        QCOMPARE(Find<QTabWidget>(u"PageControl1"_s)->currentWidget(),
+                 Find<QWidget>(u"TabSheet1"_s));
         QVERIFY(Find<QPlainTextEdit>(u"Memo_A"_s)->toPlainText().isEmpty());
         QCOMPARE(Find<QPlainTextEdit>(u"Memo_B"_s)->toPlainText(), u"请输入预加密的信息.\n"_s);
         QCOMPARE(Find<QLineEdit>(u"Edit_Pass"_s)->text(), QString::fromUtf8(Settings::DefaultKey));
@@ -297,7 +298,8 @@ private slots:
         const int barWidth = Find<QStatusBar>(u"StatusBar1"_s)->width();
         QVERIFY2(panel.left() <= 4 && panel.right() >= barWidth - 5,
                  qPrintable(u"panel from %1 to %2 in a bar %3 wide"_s.arg(panel.left())
-                                .arg(panel.right()).arg(barWidth)));
+                                .arg(panel.right())
+                                .arg(barWidth)));
     }
 
     void bannerIsDrawnAtItsOwnSizeFromTheCorner() {
@@ -316,7 +318,8 @@ private slots:
 
     void textAreasWrapScrollVerticallyAndLeaveTabToFocus() {
         for (const QPlainTextEdit* area :
-             {Find<QPlainTextEdit>(u"Memo_A"_s), Find<QPlainTextEdit>(u"Memo_B"_s), Find<QPlainTextEdit>(u"Memo_TuiJian"_s), Find<QPlainTextEdit>(u"Memo1"_s)}) {
+             {Find<QPlainTextEdit>(u"Memo_A"_s), Find<QPlainTextEdit>(u"Memo_B"_s),
+              Find<QPlainTextEdit>(u"Memo_TuiJian"_s), Find<QPlainTextEdit>(u"Memo1"_s)}) {
             QCOMPARE(area->lineWrapMode(), QPlainTextEdit::WidgetWidth);
             QCOMPARE(area->wordWrapMode(), QTextOption::WrapAnywhere);
             QCOMPARE(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -358,15 +361,13 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<QStringList>("cycle");
         QTest::newRow("cipher page")
-            << 0
-            << QStringList{u"PageControl1"_s, u"Edit_Pass"_s, u"Memo_B"_s,   u"Button1"_s,
-                           u"Memo_A"_s,       u"Button2"_s,   u"Button5"_s,  u"Button6"_s,
-                           u"Button7"_s,      u"Button8"_s,   u"Button9"_s,  u"Button10"_s,
-                           u"Button_About"_s, u"Button4"_s,   u"CheckBox1"_s, u"Button3"_s};
+            << 0 << QStringList{u"PageControl1"_s, u"Edit_Pass"_s, u"Memo_B"_s,    u"Button1"_s,
+                                u"Memo_A"_s,       u"Button2"_s,   u"Button5"_s,   u"Button6"_s,
+                                u"Button7"_s,      u"Button8"_s,   u"Button9"_s,   u"Button10"_s,
+                                u"Button_About"_s, u"Button4"_s,   u"CheckBox1"_s, u"Button3"_s};
         QTest::newRow("about page")
-            << 1
-            << QStringList{u"PageControl1"_s, u"Edit_Ver"_s, u"Memo1"_s,     u"Button_About"_s,
-                           u"Button4"_s,      u"CheckBox1"_s, u"Button3"_s};
+            << 1 << QStringList{u"PageControl1"_s, u"Edit_Ver"_s,  u"Memo1"_s,  u"Button_About"_s,
+                                u"Button4"_s,      u"CheckBox1"_s, u"Button3"_s};
     }
 
     // Tab from the tab row runs once round the cycle and comes back to the tab row.

@@ -69,7 +69,8 @@ int main() {
     DesBlock cipher{};
     CryptBlock(block, cipher);
     Declassify(cipher);
-    passed &= Check(cipher == DesBlock{0x85, 0xE8, 0x13, 0x54, 0x0F, 0x0A, 0xB4, 0x05}, "CryptBlock");
+    passed &=
+        Check(cipher == DesBlock{0x85, 0xE8, 0x13, 0x54, 0x0F, 0x0A, 0xB4, 0x05}, "CryptBlock");
 
     // Whole batches and a short one, in both directions.
     std::vector<std::uint8_t> text(8 * 300);

@@ -120,9 +120,8 @@ TEST_P(DesEngine, ParityBitsAreIgnored) {
 
 // For a weak key every round key is the same, so the cipher is its own inverse.
 TEST_P(DesEngine, WeakKeysEncipherTwiceToTheBlock) {
-    const std::string weakKeys[] = {"0101010101010101", "FEFEFEFEFEFEFEFE",
-                                    "E0E0E0E0F1F1F1F1", "1F1F1F1F0E0E0E0E",
-                                    "0000000000000000"};
+    const std::string weakKeys[] = {"0101010101010101", "FEFEFEFEFEFEFEFE", "E0E0E0E0F1F1F1F1",
+                                    "1F1F1F1F0E0E0E0E", "0000000000000000"};
     const DesBlock block = BlockFromHex("0123456789ABCDEF");
     for (const auto& weak : weakKeys) {
         SCOPED_TRACE(weak);
@@ -157,7 +156,8 @@ TEST_P(DesEngine, LatestScheduleAloneDecides) {
 
 TEST_P(DesEngine, CryptBlocksMatchesBlockByBlock) {
     auto generator = SeededGenerator("CryptBlocksMatchesBlockByBlock");
-    for (std::size_t blocks : {1U, 2U, 3U, 63U, 64U, 65U, 255U, 256U, 257U, 511U, 512U, 513U, 1500U}) {
+    for (std::size_t blocks :
+         {1U, 2U, 3U, 63U, 64U, 65U, 255U, 256U, 257U, 511U, 512U, 513U, 1500U}) {
         SCOPED_TRACE(blocks);
         const auto key = RandomBytes<8>(generator);
         const std::vector<std::uint8_t> input = RandomBlocks(generator, blocks);

@@ -99,7 +99,11 @@ TEST(EncryptTextToHex, PasswordsFoldingToOneKeyAreInterchangeable) {
         std::string second;
     } cases[] = {
         {"bytes k and k + 8 exchanged", "abcdefghABCDEFGH", "AbcdefghaBCDEFGH"},
-        {"first and ninth bytes with the same sum", "\x10" "bcdefgh\x20"s, "\x20" "bcdefgh\x10"s},
+        {"first and ninth bytes with the same sum",
+         "\x10"
+         "bcdefgh\x20"s,
+         "\x20"
+         "bcdefgh\x10"s},
         {"bytes differing in the parity bit only", "b", "c"},
     };
     for (const auto& c : cases) {
@@ -216,7 +220,8 @@ TEST_P(HexCodec, EncodesAndDecodesEveryLength) {
 // Wherever a non-digit stands, within a validated chunk or in the tail, the reader stops there.
 TEST_P(HexCodec, StopsAtTheFirstNonDigit) {
     auto generator = SeededGenerator("StopsAtTheFirstNonDigit");
-    const char nonDigits[] = {' ', '\r', '\n', '/', ':', '@', 'G', '`', 'g', '\0', '\x80', '\xA3', '\xFF'};
+    const char nonDigits[] = {' ', '\r', '\n', '/',    ':',    '@',   'G',
+                              '`', 'g',  '\0', '\x80', '\xA3', '\xFF'};
     for (std::size_t length : {1U, 9U, 40U, 64U, 200U, 700U}) {
         for (char bad : nonDigits) {
             std::string digits(length, '0');
@@ -224,7 +229,8 @@ TEST_P(HexCodec, StopsAtTheFirstNonDigit) {
             const std::size_t position = generator() % length;
             digits[position] = bad;
             SCOPED_TRACE("length " + std::to_string(length) + ", non-digit " +
-                         std::to_string(static_cast<unsigned char>(bad)) + " at " + std::to_string(position));
+                         std::to_string(static_cast<unsigned char>(bad)) + " at " +
+                         std::to_string(position));
             std::vector<std::uint8_t> bytes((length + 1) / 2);
             const HexReadResult read = DecodeHex(digits, bytes);
             EXPECT_FALSE(read.ok);

@@ -27,7 +27,9 @@ namespace {
 // A file that holds content for the length of a test.
 class KeyFile {
 public:
-    explicit KeyFile(std::string_view content) : path_(std::filesystem::temp_directory_path() / ("quillmere-key-" + std::to_string(getpid()) + "-" + std::to_string(next_++))) {
+    explicit KeyFile(std::string_view content)
+        : path_(std::filesystem::temp_directory_path() /
+                ("quillmere-key-" + std::to_string(getpid()) + "-" + std::to_string(next_++))) {
         std::ofstream(path_, std::ios::binary) << content;
     }
     ~KeyFile() { std::filesystem::remove(path_); }
@@ -43,7 +45,8 @@ private:
 // The line a user pipes in: its GBK bytes with CR LF, enciphered under "580" folded by hand.
 TEST(CliEndToEnd, EnciphersWhatTheWindowEnciphers) {
     const CliRun run = RunCli({"encrypt"}, "请输入预加密的信息.\n", {KeyVariable("580")});
-    const std::string gbk = "\xC7\xEB\xCA\xE4\xC8\xEB\xD4\xA4\xBC\xD3\xC3\xDC\xB5\xC4\xD0\xC5\xCF\xA2.\r\n";
+    const std::string gbk =
+        "\xC7\xEB\xCA\xE4\xC8\xEB\xD4\xA4\xBC\xD3\xC3\xDC\xB5\xC4\xD0\xC5\xCF\xA2.\r\n";
     const Unit_DESCrypt::DesKey folded580 = {0x00, 0x35, 0x38, 0x30, 0x00, 0x00, 0x00, 0x00};
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out, TestSupport::OpenSslEncryptToHex(gbk, folded580) + "\n");
@@ -64,12 +67,42 @@ TEST(CliEndToEnd, ExitStatusTellsSuccessFailureAndUsage) {
         {"decrypt", {"decrypt"}, "0123456789ABCDEF\n", {KeyVariable("580")}, 0, ""},
         {"help", {"--help"}, "", {}, 0, ""},
         {"no command", {}, "", {KeyVariable("580")}, 2, "no command"},
-        {"unknown option", {"--fast", "encrypt"}, "", {KeyVariable("580")}, 2, "unknown option '--fast'"},
-        {"key on the command line", {"encrypt", "--key=580"}, "", {KeyVariable("580")}, 2, "never taken from the command line"},
-        {"no key source and no terminal", {"encrypt"}, "hi", {}, 2, "no key: use --key-file FILE or set QUILLMERE_KEY"},
-        {"missing key file", {"--key-file", "/nonexistent/key", "encrypt"}, "hi", {}, 1, "cannot open key file '/nonexistent/key'"},
-        {"bad hex byte", {"decrypt"}, "0123 4567 89AB CDEF 0G", {KeyVariable("580")}, 1, "byte 21 of the input (0x47 'G')"},
-        {"key file and bad hex", {"--key-file", keyFile.path(), "decrypt"}, "zz", {}, 1, "byte 0 of the input (0x7A 'z')"},
+        {"unknown option",
+         {"--fast", "encrypt"},
+         "",
+         {KeyVariable("580")},
+         2,
+         "unknown option '--fast'"},
+        {"key on the command line",
+         {"encrypt", "--key=580"},
+         "",
+         {KeyVariable("580")},
+         2,
+         "never taken from the command line"},
+        {"no key source and no terminal",
+         {"encrypt"},
+         "hi",
+         {},
+         2,
+         "no key: use --key-file FILE or set QUILLMERE_KEY"},
+        {"missing key file",
+         {"--key-file", "/nonexistent/key", "encrypt"},
+         "hi",
+         {},
+         1,
+         "cannot open key file '/nonexistent/key'"},
+        {"bad hex byte",
+         {"decrypt"},
+         "0123 4567 89AB CDEF 0G",
+         {KeyVariable("580")},
+         1,
+         "byte 21 of the input (0x47 'G')"},
+        {"key file and bad hex",
+         {"--key-file", keyFile.path(), "decrypt"},
+         "zz",
+         {},
+         1,
+         "byte 0 of the input (0x7A 'z')"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,9 +125,10 @@ TEST(CliEndToEnd, HelpDocumentsTheTool) {
         SCOPED_TRACE(option);
         const CliRun run = RunCli({option}, "", {});
         EXPECT_EQ(run.exitStatus, 0);
-        for (const char* part : {"Usage: quillmere-cli", "encrypt", "decrypt", "--key-file FILE", "QUILLMERE_KEY",
-                                 "/dev/tty", "--raw", "space, tab, CR, LF, VT and FF", "offset", "code page 936",
-                                 "GB18030", "Exit status"}) {
+        for (const char* part :
+             {"Usage: quillmere-cli", "encrypt", "decrypt", "--key-file FILE", "QUILLMERE_KEY",
+              "/dev/tty", "--raw", "space, tab, CR, LF, VT and FF", "offset", "code page 936",
+              "GB18030", "Exit status"}) {
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         }
     }
@@ -120,11 +154,23 @@ TEST(CliEndToEnd, KeySourcesAndTheirPrecedence) {
         {"environment", {"encrypt"}, {KeyVariable("580")}, under580},
         {"environment, trimmed", {"encrypt"}, {KeyVariable(" \t580 ")}, under580},
         {"key file", {"--key-file", file580.path(), "encrypt"}, {}, under580},
-        {"key file with a line break", {"encrypt", "--key-file=" + file580WithLineBreak.path()}, {}, under580},
-        {"key file before the environment", {"--key-file", file580.path(), "encrypt"}, {KeyVariable("other")}, under580},
-        {"another key file", {"--key-file", fileOther.path(), "encrypt"}, {KeyVariable("580")}, underOther},
+        {"key file with a line break",
+         {"encrypt", "--key-file=" + file580WithLineBreak.path()},
+         {},
+         under580},
+        {"key file before the environment",
+         {"--key-file", file580.path(), "encrypt"},
+         {KeyVariable("other")},
+         under580},
+        {"another key file",
+         {"--key-file", fileOther.path(), "encrypt"},
+         {KeyVariable("580")},
+         underOther},
         {"environment empty: the all-zero key", {"encrypt"}, {KeyVariable("")}, underEmpty},
-        {"key file of blanks: the all-zero key", {"--key-file", fileBlank.path(), "encrypt"}, {KeyVariable("580")}, underEmpty},
+        {"key file of blanks: the all-zero key",
+         {"--key-file", fileBlank.path(), "encrypt"},
+         {KeyVariable("580")},
+         underEmpty},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,7 +207,8 @@ TEST(CliEndToEnd, PromptsOnTheTerminalWithoutEcho) {
         if (write(master, "580\n", 4) != 4) _exit(1);
         // Exit status 0 when nothing the terminal shows from now on holds the key.
         std::string after;
-        for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) after.append(buffer, static_cast<std::size_t>(got));
+        for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;)
+            after.append(buffer, static_cast<std::size_t>(got));
         _exit(after.find("580") == std::string::npos ? 0 : 2);
     }
     const CliRun run = RunCli({"encrypt"}, "prompted", {}, terminal);
@@ -172,7 +219,8 @@ TEST(CliEndToEnd, PromptsOnTheTerminalWithoutEcho) {
 
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out, Unit_DESCrypt::EncryptTextToHex("prompted", "580") + "\n");
-    EXPECT_TRUE(WIFEXITED(typistStatus) && WEXITSTATUS(typistStatus) == 0) << "the key was echoed or never asked for";
+    EXPECT_TRUE(WIFEXITED(typistStatus) && WEXITSTATUS(typistStatus) == 0)
+        << "the key was echoed or never asked for";
 }
 
 // --raw takes message and key as bytes; without it both are UTF-8 and go through the code page.
@@ -194,7 +242,8 @@ TEST(CliEndToEnd, RawModeTakesBytesAsTheyAre) {
 
 TEST(CliEndToEnd, DecryptIgnoresWhiteSpaceAnywhere) {
     const std::string hex = Unit_DESCrypt::EncryptTextToHex("white space test", "580");
-    const std::string spread = " " + hex.substr(0, 5) + "\r\n" + hex.substr(5, 11) + "\t\v\f" + hex.substr(16) + "\n\n";
+    const std::string spread =
+        " " + hex.substr(0, 5) + "\r\n" + hex.substr(5, 11) + "\t\v\f" + hex.substr(16) + "\n\n";
     const CliRun run = RunCli({"decrypt"}, spread, {KeyVariable("580")});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out, "white space test");
@@ -205,9 +254,9 @@ TEST(CliEndToEnd, DecryptIgnoresWhiteSpaceAnywhere) {
 TEST(CliEndToEnd, ChunkEdgesLeaveNoTrace) {
     const std::size_t chunk = Cli::DefaultChunkSize;
     std::string message(chunk - 1, 'a');
-    message += "\r\n";                      // CR ends the first chunk, LF begins the second
+    message += "\r\n";  // CR ends the first chunk, LF begins the second
     message += std::string(chunk - 3, 'b');
-    message += "中";                         // two bytes in the second chunk, one in the third
+    message += "中";  // two bytes in the second chunk, one in the third
     message += "€😀 end\n";
     const std::string key = "580";
 
@@ -220,10 +269,12 @@ TEST(CliEndToEnd, ChunkEdgesLeaveNoTrace) {
     // One leading space shifts every digit pair across the chunk edges; line breaks every 64
     // digits put white space there too.
     std::string spread = " ";
-    for (std::size_t at = 0; at < expectedHex.size(); at += 64) spread += expectedHex.substr(at, 64) + "\r\n";
+    for (std::size_t at = 0; at < expectedHex.size(); at += 64)
+        spread += expectedHex.substr(at, 64) + "\r\n";
     const CliRun decrypted = RunCli({"decrypt"}, spread, {KeyVariable(key)});
     EXPECT_EQ(decrypted.exitStatus, 0) << decrypted.err;
-    const std::string expectedText = CodePage::Decode(Unit_DESCrypt::DecryptHexToText(expectedHex, key));
+    const std::string expectedText =
+        CodePage::Decode(Unit_DESCrypt::DecryptHexToText(expectedHex, key));
     EXPECT_TRUE(decrypted.out == expectedText) << "the text differs from DecryptHexToText";
     EXPECT_EQ(decrypted.out.size(), message.size() - 1);  // the CR LF pair came back as LF
 

@@ -18,7 +18,8 @@ std::string ContentOf(std::FILE* file) {
     std::rewind(file);
     std::string content;
     char buffer[1 << 16];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) content.append(buffer, got);
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        content.append(buffer, got);
     return content;
 }
 
@@ -34,7 +35,8 @@ CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input,
     posix_spawn_file_actions_adddup2(&actions, fileno(out.get()), STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fileno(err.get()), STDERR_FILENO);
     if (!terminal.empty()) {
-        // Opened after setsid and without O_NOCTTY, the terminal becomes the child's controlling one.
+        // Opened after setsid and without O_NOCTTY, the terminal becomes the child's controlling
+        // one.
         posix_spawn_file_actions_addopen(&actions, 3, terminal.c_str(), O_RDWR, 0);
         posix_spawn_file_actions_addclose(&actions, 3);
     }
@@ -53,7 +55,8 @@ CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input,
     envp.push_back(nullptr);
 
     pid_t child;
-    const int spawned = posix_spawn(&child, QUILLMERE_CLI, &actions, &attributes, argv.data(), envp.data());
+    const int spawned =
+        posix_spawn(&child, QUILLMERE_CLI, &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (spawned != 0) {
@@ -66,4 +69,6 @@ CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input,
     return {exitStatus, ContentOf(out.get()), ContentOf(err.get())};
 }
 
-std::string KeyVariable(std::string_view key) { return "QUILLMERE_KEY=" + std::string(key); }
+std::string KeyVariable(std::string_view key) {
+    return "QUILLMERE_KEY=" + std::string(key);
+}

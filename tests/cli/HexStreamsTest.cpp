@@ -22,8 +22,8 @@ namespace {
 
 enum class Direction { Encrypt, Decrypt };
 
-std::string RunStream(Direction direction, std::string_view input, std::string_view key, bool convertText,
-                      std::size_t chunkSize) {
+std::string RunStream(Direction direction, std::string_view input, std::string_view key,
+                      bool convertText, std::size_t chunkSize) {
     const TemporaryFile in = FileHolding(input);
     const TemporaryFile out(std::tmpfile());
     if (direction == Direction::Encrypt) {
@@ -51,7 +51,8 @@ const std::size_t ChunkSizes[] = {1, 2, 3, 5, 7, 8, 9, 16, 31, 4096};
 
 TEST(HexStreams, EncryptEqualsTheWholeTextFunction) {
     auto generator = TestSupport::SeededGenerator("EncryptEqualsTheWholeTextFunction");
-    const std::string units[] = {"a", "\r", "\n", "\r\n", "中", "€", "\xF0\x9F\x98\x80", "\xE4\xB8", "\x80", "\0"s};
+    const std::string units[] = {"a",        "\r",   "\n", "\r\n", "中", "€", "\xF0\x9F\x98\x80",
+                                 "\xE4\xB8", "\x80", "\0"s};
     for (int round = 0; round < 40; ++round) {
         std::string message;
         const std::size_t count = generator() % 40;
@@ -59,11 +60,14 @@ TEST(HexStreams, EncryptEqualsTheWholeTextFunction) {
         const std::string key = round % 5 == 0 ? "" : "key " + std::to_string(round);
         const std::string rawHex = Unit_DESCrypt::EncryptTextToHex(message, key) + "\n";
         const std::string textHex =
-            Unit_DESCrypt::EncryptTextToHex(CodePage::Encode(message), CodePage::Encode(key)) + "\n";
+            Unit_DESCrypt::EncryptTextToHex(CodePage::Encode(message), CodePage::Encode(key)) +
+            "\n";
         for (const std::size_t chunkSize : ChunkSizes) {
             SCOPED_TRACE("message " + Hex(message) + ", chunk size " + std::to_string(chunkSize));
             ASSERT_EQ(RunStream(Direction::Encrypt, message, key, false, chunkSize), rawHex);
-            ASSERT_EQ(RunStream(Direction::Encrypt, message, CodePage::Encode(key), true, chunkSize), textHex);
+            ASSERT_EQ(
+                RunStream(Direction::Encrypt, message, CodePage::Encode(key), true, chunkSize),
+                textHex);
         }
     }
 }
@@ -81,7 +85,8 @@ TEST(HexStreams, DecryptEqualsTheWholeTextFunction) {
         for (const std::size_t chunkSize : ChunkSizes) {
             SCOPED_TRACE("hex '" + spread + "', chunk size " + std::to_string(chunkSize));
             ASSERT_EQ(Hex(RunStream(Direction::Decrypt, spread, key, false, chunkSize)), Hex(raw));
-            ASSERT_EQ(Hex(RunStream(Direction::Decrypt, spread, key, true, chunkSize)), Hex(CodePage::Decode(raw)));
+            ASSERT_EQ(Hex(RunStream(Direction::Decrypt, spread, key, true, chunkSize)),
+                      Hex(CodePage::Decode(raw)));
         }
     }
 }
@@ -119,22 +124,25 @@ TEST(HexStreams, DecryptReadsTheExchangeFormatLeniently) {
         {"empty input", "", ""},
         {"only white space", " \r\n\t\v\f", ""},
         {"line break at the end", hex + "\n", "hello, world"},
-        {"CR LF between the groups", hex.substr(0, 16) + "\r\n" + hex.substr(16) + "\r\n", "hello, world"},
+        {"CR LF between the groups", hex.substr(0, 16) + "\r\n" + hex.substr(16) + "\r\n",
+         "hello, world"},
         {"space inside a digit pair", hex.substr(0, 3) + " " + hex.substr(3), "hello, world"},
-        {"odd digit count reads as a last digit 0d",
-         "AB C", Unit_DESCrypt::DecryptHexToText("ABC", key)},
+        {"odd digit count reads as a last digit 0d", "AB C",
+         Unit_DESCrypt::DecryptHexToText("ABC", key)},
     };
     for (const auto& c : cases) {
         for (const std::size_t chunkSize : ChunkSizes) {
             SCOPED_TRACE(std::string(c.name) + ", chunk size " + std::to_string(chunkSize));
-            EXPECT_EQ(Hex(RunStream(Direction::Decrypt, c.input, key, false, chunkSize)), Hex(c.expected));
+            EXPECT_EQ(Hex(RunStream(Direction::Decrypt, c.input, key, false, chunkSize)),
+                      Hex(c.expected));
         }
     }
 }
 
 TEST(HexStreams, DecryptNamesTheOffsetOfABadByte) {
     // Deciphers to "ab" and a zero byte, then more blocks that the zero byte cuts off.
-    const std::string endedEarly = Unit_DESCrypt::EncryptTextToHex("ab\0"s + std::string(40, 'x'), "k");
+    const std::string endedEarly =
+        Unit_DESCrypt::EncryptTextToHex("ab\0"s + std::string(40, 'x'), "k");
     const struct {
         const char* name;
         std::string input;
@@ -155,7 +163,8 @@ TEST(HexStreams, DecryptNamesTheOffsetOfABadByte) {
                 RunStream(Direction::Decrypt, c.input, "k", false, chunkSize);
                 ADD_FAILURE() << "no error";
             } catch (const Cli::RunError& error) {
-                EXPECT_EQ(std::string(error.what()), c.message + " is neither a hex digit nor white space");
+                EXPECT_EQ(std::string(error.what()),
+                          c.message + " is neither a hex digit nor white space");
             }
         }
     }

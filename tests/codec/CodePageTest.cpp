@@ -23,7 +23,9 @@ namespace {
 std::string Utf8(char32_t character) {
     const auto c = static_cast<std::uint32_t>(character);
     std::string out;
-    const auto put = [&out](std::uint32_t byte) { out += static_cast<char>(static_cast<unsigned char>(byte)); };
+    const auto put = [&out](std::uint32_t byte) {
+        out += static_cast<char>(static_cast<unsigned char>(byte));
+    };
     if (c < 0x80) {
         put(c);
     } else if (c < 0x800) {
@@ -136,16 +138,19 @@ TEST(CodePage, EveryWindowsCodeMatchesWindowsTable) {
         fields >> first;
         std::vector<std::string> codeBytes;
         if (first == "single") {
-            for (unsigned byte = 0; byte < 0x80; ++byte) codeBytes.emplace_back(1, static_cast<char>(byte));
+            for (unsigned byte = 0; byte < 0x80; ++byte)
+                codeBytes.emplace_back(1, static_cast<char>(byte));
             codeBytes.emplace_back("\x80");
             codeBytes.emplace_back("\xFF");
         } else {
-            for (const unsigned trail : trails) codeBytes.push_back(FromHex(first) + static_cast<char>(trail));
+            for (const unsigned trail : trails)
+                codeBytes.push_back(FromHex(first) + static_cast<char>(trail));
         }
         for (const auto& bytes : codeBytes) {
             std::string character;
             ASSERT_TRUE(fields >> character) << line.substr(0, 40);
-            const std::string text = Utf8(static_cast<char32_t>(std::stoul(character, nullptr, 16)));
+            const std::string text =
+                Utf8(static_cast<char32_t>(std::stoul(character, nullptr, 16)));
             SCOPED_TRACE("code " + Hex(bytes) + ", U+" + character);
             EXPECT_EQ(Hex(CodePage::Decode(bytes)), Hex(text));
             EXPECT_EQ(Hex(CodePage::Encode(text)), text == "\n" ? "0D0A" : Hex(bytes));
@@ -205,7 +210,8 @@ TEST(CodePage, FourByteFormsAgreeWithGlibcGb18030) {
             SCOPED_TRACE("U+" + Hex(Utf8(c)) + " glibc " + Hex(glibc));
             const std::string windows = CodePage::Decode(glibc);
             ASSERT_EQ(windows.size(), 3U);
-            const char32_t privateUse = static_cast<char32_t>((windows[0] & 0x0F) << 12 | (windows[1] & 0x3F) << 6 | (windows[2] & 0x3F));
+            const char32_t privateUse = static_cast<char32_t>(
+                (windows[0] & 0x0F) << 12 | (windows[1] & 0x3F) << 6 | (windows[2] & 0x3F));
             EXPECT_TRUE(privateUse >= 0xE000 && privateUse <= 0xF8FF);
             const std::string privateUseForm = GlibcGb18030(privateUse);
             if (privateUseForm.size() == 4) {
@@ -288,8 +294,14 @@ TEST(CodePage, BytesThatFormNoCharacterDecodeToReplacement) {
 TEST(CodePage, IllFormedUtf8EncodesAsReplacement) {
     const std::string R = Hex(ReplacementBytes);
     const TableCase cases[] = {
-        {"stray continuation byte", "A\x80" "B", "41" + R + "42"},
-        {"sequence cut before ASCII", "\xE4\xB8" "A", R + "41"},
+        {"stray continuation byte",
+         "A\x80"
+         "B",
+         "41" + R + "42"},
+        {"sequence cut before ASCII",
+         "\xE4\xB8"
+         "A",
+         R + "41"},
         {"sequence cut at the end", "A\xE4\xB8", "41" + R},
         {"four-byte sequence cut at the end", "\xF0\x9F\x98", R},
         {"overlong two-byte form", "\xC0\xAF", R + R},
@@ -325,23 +337,41 @@ TEST(CodePageStream, EverySplitEqualsWhole) {
             for (std::size_t second = first; second <= text.size(); ++second) {
                 auto stream = makeStream();
                 const std::string got = ConvertInPieces(
-                    stream, {text.substr(0, first), text.substr(first, second - first), text.substr(second)});
-                ASSERT_EQ(Hex(got), Hex(expected)) << "input " << Hex(input) << " cut at " << first << ", " << second;
+                    stream, {text.substr(0, first), text.substr(first, second - first),
+                             text.substr(second)});
+                ASSERT_EQ(Hex(got), Hex(expected))
+                    << "input " << Hex(input) << " cut at " << first << ", " << second;
             }
         }
     };
     for (const auto& input : encodeInputs)
-        check([] { return CodePage::StreamEncoder{}; }, [](const std::string& s) { return CodePage::Encode(s); }, input);
+        check([] { return CodePage::StreamEncoder{}; },
+              [](const std::string& s) { return CodePage::Encode(s); }, input);
     for (const auto& input : decodeInputs)
-        check([] { return CodePage::StreamDecoder{}; }, [](const std::string& s) { return CodePage::Decode(s); }, input);
+        check([] { return CodePage::StreamDecoder{}; },
+              [](const std::string& s) { return CodePage::Decode(s); }, input);
 }
 
 // Random texts of awkward units cut into random pieces, empty pieces included, through one
 // encoder and one decoder reused from text to text.
 TEST(CodePageStream, RandomPiecesEqualWhole) {
     auto generator = TestSupport::SeededGenerator("RandomPiecesEqualWhole");
-    const std::string units[] = {"a", "\r", "\n", "\r\n", "中", "€", "\xF0\x9F\x98\x80", "\xE4\xB8", "\x80",
-                                 "\xD6", "\x81\x30", "\x81\x30\x81", "\x94\x39\xFC\x36", "\xFF", "0", "\x7F"};
+    const std::string units[] = {"a",
+                                 "\r",
+                                 "\n",
+                                 "\r\n",
+                                 "中",
+                                 "€",
+                                 "\xF0\x9F\x98\x80",
+                                 "\xE4\xB8",
+                                 "\x80",
+                                 "\xD6",
+                                 "\x81\x30",
+                                 "\x81\x30\x81",
+                                 "\x94\x39\xFC\x36",
+                                 "\xFF",
+                                 "0",
+                                 "\x7F"};
     CodePage::StreamEncoder encoder;
     CodePage::StreamDecoder decoder;
     for (int round = 0; round < 300; ++round) {
@@ -354,8 +384,10 @@ TEST(CodePageStream, RandomPiecesEqualWhole) {
             pieces.push_back(std::string_view(text).substr(at, size));
             at += size;
         }
-        ASSERT_EQ(Hex(ConvertInPieces(encoder, pieces)), Hex(CodePage::Encode(text))) << "text " << Hex(text);
-        ASSERT_EQ(Hex(ConvertInPieces(decoder, pieces)), Hex(CodePage::Decode(text))) << "text " << Hex(text);
+        ASSERT_EQ(Hex(ConvertInPieces(encoder, pieces)), Hex(CodePage::Encode(text)))
+            << "text " << Hex(text);
+        ASSERT_EQ(Hex(ConvertInPieces(decoder, pieces)), Hex(CodePage::Decode(text)))
+            << "text " << Hex(text);
     }
 }
 

@@ -93,8 +93,7 @@ std::string OpenSslEncryptToHex(std::string_view text, const Unit_DESCrypt::DesK
 }
 
 std::string OpenSslDecrypt(std::string_view bytes, const Unit_DESCrypt::DesKey& key) {
-    if (bytes.size() % 8 != 0)
-        throw std::invalid_argument("OpenSslDecrypt takes whole blocks");
+    if (bytes.size() % 8 != 0) throw std::invalid_argument("OpenSslDecrypt takes whole blocks");
     DES_key_schedule schedule = Schedule(key);
     std::string plain;
     plain.reserve(bytes.size());
