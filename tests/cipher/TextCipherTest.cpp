@@ -267,9 +267,9 @@ TEST_P(TextLayer, ZeroByteEndsTheTextAcrossBatchEdges) {
         const char* name;
         Position zeroAt;
         Position length;
-        // Where 'G' replaces the high digit of a byte; {0, -1} for nowhere.
+        // The byte whose high digit 'G' replaces, or Nowhere.
         Position nonDigitAt;
-        // Digits appended to the cipher text.
+        // Characters appended to the cipher text; a 'G' among them makes it malformed too.
         std::string appended;
     };
     constexpr Position Nowhere{0, -1};
