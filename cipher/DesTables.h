@@ -6,6 +6,7 @@
 #include <cstdint>
 
 namespace Unit_DESCrypt::Tables {
+// clang-format off
 
 // IP: output bit i of the initial permutation is input bit IP[i - 1].
 inline constexpr std::array<std::uint8_t, 64> IP = {
@@ -136,5 +137,6 @@ inline constexpr std::uint8_t S[8][4][16] = {
         { 2,  1, 14,  7,  4, 10,  8, 13, 15, 12,  9,  0,  3,  5,  6, 11},
     },
 };
+// clang-format on
 
 }  // namespace Unit_DESCrypt::Tables

@@ -36,6 +36,7 @@ struct Gb18030Deviation {
     std::uint16_t code;
     std::uint16_t character;
 };
+// clang-format off
 constexpr Gb18030Deviation Gb18030Deviations[] = {
     {0xA8BF, 0x01F9},
     {0xA989, 0x303E}, {0xA98A, 0x2FF0}, {0xA98B, 0x2FF1}, {0xA98C, 0x2FF2}, {0xA98D, 0x2FF3},
@@ -56,6 +57,7 @@ constexpr Gb18030Deviation Gb18030Deviations[] = {
     {0xFE9A, 0x4D15}, {0xFE9B, 0x4D16}, {0xFE9C, 0x4D17}, {0xFE9D, 0x4D18}, {0xFE9E, 0x4D19},
     {0xFE9F, 0x4DAE},
 };
+// clang-format on
 
 constexpr std::uint16_t WindowsEuroByte = 0x80;
 constexpr std::uint16_t WindowsByteFF = 0xFF;
