@@ -305,25 +305,29 @@ std::string_view WithoutByteOrderMark(std::string_view utf8) {
 
 char* StreamEncoder::Feed(std::string_view utf8, char* output) {
     if (dropMark_ && atTextStart_) {
-        while (markBytesSeen_ < ByteOrderMark.size() && !utf8.empty() && utf8.front() == ByteOrderMark[markBytesSeen_]) {
+        while (markBytesSeen_ < ByteOrderMark.size() && !utf8.empty() &&
+               utf8.front() == ByteOrderMark[markBytesSeen_]) {
             ++markBytesSeen_;
             utf8.remove_prefix(1);
         }
         if (utf8.empty() && markBytesSeen_ < ByteOrderMark.size()) return output;
         atTextStart_ = false;
-        // A start that was no mark after all is text.
-        if (markBytesSeen_ < ByteOrderMark.size())
-            output = FeedPiece(held_, heldSize_, ByteOrderMark.substr(0, markBytesSeen_), output, Encoder());
-        markBytesSeen_ = 0;
+        if (markBytesSeen_ == ByteOrderMark.size()) markBytesSeen_ = 0;
+        output = PassOnMarkStart(output);
     }
     return FeedPiece(held_, heldSize_, utf8, output, Encoder());
 }
 
 char* StreamEncoder::Finish(char* output) {
-    if (markBytesSeen_ > 0) output = FeedPiece(held_, heldSize_, ByteOrderMark.substr(0, markBytesSeen_), output, Encoder());
-    markBytesSeen_ = 0;
+    output = PassOnMarkStart(output);
     atTextStart_ = true;
     return FinishPieces(held_, heldSize_, output, Encoder());
+}
+
+char* StreamEncoder::PassOnMarkStart(char* output) {
+    const std::string_view start = ByteOrderMark.substr(0, markBytesSeen_);
+    markBytesSeen_ = 0;
+    return FeedPiece(held_, heldSize_, start, output, Encoder());
 }
 
 char* StreamDecoder::Feed(std::string_view bytes, char* output) {

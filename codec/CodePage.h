@@ -53,7 +53,8 @@ class StreamEncoder {
 public:
     StreamEncoder() = default;
     // With Drop, each text goes in as WithoutByteOrderMark of it, however its pieces are cut.
-    explicit StreamEncoder(LeadingByteOrderMark mark) : dropMark_(mark == LeadingByteOrderMark::Drop) {}
+    explicit StreamEncoder(LeadingByteOrderMark mark)
+        : dropMark_(mark == LeadingByteOrderMark::Drop) {}
 
     // The most bytes one Feed of inputSize bytes, or Finish (inputSize 0), writes.
     static constexpr std::size_t MaxOutputSize(std::size_t inputSize) { return 4 * (inputSize + 3); }
@@ -67,6 +68,9 @@ public:
     char* Finish(char* output);
 
 private:
+    // Passes the bytes held as the start of a possible mark on as text.
+    char* PassOnMarkStart(char* output);
+
     std::array<char, 8> held_{};
     std::size_t heldSize_ = 0;
     bool dropMark_ = false;

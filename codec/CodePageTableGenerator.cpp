@@ -46,10 +46,9 @@ struct Gb18030Code {
     std::uint16_t character;
 };
 constexpr Gb18030Code Gb18030Codes[] = {
-    {0xA8BC, 0x1E3F}, {0xA8BF, 0x01F9},
-    {0xA989, 0x303E}, {0xA98A, 0x2FF0}, {0xA98B, 0x2FF1}, {0xA98C, 0x2FF2}, {0xA98D, 0x2FF3},
-    {0xA98E, 0x2FF4}, {0xA98F, 0x2FF5}, {0xA990, 0x2FF6}, {0xA991, 0x2FF7}, {0xA992, 0x2FF8},
-    {0xA993, 0x2FF9}, {0xA994, 0x2FFA}, {0xA995, 0x2FFB},
+    {0xA8BC, 0x1E3F}, {0xA8BF, 0x01F9}, {0xA989, 0x303E}, {0xA98A, 0x2FF0}, {0xA98B, 0x2FF1},
+    {0xA98C, 0x2FF2}, {0xA98D, 0x2FF3}, {0xA98E, 0x2FF4}, {0xA98F, 0x2FF5}, {0xA990, 0x2FF6},
+    {0xA991, 0x2FF7}, {0xA992, 0x2FF8}, {0xA993, 0x2FF9}, {0xA994, 0x2FFA}, {0xA995, 0x2FFB},
     {0xFE50, 0x2E81}, {0xFE54, 0x2E84}, {0xFE55, 0x3473}, {0xFE56, 0x3447}, {0xFE57, 0x2E88},
     {0xFE58, 0x2E8B}, {0xFE5A, 0x359E}, {0xFE5B, 0x361A}, {0xFE5C, 0x360E}, {0xFE5D, 0x2E8C},
     {0xFE5E, 0x2E97}, {0xFE5F, 0x396E}, {0xFE60, 0x3918}, {0xFE62, 0x39CF}, {0xFE63, 0x39DF},
@@ -95,7 +94,8 @@ std::uint16_t ParseHex(const std::string& field, unsigned long limit) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used == 0 || used != field.size() || value > limit) Fail("not a hex value up to FFFF: '" + field + "'");
+    if (used == 0 || used != field.size() || value > limit)
+        Fail("not a hex value up to FFFF: '" + field + "'");
     return static_cast<std::uint16_t>(value);
 }
 
@@ -120,19 +120,23 @@ void ReadWindowsTable(const char* path, Tables& tables) {
         std::vector<std::uint16_t> characters;
         for (std::string field; fields >> field;) characters.push_back(ParseHex(field, 0xFFFF));
         if (row == 0) {
-            if (first != "single" || characters.size() != 130) Fail(std::string(path) + ": bad line 'single'");
+            if (first != "single" || characters.size() != 130)
+                Fail(std::string(path) + ": bad line 'single'");
             for (std::uint16_t byte = 0; byte < 0x80; ++byte)
-                if (characters[byte] != byte) Fail(std::string(path) + ": single bytes are not ASCII");
+                if (characters[byte] != byte)
+                    Fail(std::string(path) + ": single bytes are not ASCII");
             if (characters[128] != Euro || characters[129] != WindowsByteFFCharacter)
                 Fail(std::string(path) + ": bytes 80 and FF are not the euro sign and U+F8F5");
             continue;
         }
         const std::uint16_t lead = ParseHex(first, 0xFE);
-        if (lead != 0x80 + row || characters.size() != 190) Fail(std::string(path) + ": bad line " + first);
+        if (lead != 0x80 + row || characters.size() != 190)
+            Fail(std::string(path) + ": bad line " + first);
         std::size_t at = 0;
         for (unsigned trail = 0x40; trail <= 0xFE; ++trail)
             if (IsTrail(trail))
-                tables.twoByteCharacter[TwoByteIndex(static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail))] =
+                tables.twoByteCharacter[TwoByteIndex(static_cast<std::uint8_t>(lead),
+                                                     static_cast<std::uint8_t>(trail))] =
                     characters[at++];
     }
 }
@@ -154,7 +158,8 @@ void FillFourBytePlane(Tables& tables) {
         tables.fourByteIndex[c] = next++;
     }
     if (next != FourByteBmpCount) Fail("the GB18030 four-byte plane does not add up");
-    for (std::uint32_t c = 0xD800; c <= 0xDFFF; ++c) tables.fourByteIndex[c] = tables.fourByteIndex[ReplacementCharacter];
+    for (std::uint32_t c = 0xD800; c <= 0xDFFF; ++c)
+        tables.fourByteIndex[c] = tables.fourByteIndex[ReplacementCharacter];
 
     const std::uint16_t exchanged = tables.fourByteIndex[ExchangedCharacter];
     tables.fourByteCharacter[exchanged] = ExchangedPrivateUse;
@@ -170,8 +175,10 @@ void FillShortForms(const char* bestFitPath, Tables& tables) {
     for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
         for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
             if (!IsTrail(trail)) continue;
-            const auto index = TwoByteIndex(static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail));
-            tables.shortForm[tables.twoByteCharacter[index]] = static_cast<std::uint16_t>(lead << 8 | trail);
+            const auto index =
+                TwoByteIndex(static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail));
+            tables.shortForm[tables.twoByteCharacter[index]] =
+                static_cast<std::uint16_t>(lead << 8 | trail);
         }
     }
     for (const auto& line : DataLines(bestFitPath)) {
@@ -184,7 +191,8 @@ void FillShortForms(const char* bestFitPath, Tables& tables) {
         const std::uint16_t to = ParseHex(code, 0xFFFF);
         if (from < 0x80 || tables.shortForm[from] != 0 || (from >= 0xD800 && from <= 0xDFFF))
             Fail(std::string(bestFitPath) + ": U+" + character + " has a code of its own");
-        if (code.size() == 2 ? to < 0x20 || to >= 0x80 : !IsTrail(to & 0xFF) || to < 0x8100 || to > 0xFEFF)
+        if (code.size() == 2 ? to < 0x20 || to >= 0x80
+                             : !IsTrail(to & 0xFF) || to < 0x8100 || to > 0xFEFF)
             Fail(std::string(bestFitPath) + ": " + code + " is no printable code");
         tables.shortForm[from] = to;
     }

@@ -40,7 +40,10 @@ HEADER
   all_codes | bytes_of | uconv_hex --from-callback stop -f $converter -t UTF-32BE | code_points |
     awk '{ characters[NR] = $0 }
          END {
-           if (NR != 130 + 126 * 190) { print "expected 24070 characters, got " NR > "/dev/stderr"; exit 1 }
+           if (NR != 130 + 126 * 190) {
+             print "expected 24070 characters, got " NR > "/dev/stderr"
+             exit 1
+           }
            line = "single"; for (i = 1; i <= 130; ++i) line = line " " characters[i]; print line
            for (lead = 0; lead < 126; ++lead) {
              line = sprintf("%02X", 129 + lead)
@@ -50,10 +53,13 @@ HEADER
          }'
 } >"$out/cp936-windows.txt.new"
 
-# Every BMP character from U+0080 on, surrogates aside, each followed by LF, as UTF-32BE.
+# Every BMP code point from U+0080 on, surrogates aside, in decimal.
+bmp_code_points() {
+  awk 'BEGIN { for (c = 128; c < 65536; ++c) if (c < 55296 || c > 57343) print c }'
+}
+# Those characters, each followed by LF, as UTF-32BE.
 bmp_characters() {
-  awk 'BEGIN { for (c = 128; c < 65536; ++c) if (c < 55296 || c > 57343) print c }' |
-    awk '{ printf "00 00 %02x %02x 00 00 00 0a\n", int($1 / 256), $1 % 256 }'
+  bmp_code_points | awk '{ printf "00 00 %02x %02x 00 00 00 0a\n", int($1 / 256), $1 % 256 }'
 }
 # One line per character: its bytes in upper-case hex, "%U..." when it has none, or nothing when
 # ICU leaves it out (the default-ignorable characters).
@@ -73,11 +79,16 @@ converted() {
 # fallbacks to a control byte (half-width arrows to 18..1B, U+FFEE to the tab) are left out:
 # a control byte is no look-alike.
 HEADER
-  paste <(awk 'BEGIN { for (c = 128; c < 65536; ++c) if (c < 55296 || c > 57343) printf "%04X\n", c }') \
+  paste <(bmp_code_points | awk '{ printf "%04X\n", $1 }') \
         <(converted --fallback) <(converted --no-fallback) |
     awk -F '\t' 'NF != 3 { bad = 1 }
-                 $2 != $3 && $2 != "" && length($2) <= 4 && !(length($2) == 2 && $2 < "20") { print $1, $2 }
-                 END { if (bad || NR != 63360) { print "expected 63360 characters, got " NR > "/dev/stderr"; exit 1 } }'
+      $2 != $3 && $2 != "" && length($2) <= 4 && !(length($2) == 2 && $2 < "20") { print $1, $2 }
+      END {
+        if (bad || NR != 63360) {
+          print "expected 63360 characters, got " NR > "/dev/stderr"
+          exit 1
+        }
+      }'
 } >"$out/cp936-best-fit.txt.new"
 
 mv "$out/cp936-windows.txt.new" "$out/cp936-windows.txt"

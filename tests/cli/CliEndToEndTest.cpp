@@ -77,11 +77,18 @@ TEST(CliEndToEnd, TextGoesInAsWindowsWritesIt) {
         std::string bytes;
         std::string readBack;
     } cases[] = {
-        {"yen, pound and superscript two as Windows' look-alikes", "¥£²", "\xA3\xA4\xA1\xEA" "2", "￥￡2"},
+        {"yen, pound and superscript two as Windows' look-alikes", "¥£²",
+         "\xA3\xA4\xA1\xEA"
+         "2",
+         "￥￡2"},
         {"U+2E81 on GB18030's code FE 50", "\u2E81", "\xFE\x50", "\u2E81"},
         {"U+E815 in its GB18030 four-byte code", "\uE815", "\x83\x36\xC9\x34", "\uE815"},
-        {"a leading byte-order mark is dropped", "\xEF\xBB\xBF" "hi", "hi", "hi"},
-        {"a byte-order mark inside the text stays", "hi\xEF\xBB\xBF", "hi\x84\x31\x95\x33", "hi\xEF\xBB\xBF"},
+        {"a leading byte-order mark is dropped",
+         "\xEF\xBB\xBF"
+         "hi",
+         "hi", "hi"},
+        {"a byte-order mark inside the text stays", "hi\xEF\xBB\xBF", "hi\x84\x31\x95\x33",
+         "hi\xEF\xBB\xBF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +159,9 @@ TEST(CliEndToEnd, KeySourcesAndTheirPrecedence) {
     KeyFile file580("580");
     KeyFile file580WithLineBreak("580\r\n");
     KeyFile fileBlank(" \n");
-    KeyFile file580WithByteOrderMark("\xEF\xBB\xBF" "580\r\n");
+    KeyFile file580WithByteOrderMark(
+        "\xEF\xBB\xBF"
+        "580\r\n");
     KeyFile fileOther("other");
     const struct {
         const char* name;
@@ -163,11 +172,23 @@ TEST(CliEndToEnd, KeySourcesAndTheirPrecedence) {
         {"environment", {"encrypt"}, {KeyVariable("580")}, under580},
         {"environment, trimmed", {"encrypt"}, {KeyVariable(" \t580 ")}, under580},
         {"key file", {"--key-file", file580.path(), "encrypt"}, {}, under580},
-        {"key file with a line break", {"encrypt", "--key-file=" + file580WithLineBreak.path()}, {}, under580},
-        {"key file with a byte-order mark", {"--key-file", file580WithByteOrderMark.path(), "encrypt"}, {}, under580},
-        {"key file before the environment", {"--key-file", file580.path(), "encrypt"}, {KeyVariable("other")}, under580},
+        {"key file with a line break",
+         {"encrypt", "--key-file=" + file580WithLineBreak.path()},
+         {},
+         under580},
+        {"key file with a byte-order mark",
+         {"--key-file", file580WithByteOrderMark.path(), "encrypt"},
+         {},
+         under580},
+        {"key file before the environment",
+         {"--key-file", file580.path(), "encrypt"},
+         {KeyVariable("other")},
+         under580},
         {"environment empty: the all-zero key", {"encrypt"}, {KeyVariable("")}, underEmpty},
-        {"key file of blanks: the all-zero key", {"--key-file", fileBlank.path(), "encrypt"}, {KeyVariable("580")}, underEmpty},
+        {"key file of blanks: the all-zero key",
+         {"--key-file", fileBlank.path(), "encrypt"},
+         {KeyVariable("580")},
+         underEmpty},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

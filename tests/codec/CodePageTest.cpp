@@ -112,8 +112,10 @@ IcuConverter OpenIcu(const char* name, bool fallback) {
     IcuConverter converter(ucnv_open(name, &status));
     if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU has no converter ") + name);
     ucnv_setFallback(converter.get(), fallback);
-    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                          &status);
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                        &status);
     return converter;
 }
 
@@ -134,14 +136,15 @@ std::string IcuEncode(UConverter* converter, char32_t character) {
 char32_t IcuDecode(UConverter* converter, std::string_view bytes) {
     UChar units[4];
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t length =
-        ucnv_toUChars(converter, units, 4, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    const int32_t length = ucnv_toUChars(converter, units, 4, bytes.data(),
+                                         static_cast<int32_t>(bytes.size()), &status);
     ucnv_reset(converter);
     if (U_FAILURE(status) || length == 0) return 0;
     const char32_t first = units[0];
     if (length == 1) return first;
     const char32_t second = units[1];
-    const bool pair = length == 2 && first >= 0xD800 && first <= 0xDBFF && second >= 0xDC00 && second <= 0xDFFF;
+    const bool pair =
+        length == 2 && first >= 0xD800 && first <= 0xDBFF && second >= 0xDC00 && second <= 0xDFFF;
     return pair ? 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00) : 0;
 }
 
@@ -165,7 +168,8 @@ std::vector<Gb18030Code> Gb18030CodesOverPrivateUse() {
             const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
             const char32_t windowsCharacter = IcuDecode(windows.get(), code);
             const char32_t gb18030Character = IcuDecode(gb18030.get(), code);
-            if (IsPrivateUse(windowsCharacter) && !IsPrivateUse(gb18030Character) && gb18030Character != 0x20AC)
+            if (IsPrivateUse(windowsCharacter) && !IsPrivateUse(gb18030Character) &&
+                gb18030Character != 0x20AC)
                 codes.push_back({code, windowsCharacter, gb18030Character});
         }
     }
@@ -254,7 +258,8 @@ TEST(CodePage, EveryWindowsCodeMatchesWindowsTable) {
     for (unsigned trail = 0x40; trail <= 0xFE; ++trail)
         if (trail != 0x7F) trails.push_back(trail);
     std::map<std::string, Gb18030Code> filledByGb18030;
-    for (const auto& filled : Gb18030CodesOverPrivateUse()) filledByGb18030.emplace(filled.code, filled);
+    for (const auto& filled : Gb18030CodesOverPrivateUse())
+        filledByGb18030.emplace(filled.code, filled);
     ASSERT_EQ(filledByGb18030.size(), 81U);
     const auto gb18030 = OpenIcu("gb18030", false);
 
@@ -283,7 +288,8 @@ TEST(CodePage, EveryWindowsCodeMatchesWindowsTable) {
                 ASSERT_EQ(filled->second.windows, windows);
                 EXPECT_EQ(Hex(CodePage::Decode(bytes)), Hex(Utf8(filled->second.gb18030)));
                 EXPECT_EQ(Hex(CodePage::Encode(Utf8(filled->second.gb18030))), Hex(bytes));
-                EXPECT_EQ(Hex(CodePage::Encode(Utf8(windows))), Hex(IcuEncode(gb18030.get(), windows)));
+                EXPECT_EQ(Hex(CodePage::Encode(Utf8(windows))),
+                          Hex(IcuEncode(gb18030.get(), windows)));
                 continue;
             }
             EXPECT_EQ(Hex(CodePage::Decode(bytes)), Hex(Utf8(windows)));
@@ -380,7 +386,8 @@ TEST(CodePage, FourByteFormsAgreeWithGlibcGb18030) {
             SCOPED_TRACE("U+" + Hex(Utf8(c)) + " glibc " + Hex(glibc));
             const std::string windows = CodePage::Decode(glibc);
             ASSERT_EQ(windows.size(), 3U);
-            const auto privateUse = static_cast<char32_t>((windows[0] & 0x0F) << 12 | (windows[1] & 0x3F) << 6 | (windows[2] & 0x3F));
+            const auto privateUse = static_cast<char32_t>(
+                (windows[0] & 0x0F) << 12 | (windows[1] & 0x3F) << 6 | (windows[2] & 0x3F));
             EXPECT_TRUE(IsPrivateUse(privateUse));
             ++movedIn2022;
         } else if (!glibc.empty()) {
@@ -398,7 +405,8 @@ TEST(CodePage, EveryCharacterRoundTripsButBestFits) {
     ASSERT_TRUE(table) << QUILLMERE_BEST_FIT_TABLE;
     std::set<char32_t> bestFits;
     for (std::string line; std::getline(table, line);)
-        if (!line.empty() && line[0] != '#') bestFits.insert(static_cast<char32_t>(std::stoul(line, nullptr, 16)));
+        if (!line.empty() && line[0] != '#')
+            bestFits.insert(static_cast<char32_t>(std::stoul(line, nullptr, 16)));
     ASSERT_EQ(bestFits.size(), 412U);
 
     std::string text;
@@ -526,13 +534,22 @@ TEST(CodePageStream, LeadingByteOrderMarkIsDropped) {
     const std::string R = Hex(ReplacementBytes);
     const std::string MarkBytes = "84319533";  // U+FEFF in the text
     const TableCase cases[] = {
-        {"mark before a key", "\xEF\xBB\xBF" "580\r\n", "3538300D0A"},
+        {"mark before a key",
+         "\xEF\xBB\xBF"
+         "580\r\n",
+         "3538300D0A"},
         {"no mark", "580", "353830"},
         {"the mark alone", "\xEF\xBB\xBF", ""},
-        {"a second mark stays", "\xEF\xBB\xBF\xEF\xBB\xBF" "a", MarkBytes + "61"},
+        {"a second mark stays",
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "a",
+         MarkBytes + "61"},
         {"a mark inside the text stays", "a\xEF\xBB\xBF", "61" + MarkBytes},
         {"the start of a mark is ill-formed text", "\xEF\xBB", R},
-        {"the start of a mark before text", "\xEF\xBB" "a", R + "61"},
+        {"the start of a mark before text",
+         "\xEF\xBB"
+         "a",
+         R + "61"},
         {"another character of the same block", "\xEF\xBB\xBE", "84319532"},
     };
     for (const auto& c : cases) {
@@ -543,13 +560,17 @@ TEST(CodePageStream, LeadingByteOrderMarkIsDropped) {
         for (std::size_t first = 0; first <= text.size(); ++first) {
             for (std::size_t second = first; second <= text.size(); ++second) {
                 const std::string got = ConvertInPieces(
-                    encoder, {text.substr(0, first), text.substr(first, second - first), text.substr(second)});
+                    encoder, {text.substr(0, first), text.substr(first, second - first),
+                              text.substr(second)});
                 ASSERT_EQ(Hex(got), c.bytes) << "cut at " << first << ", " << second;
             }
         }
     }
     CodePage::StreamEncoder keeping;
-    EXPECT_EQ(Hex(ConvertInPieces(keeping, {"\xEF", "\xBB\xBF" "a"})), MarkBytes + "61");
+    EXPECT_EQ(Hex(ConvertInPieces(keeping, {"\xEF",
+                                            "\xBB\xBF"
+                                            "a"})),
+              MarkBytes + "61");
 }
 
 // Random texts of awkward units cut into random pieces, empty pieces included, through one
