@@ -98,6 +98,9 @@ TEST(CliEndToEnd, TextGoesInAsWindowsWritesIt) {
         const CliRun decrypted = RunCli({"decrypt"}, encrypted.out, {KeyVariable("580")});
         EXPECT_EQ(Hex(decrypted.out), Hex(c.readBack));
     }
+    // The key goes in the same way: a password with the yen sign folds Windows' bytes A3 A4.
+    const DES_cblock foldedYen580 = {0x00, 0xA3, 0xA4, 0x35, 0x38, 0x30, 0x00, 0x00};
+    EXPECT_EQ(RunCli({"encrypt"}, "hi", {KeyVariable("¥580")}).out, OpenSslHex("hi", foldedYen580) + "\n");
 }
 
 TEST(CliEndToEnd, ExitStatusTellsSuccessFailureAndUsage) {

@@ -41,6 +41,7 @@ if [ -n "$window" ]; then
   rm -rf "$runtime"
   [ "$status" = 124 ] || fail "the window ended with status $status instead of running"
   QT_QPA_PLATFORM=offscreen "$actions" encryptAndDecrypt initialTextUnderTheDefaultKeyMatchesDesOverGbk \
+    textGoesInAsWindowsWritesIt \
     chineseMultiLineMessageComesBack || fail "the window's Encrypt and Decrypt"
 fi
 
