@@ -8,7 +8,8 @@ set -u
 
 if [ "${1:-}" != --hidden ]; then
   gconv=
-  for directory in /usr/lib/x86_64-linux-gnu/gconv /usr/lib/*/gconv /usr/lib64/gconv /usr/lib/gconv; do
+  for directory in /usr/lib/x86_64-linux-gnu/gconv /usr/lib/*/gconv /usr/lib64/gconv \
+                   /usr/lib/gconv; do
     if [ -f "$directory/gconv-modules" ]; then gconv=$directory; break; fi
   done
   if [ -z "$gconv" ]; then echo "FAIL: glibc's gconv folder not found"; exit 1; fi
@@ -40,8 +41,8 @@ if [ -n "$window" ]; then
   status=$?
   rm -rf "$runtime"
   [ "$status" = 124 ] || fail "the window ended with status $status instead of running"
-  QT_QPA_PLATFORM=offscreen "$actions" encryptAndDecrypt initialTextUnderTheDefaultKeyMatchesDesOverGbk \
-    textGoesInAsWindowsWritesIt \
+  QT_QPA_PLATFORM=offscreen "$actions" encryptAndDecrypt \
+    initialTextUnderTheDefaultKeyMatchesDesOverGbk textGoesInAsWindowsWritesIt \
     chineseMultiLineMessageComesBack || fail "the window's Encrypt and Decrypt"
 fi
 
