@@ -370,32 +370,40 @@ TEST(CodePage, OtherCharactersHaveGb18030FourByteForms) {
     }
 }
 
-// glibc's GB18030 converter is a second oracle for the four-byte forms, independent of ICU. It
-// follows the 2022 edition, which moved some characters onto codes Windows gives private-use
-// characters; there our four-byte form must be the one glibc no longer uses.
-TEST(CodePage, FourByteFormsAgreeWithGlibcGb18030) {
+// glibc's GB18030 converter is a second oracle, independent of ICU: for the four-byte forms, and
+// for every two-byte code both write, the 81 GB18030 fills included. glibc follows the 2022
+// edition, which moved some characters onto codes Windows gives private-use characters; there
+// our four-byte form must be the one glibc no longer uses.
+TEST(CodePage, FormsAgreeWithGlibcGb18030) {
     std::size_t fourByte = 0;
+    std::size_t twoByte = 0;
     std::size_t movedIn2022 = 0;
     for (char32_t c = 0x80; c < 0x110000; c = c < 0x10000 ? c + 1 : c + 0x3F1) {
         if (c >= 0xD800 && c <= 0xDFFF) continue;
         const std::string ours = CodePage::Encode(Utf8(c));
+        const std::string glibc = GlibcGb18030(c);
+        SCOPED_TRACE("U+" + Hex(Utf8(c)) + " glibc " + Hex(glibc));
+        if (ours.size() == 2 && glibc.size() == 2) {
+            EXPECT_EQ(Hex(ours), Hex(glibc));
+            ++twoByte;
+        }
         if (ours.size() != 4) continue;
         ++fourByte;
-        const std::string glibc = GlibcGb18030(c);
         if (glibc.size() == 2) {
-            SCOPED_TRACE("U+" + Hex(Utf8(c)) + " glibc " + Hex(glibc));
             const std::string windows = CodePage::Decode(glibc);
             ASSERT_EQ(windows.size(), 3U);
             const auto privateUse = static_cast<char32_t>(
                 (windows[0] & 0x0F) << 12 | (windows[1] & 0x3F) << 6 | (windows[2] & 0x3F));
             EXPECT_TRUE(IsPrivateUse(privateUse));
             ++movedIn2022;
-        } else if (!glibc.empty()) {
-            EXPECT_EQ(Hex(ours), Hex(glibc)) << "U+" << Hex(Utf8(c));
+        } else {
+            EXPECT_EQ(Hex(ours), Hex(glibc));
         }
     }
     EXPECT_GT(fourByte, 39000U);
-    EXPECT_LE(movedIn2022, 18U);
+    EXPECT_GT(twoByte, 21000U);
+    // None with glibc's 2005 edition; with the 2022 edition, the BMP characters it moved.
+    EXPECT_TRUE(movedIn2022 == 0 || movedIn2022 == 18) << movedIn2022;
 }
 
 // Every character reads back as itself, but for Windows' best fits, which read back as their
