@@ -95,7 +95,7 @@ std::uint16_t ParseHex(const std::string& field, unsigned long limit) {
         used = 0;
     }
     if (used == 0 || used != field.size() || value > limit)
-        Fail("not a hex value up to FFFF: '" + field + "'");
+        Fail("not a hex value in range: '" + field + "'");
     return static_cast<std::uint16_t>(value);
 }
 
