@@ -31,11 +31,13 @@ the environment variable QUILLMERE_KEY, else from a prompt on the terminal (/dev
 without echo. Bytes of value 32 or less are dropped from both ends of it, as the window
 trims its key field; an empty key is allowed and gives the all-zero DES key.
 
-Without --raw, message and key are UTF-8 text and are converted to the bytes of Windows
-code page 936 (GBK) that the window enciphers, line breaks as CR LF; characters that code
-page lacks take their GB18030 four-byte form. So this tool and the window, on Linux or on
-Windows, give the same hex for the same message and key. decrypt converts back to UTF-8
-with LF line breaks; bytes that form no character become U+FFFD.
+Without --raw, message and key are UTF-8 text (a byte-order mark at the start of the
+message or key file is dropped) and are converted to code page 936 (GBK) as Windows
+writes it, line breaks as CR LF: a character that code page lacks becomes the look-alike
+Windows writes for it where Windows has one (the yen sign as the full-width yen sign,
+superscript two as 2), and takes its GB18030 code otherwise. So this tool and the window,
+on Linux or on Windows, give the same hex for the same message and key. decrypt converts
+back to UTF-8 with LF line breaks; bytes that form no character become U+FFFD.
 
 Exit status: 0 on success; 1 when the run fails (a byte that is no hex digit, an
 unreadable key file, a read or write error); 2 on a usage error (an unknown argument,

@@ -87,7 +87,7 @@ void EncryptStream(int input, int output, std::string_view key, bool convertText
     const std::size_t maxAdded = convertText ? CodePage::StreamEncoder::MaxOutputSize(chunkSize) : chunkSize;
     std::vector<std::uint8_t> message(BlockSize + maxAdded);
     std::vector<char> hex(2 * message.size());
-    CodePage::StreamEncoder encoder;
+    CodePage::StreamEncoder encoder(CodePage::LeadingByteOrderMark::Drop);
     std::size_t carried = 0;
     std::uint64_t messageSize = 0;
 

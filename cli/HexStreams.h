@@ -12,7 +12,8 @@ inline constexpr std::size_t DefaultChunkSize = std::size_t{1} << 20;
 
 // Reads the message from input to its end and writes EncryptTextToHex of it under key (the key
 // bytes to fold), then one LF, to output. With convertText the message is UTF-8 text and is
-// enciphered in code-page bytes (CodePage::Encode of the whole). chunkSize (at least 1) is how
+// enciphered in code-page bytes (CodePage::Encode of the whole, a leading byte-order mark left
+// out). chunkSize (at least 1) is how
 // much input is read at a time. Throws RunError when reading or writing fails.
 void EncryptStream(int input, int output, std::string_view key, bool convertText, std::size_t chunkSize);
 

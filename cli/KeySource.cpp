@@ -100,6 +100,7 @@ std::string ObtainKey(const Options& options) {
     std::string key;
     if (options.keyFile) {
         key = ReadKeyFile(*options.keyFile);
+        if (!options.raw) key = CodePage::WithoutByteOrderMark(key);
     } else if (const char* variable = std::getenv(KeyVariable)) {
         key = variable;
     } else if (auto typed = PromptOnTerminal()) {

@@ -17,7 +17,7 @@ std::string_view TrimKey(std::string_view key);
 
 // The key bytes to fold: the content of options.keyFile, else QUILLMERE_KEY, else what the user
 // types at a prompt on /dev/tty (without echo); trimmed, and passed through the code page unless
-// options.raw. Throws UsageError when there is no source at all (no key file, no variable, no
+// options.raw, a key file's leading byte-order mark dropped first. Throws UsageError when there is no source at all (no key file, no variable, no
 // terminal), RunError when the key file cannot be read.
 std::string ObtainKey(const Options& options);
 

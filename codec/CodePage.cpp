@@ -260,14 +260,14 @@ char* FinishPieces(std::array<char, 8>& held, std::size_t& heldSize, char* outpu
 }
 
 auto Encoder() {
-    return [&tables = GetTables()](const unsigned char* input, std::size_t size, bool atEnd, char*& output) {
-        return EncodeUnits(tables, input, size, atEnd, output);
+    return [](const unsigned char* input, std::size_t size, bool atEnd, char*& output) {
+        return EncodeUnits(CodePageTables, input, size, atEnd, output);
     };
 }
 
 auto Decoder() {
-    return [&tables = GetTables()](const unsigned char* input, std::size_t size, bool atEnd, char*& output) {
-        return DecodeUnits(tables, input, size, atEnd, output);
+    return [](const unsigned char* input, std::size_t size, bool atEnd, char*& output) {
+        return DecodeUnits(CodePageTables, input, size, atEnd, output);
     };
 }
 
@@ -299,11 +299,36 @@ std::string Decode(std::string_view bytes) {
     return ConvertWhole(bytes, StreamDecoder::MaxOutputSize, Decoder());
 }
 
+std::string_view WithoutByteOrderMark(std::string_view utf8) {
+    return utf8.starts_with(ByteOrderMark) ? utf8.substr(ByteOrderMark.size()) : utf8;
+}
+
 char* StreamEncoder::Feed(std::string_view utf8, char* output) {
+    if (dropMark_ && atTextStart_) {
+        while (markBytesSeen_ < ByteOrderMark.size() && !utf8.empty() &&
+               utf8.front() == ByteOrderMark[markBytesSeen_]) {
+            ++markBytesSeen_;
+            utf8.remove_prefix(1);
+        }
+        if (utf8.empty() && markBytesSeen_ < ByteOrderMark.size()) return output;
+        atTextStart_ = false;
+        if (markBytesSeen_ == ByteOrderMark.size()) markBytesSeen_ = 0;
+        output = PassOnMarkStart(output);
+    }
     return FeedPiece(held_, heldSize_, utf8, output, Encoder());
 }
 
-char* StreamEncoder::Finish(char* output) { return FinishPieces(held_, heldSize_, output, Encoder()); }
+char* StreamEncoder::Finish(char* output) {
+    output = PassOnMarkStart(output);
+    atTextStart_ = true;
+    return FinishPieces(held_, heldSize_, output, Encoder());
+}
+
+char* StreamEncoder::PassOnMarkStart(char* output) {
+    const std::string_view start = ByteOrderMark.substr(0, markBytesSeen_);
+    markBytesSeen_ = 0;
+    return FeedPiece(held_, heldSize_, start, output, Encoder());
+}
 
 char* StreamDecoder::Feed(std::string_view bytes, char* output) {
     return FeedPiece(held_, heldSize_, bytes, output, Decoder());

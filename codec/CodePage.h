@@ -1,18 +1,22 @@
 #pragma once
 // The one door between Unicode text and the bytes the cipher works on: Windows code page 936
-// (GBK), which partners' copies speak, extended by GB18030's four-byte forms for characters that
-// code page lacks, so that nothing is lost between two copies of Quillmere.
+// (GBK) as Windows itself writes it, which partners' copies speak, extended by GB18030 so that
+// nothing Windows cannot write is lost between two copies of Quillmere.
 // Unicode text is UTF-8 here; line breaks are LF in Unicode text and CR LF in code-page bytes.
 //
-// Every character Windows code page 936 has gets exactly Windows' bytes: ASCII as itself, the
-// euro sign as the single byte 0x80, U+F8F5 as 0xFF, private-use characters on Windows' codes
-// (the user-defined areas and the codes GBK leaves empty). Every other character, emoji and CJK
-// extensions included, gets its GB18030 four-byte form (U+1F600 is 94 39 FC 36); the 81
-// characters that GB18030 places on a two-byte code Windows uses for a private-use character
-// take that private-use character's four-byte code instead.
+// Every character code page 936 has gets exactly Windows' bytes: ASCII as itself, the euro sign
+// as the single byte 0x80, U+F8F5 as 0xFF, private-use characters on Windows' codes. A character
+// the code page lacks but Windows writes as a look-alike (its best fit) gets the look-alike's
+// code, as Windows writes it: U+00A5 YEN SIGN as A3 A4 (FULLWIDTH YEN SIGN), U+00B2 SUPERSCRIPT
+// TWO as "2"; that code reads back as the look-alike. On the 81 codes where GB18030 has a real
+// character and Windows only a private-use one, whose glyph Windows' Chinese fonts draw as that
+// character (U+2E81 on FE 50), the real character is written and read. Those private-use
+// characters and every other character, emoji and CJK extensions included, take their GB18030
+// four-byte form (U+1F600 is 94 39 FC 36), so every character but the best-fit ones reads back
+// as itself.
 //
-// The conversion tables are built from glibc's GBK converter at the first use; every function
-// here throws std::runtime_error when that converter is missing. Nothing else throws.
+// The tables are constant data built into the program: nothing here needs a converter of the
+// system, and nothing throws.
 
 #include <array>
 #include <cstddef>
@@ -33,11 +37,25 @@ std::string Encode(std::string_view utf8);
 // character becomes one U+FFFD.
 std::string Decode(std::string_view bytes);
 
+// A leading UTF-8 byte-order mark (EF BB BF), which editors on Windows write at the start of a
+// file, is no part of the text a file holds.
+inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// The text without its leading byte-order mark, if it has one; a mark further on stays.
+std::string_view WithoutByteOrderMark(std::string_view utf8);
+
+enum class LeadingByteOrderMark { Keep, Drop };
+
 // Encode for a text that arrives in pieces of any size: the pieces fed in order, followed by
 // Finish, give exactly the bytes Encode gives for the whole text. A piece may end inside a
 // UTF-8 sequence or between CR and LF; those bytes are held until the next piece or Finish.
 class StreamEncoder {
 public:
+    StreamEncoder() = default;
+    // With Drop, each text goes in as WithoutByteOrderMark of it, however its pieces are cut.
+    explicit StreamEncoder(LeadingByteOrderMark mark)
+        : dropMark_(mark == LeadingByteOrderMark::Drop) {}
+
     // The most bytes one Feed of inputSize bytes, or Finish (inputSize 0), writes.
     static constexpr std::size_t MaxOutputSize(std::size_t inputSize) { return 4 * (inputSize + 3); }
 
@@ -50,8 +68,14 @@ public:
     char* Finish(char* output);
 
 private:
+    // Passes the bytes held as the start of a possible mark on as text.
+    char* PassOnMarkStart(char* output);
+
     std::array<char, 8> held_{};
     std::size_t heldSize_ = 0;
+    bool dropMark_ = false;
+    bool atTextStart_ = true;
+    std::size_t markBytesSeen_ = 0;  // the start of the text so far, all of it a prefix of the mark
 };
 
 // Decode for bytes that arrive in pieces of any size, in the same way as StreamEncoder: a piece

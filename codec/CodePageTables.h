@@ -1,6 +1,8 @@
 #pragma once
-// The tables behind the code page, built once per process: Windows code page 936 on the one-
-// and two-byte codes, GB18030's four-byte forms for every other character.
+// The tables behind the code page: Windows code page 936 on the one- and two-byte codes, with
+// GB18030's characters on the 81 codes where Windows has only a private-use one, Windows' best
+// fit for the characters it converts to a look-alike, and GB18030's four-byte forms for every
+// other character.
 //
 // Byte forms:
 // - one byte: 0x00..0x7F ASCII, 0x80 the euro sign, 0xFF U+F8F5 (as Windows reads them);
@@ -31,16 +33,17 @@ struct Tables {
     // Index a four-byte index below FourByteBmpCount; value its BMP character.
     std::array<std::uint16_t, FourByteBmpCount> fourByteCharacter;
     // Index a BMP code point from 0x80 on; value its one-byte form (at most 0xFF) or its two-byte
-    // code (lead in the high byte), or 0 when it takes four bytes.
+    // code (lead in the high byte), or 0 when it takes four bytes. A best fit is one way: its
+    // code reads as the look-alike.
     std::array<std::uint16_t, 0x10000> shortForm;
     // Index a BMP code point whose shortForm is 0; value its four-byte index. Surrogate code
     // points hold the index of U+FFFD.
     std::array<std::uint16_t, 0x10000> fourByteIndex;
 };
 
-// The tables, built at the first call (thread-safe). Throws std::runtime_error when glibc's GBK
-// converter is missing or does not hold the table the code page is built on.
-const Tables& GetTables();
+// The tables, constant data made when the program is built (CodePageTableGenerator.cpp says
+// where they come from).
+extern const Tables CodePageTables;
 
 // Where a valid two-byte code sits in Tables::twoByteCharacter.
 constexpr std::size_t TwoByteIndex(std::uint8_t lead, std::uint8_t trail) {

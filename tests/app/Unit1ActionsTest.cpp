@@ -178,6 +178,44 @@ private slots:
         QCOMPARE(Area(u"Memo_A"_s)->toPlainText(), expected);
     }
 
+    // Message and key go in as Windows writes them: Windows' look-alike where it has one,
+    // GB18030's character on the codes Windows leaves to private use.
+    void textGoesInAsWindowsWritesIt_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("keyBytes");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("readBack");
+        QTest::newRow("yen, pound and superscript two as Windows' look-alikes")
+            << u"580"_s << QByteArray("580") << u"¥£²"_s << QByteArray::fromHex("a3a4a1ea32")
+            << u"￥￡2"_s;
+        QTest::newRow("U+2E81 on GB18030's code FE 50")
+            << u"580"_s << QByteArray("580") << u"\u2E81"_s << QByteArray::fromHex("fe50")
+            << u"\u2E81"_s;
+        QTest::newRow("U+E815 in its GB18030 four-byte code")
+            << u"580"_s << QByteArray("580") << u"\uE815"_s << QByteArray::fromHex("8336c934")
+            << u"\uE815"_s;
+        QTest::newRow("a key with the yen sign folds Windows' bytes")
+            << u"¥580"_s << QByteArray::fromHex("a3a4353830") << u"hi"_s << QByteArray("hi")
+            << u"hi"_s;
+    }
+
+    void textGoesInAsWindowsWritesIt() {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, keyBytes);
+        QFETCH(QString, message);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, readBack);
+        window->Edit_Pass->setText(key);
+        window->Memo_B->setPlainText(message);
+
+        window->Button2Click();
+        QCOMPARE(window->Memo_A->toPlainText(), OracleCipherHex(bytes, keyBytes));
+        window->Button9Click();
+        window->Button1Click();
+        QCOMPARE(window->Memo_B->toPlainText(), readBack);
+    }
+
     void chineseMultiLineMessageComesBack_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("message");

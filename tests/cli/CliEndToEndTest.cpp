@@ -53,6 +53,43 @@ TEST(CliEndToEnd, EnciphersWhatTheWindowEnciphers) {
     EXPECT_EQ(run.out, "849507A90DE448F76562D53CB8E009AE649D13FC90067F42\n");
 }
 
+// Text goes in as Windows writes it: Windows' look-alike where it has one, GB18030's character on
+// the codes Windows leaves to private use, a leading byte-order mark dropped. Each row's bytes are
+// enciphered by OpenSSL under "580" folded by hand, and decrypt gives back what Windows reads.
+TEST(CliEndToEnd, TextGoesInAsWindowsWritesIt) {
+    const DES_cblock folded580 = {0x00, 0x35, 0x38, 0x30, 0x00, 0x00, 0x00, 0x00};
+    const struct {
+        const char* name;
+        std::string message;
+        std::string bytes;
+        std::string readBack;
+    } cases[] = {
+        {"yen, pound and superscript two as Windows' look-alikes", "¥£²",
+         "\xA3\xA4\xA1\xEA"
+         "2",
+         "￥￡2"},
+        {"U+2E81 on GB18030's code FE 50", "\u2E81", "\xFE\x50", "\u2E81"},
+        {"U+E815 in its GB18030 four-byte code", "\uE815", "\x83\x36\xC9\x34", "\uE815"},
+        {"a leading byte-order mark is dropped",
+         "\xEF\xBB\xBF"
+         "hi",
+         "hi", "hi"},
+        {"a byte-order mark inside the text stays", "hi\xEF\xBB\xBF", "hi\x84\x31\x95\x33",
+         "hi\xEF\xBB\xBF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun encrypted = RunCli({"encrypt"}, c.message, {KeyVariable("580")});
+        EXPECT_EQ(encrypted.exitStatus, 0) << encrypted.err;
+        EXPECT_EQ(encrypted.out, OpenSslHex(c.bytes, folded580) + "\n");
+        const CliRun decrypted = RunCli({"decrypt"}, encrypted.out, {KeyVariable("580")});
+        EXPECT_EQ(Hex(decrypted.out), Hex(c.readBack));
+    }
+    // The key goes in the same way: a password with the yen sign folds Windows' bytes A3 A4.
+    const DES_cblock foldedYen580 = {0x00, 0xA3, 0xA4, 0x35, 0x38, 0x30, 0x00, 0x00};
+    EXPECT_EQ(RunCli({"encrypt"}, "hi", {KeyVariable("¥580")}).out, OpenSslHex("hi", foldedYen580) + "\n");
+}
+
 TEST(CliEndToEnd, ExitStatusTellsSuccessFailureAndUsage) {
     KeyFile keyFile("580\n");
     const struct {
@@ -144,6 +181,9 @@ TEST(CliEndToEnd, KeySourcesAndTheirPrecedence) {
     KeyFile file580("580");
     KeyFile file580WithLineBreak("580\r\n");
     KeyFile fileBlank(" \n");
+    KeyFile file580WithByteOrderMark(
+        "\xEF\xBB\xBF"
+        "580\r\n");
     KeyFile fileOther("other");
     const struct {
         const char* name;
@@ -156,6 +196,10 @@ TEST(CliEndToEnd, KeySourcesAndTheirPrecedence) {
         {"key file", {"--key-file", file580.path(), "encrypt"}, {}, under580},
         {"key file with a line break",
          {"encrypt", "--key-file=" + file580WithLineBreak.path()},
+         {},
+         under580},
+        {"key file with a byte-order mark",
+         {"--key-file", file580WithByteOrderMark.path(), "encrypt"},
          {},
          under580},
         {"key file before the environment",

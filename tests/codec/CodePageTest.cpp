@@ -1,15 +1,24 @@
-// The code page: Windows' bytes for every character code page 936 has, GB18030 four-byte forms
-// for the rest, line breaks, ill-formed input, and pieces that convert as the whole does.
+// The code page: Windows' bytes for every character code page 936 has, Windows' best fit,
+// GB18030's real characters on the codes where Windows has private-use ones, GB18030 four-byte
+// forms for the rest, line breaks, ill-formed input, a leading byte-order mark, and pieces that
+// convert as the whole does. ICU's converters and glibc's GB18030 converter are the oracles.
 
 #include "CodePage.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <unicode/ucnv.h>
+#include <unicode/utf16.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +88,81 @@ std::string GlibcGb18030(char32_t character) {
     return std::string(output, out);
 }
 
+struct IcuCloser {
+    void operator()(UConverter* converter) const { ucnv_close(converter); }
+};
+using IcuConverter = std::unique_ptr<UConverter, IcuCloser>;
+
+// An ICU converter that stops at anything it cannot map; fallbacks on or off.
+IcuConverter OpenIcu(const char* name, bool fallback) {
+    UErrorCode status = U_ZERO_ERROR;
+    IcuConverter converter(ucnv_open(name, &status));
+    if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU has no converter ") + name);
+    ucnv_setFallback(converter.get(), fallback);
+    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                          &status);
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                        &status);
+    return converter;
+}
+
+// ICU's bytes for one character, or the empty string when it has none (ICU also leaves out
+// default-ignorable characters it cannot map).
+std::string IcuEncode(UConverter* converter, char32_t character) {
+    UChar units[2];
+    int32_t length = 0;
+    U16_APPEND_UNSAFE(units, length, static_cast<UChar32>(character));
+    char output[8];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t size = ucnv_fromUChars(converter, output, sizeof output, units, length, &status);
+    ucnv_reset(converter);
+    return U_FAILURE(status) ? std::string() : std::string(output, static_cast<std::size_t>(size));
+}
+
+// ICU's character for one whole code, or 0 when the code is not one character.
+char32_t IcuDecode(UConverter* converter, std::string_view bytes) {
+    UChar units[4];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = ucnv_toUChars(converter, units, 4, bytes.data(),
+                                         static_cast<int32_t>(bytes.size()), &status);
+    ucnv_reset(converter);
+    if (U_FAILURE(status) || length == 0) return 0;
+    const char32_t first = units[0];
+    if (length == 1) return first;
+    const char32_t second = units[1];
+    const bool pair =
+        length == 2 && first >= 0xD800 && first <= 0xDBFF && second >= 0xDC00 && second <= 0xDFFF;
+    return pair ? 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00) : 0;
+}
+
+constexpr bool IsPrivateUse(char32_t c) { return c >= 0xE000 && c <= 0xF8FF; }
+
+// The codes where GB18030 has a real character and Windows a private-use one, as ICU's
+// windows-936-2000 and gb18030 (the 2005 edition) read them; the euro sign on A2E3 aside, which
+// Windows writes as the single byte 80.
+struct Gb18030Code {
+    std::string code;
+    char32_t windows;
+    char32_t gb18030;
+};
+std::vector<Gb18030Code> Gb18030CodesOverPrivateUse() {
+    const auto windows = OpenIcu("windows-936-2000", false);
+    const auto gb18030 = OpenIcu("gb18030", false);
+    std::vector<Gb18030Code> codes;
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail == 0x7F) continue;
+            const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
+            const char32_t windowsCharacter = IcuDecode(windows.get(), code);
+            const char32_t gb18030Character = IcuDecode(gb18030.get(), code);
+            if (IsPrivateUse(windowsCharacter) && !IsPrivateUse(gb18030Character) &&
+                gb18030Character != 0x20AC)
+                codes.push_back({code, windowsCharacter, gb18030Character});
+        }
+    }
+    return codes;
+}
+
 struct TableCase {
     const char* name;
     std::string text;
@@ -98,13 +182,10 @@ TEST(CodePage, WindowsCharactersHaveWindowsBytes) {
         {"em dash (GB2312 tables say U+2015)", Utf8(0x2014), "A1AA"},
         {"horizontal bar", Utf8(0x2015), "A844"},
         {"fullwidth tilde", Utf8(0xFF5E), "A1AB"},
+        {"fullwidth yen sign", Utf8(0xFFE5), "A3A4"},
         {"private use on A2E3, GB18030's euro code", Utf8(0xE76C), "A2E3"},
-        {"private use on A8BC, U+1E3F in GB18030-2005", Utf8(0xE7C7), "A8BC"},
-        {"private use on A8BF, U+01F9 in GB18030", Utf8(0xE7C8), "A8BF"},
-        {"private use on A989, U+303E in GB18030", Utf8(0xE7E7), "A989"},
         {"private use on A6D9, U+FE10 in GB18030-2022", Utf8(0xE78D), "A6D9"},
-        {"private use on FE50, U+2E81 in GB18030", Utf8(0xE815), "FE50"},
-        {"private use on FE51", Utf8(0xE816), "FE51"},
+        {"private use on FE51, kept by GB18030-2005", Utf8(0xE816), "FE51"},
         {"private use on FEA0, the last of the empty GBK codes", Utf8(0xE864), "FEA0"},
         {"first empty GBK code", Utf8(0xE766), "A2AB"},
         {"empty GBK code after GB2312's last row", Utf8(0xE810), "D7FA"},
@@ -113,6 +194,12 @@ TEST(CodePage, WindowsCharactersHaveWindowsBytes) {
         {"user-defined area F8A1-FEFE ends at U+E4C5", Utf8(0xE4C5), "FEFE"},
         {"user-defined area A140-A7A0 starts at U+E4C6", Utf8(0xE4C6), "A140"},
         {"user-defined area A140-A7A0 holds A3A0", Utf8(0xE5E5), "A3A0"},
+        {"GB18030's U+2E81 on FE50, where Windows has U+E815", Utf8(0x2E81), "FE50"},
+        {"GB18030's U+1E3F on A8BC, where Windows has U+E7C7", Utf8(0x1E3F), "A8BC"},
+        {"GB18030's U+01F9 on A8BF", Utf8(0x01F9), "A8BF"},
+        {"GB18030's U+303E on A989", Utf8(0x303E), "A989"},
+        {"GB18030's U+2FFB on A995", Utf8(0x2FFB), "A995"},
+        {"GB18030's U+4DAE on FE9F", Utf8(0x4DAE), "FE9F"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,13 +208,47 @@ TEST(CodePage, WindowsCharactersHaveWindowsBytes) {
     }
 }
 
-// Every code of the table Windows publishes, in both directions.
+// What Windows writes for characters code page 936 lacks: a look-alike's code where it has one.
+// Those codes read back as the look-alike.
+TEST(CodePage, WindowsBestFitWritesLookAlikes) {
+    struct Case {
+        const char* name;
+        char32_t character;
+        const char* bytes;
+        char32_t readBack;
+    } cases[] = {
+        {"yen sign as fullwidth yen sign", 0x00A5, "A3A4", 0xFFE5},
+        {"pound sign as fullwidth pound sign", 0x00A3, "A1EA", 0xFFE1},
+        {"superscript two as digit two", 0x00B2, "32", U'2'},
+        {"broken bar as vertical line", 0x00A6, "7C", U'|'},
+        {"soft hyphen as hyphen-minus", 0x00AD, "2D", U'-'},
+        {"micro sign as Greek small mu", 0x00B5, "A6CC", 0x03BC},
+        {"capital A with grave as small a with grave", 0x00C0, "A8A4", 0x00E0},
+        {"ring operator as degree sign", 0x2218, "A1E3", 0x00B0},
+        {"circled ideograph one as ideograph one", 0x3280, "D2BB", 0x4E00},
+        {"CJK compatibility ideograph as its unified ideograph", 0xF900, "D84D", 0x8C48},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Hex(CodePage::Encode(Utf8(c.character))), c.bytes);
+        EXPECT_EQ(Hex(CodePage::Decode(FromHex(c.bytes))), Hex(Utf8(c.readBack)));
+    }
+}
+
+// Every code of Windows' table, in both directions, the codes GB18030 fills aside: there the
+// code reads as GB18030's character, and Windows' private-use character takes its GB18030
+// four-byte form.
 TEST(CodePage, EveryWindowsCodeMatchesWindowsTable) {
     std::ifstream table(QUILLMERE_CP936_TABLE);
     ASSERT_TRUE(table) << QUILLMERE_CP936_TABLE;
     std::vector<unsigned> trails;
     for (unsigned trail = 0x40; trail <= 0xFE; ++trail)
         if (trail != 0x7F) trails.push_back(trail);
+    std::map<std::string, Gb18030Code> filledByGb18030;
+    for (const auto& filled : Gb18030CodesOverPrivateUse())
+        filledByGb18030.emplace(filled.code, filled);
+    ASSERT_EQ(filledByGb18030.size(), 81U);
+    const auto gb18030 = OpenIcu("gb18030", false);
 
     std::size_t codes = 0;
     std::string line;
@@ -149,15 +270,61 @@ TEST(CodePage, EveryWindowsCodeMatchesWindowsTable) {
         for (const auto& bytes : codeBytes) {
             std::string character;
             ASSERT_TRUE(fields >> character) << line.substr(0, 40);
-            const std::string text =
-                Utf8(static_cast<char32_t>(std::stoul(character, nullptr, 16)));
+            const auto windows = static_cast<char32_t>(std::stoul(character, nullptr, 16));
             SCOPED_TRACE("code " + Hex(bytes) + ", U+" + character);
-            EXPECT_EQ(Hex(CodePage::Decode(bytes)), Hex(text));
-            EXPECT_EQ(Hex(CodePage::Encode(text)), text == "\n" ? "0D0A" : Hex(bytes));
             ++codes;
+            if (const auto filled = filledByGb18030.find(bytes); filled != filledByGb18030.end()) {
+                ASSERT_EQ(filled->second.windows, windows);
+                EXPECT_EQ(Hex(CodePage::Decode(bytes)), Hex(Utf8(filled->second.gb18030)));
+                EXPECT_EQ(Hex(CodePage::Encode(Utf8(filled->second.gb18030))), Hex(bytes));
+                EXPECT_EQ(Hex(CodePage::Encode(Utf8(windows))),
+                          Hex(IcuEncode(gb18030.get(), windows)));
+                continue;
+            }
+            EXPECT_EQ(Hex(CodePage::Decode(bytes)), Hex(Utf8(windows)));
+            EXPECT_EQ(Hex(CodePage::Encode(Utf8(windows))), windows == U'\n' ? "0D0A" : Hex(bytes));
         }
     }
     EXPECT_EQ(codes, 130U + 126U * 190U);
+}
+
+// Every character against ICU, read independently of the tables the program is built from:
+// Windows' own code where it has one (windows-936-2000), else Windows' best fit to a printable
+// code (the same converter's fallbacks), else GB18030 (gb18030, the 2005 edition); GB18030 also
+// wins on the codes it fills where Windows has private-use characters.
+TEST(CodePage, EveryCharacterMatchesIcu) {
+    const auto windows = OpenIcu("windows-936-2000", false);
+    const auto windowsBestFit = OpenIcu("windows-936-2000", true);
+    const auto gb18030 = OpenIcu("gb18030", false);
+    std::map<char32_t, std::string> gb18030Wins;
+    for (const auto& filled : Gb18030CodesOverPrivateUse()) {
+        gb18030Wins[filled.gb18030] = filled.code;
+        gb18030Wins[filled.windows] = IcuEncode(gb18030.get(), filled.windows);
+    }
+    std::size_t bestFits = 0;
+    std::size_t checked = 0;
+    // Every BMP code point, and supplementary ones in a stride that meets every plane.
+    for (char32_t c = 0; c < 0x110000; c = c < 0x10000 ? c + 1 : c + 0x3F1) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        std::string expected = IcuEncode(windows.get(), c);
+        if (const auto wins = gb18030Wins.find(c); wins != gb18030Wins.end()) {
+            expected = wins->second;
+        } else if (expected.empty()) {
+            const std::string bestFit = IcuEncode(windowsBestFit.get(), c);
+            if (!bestFit.empty() && static_cast<unsigned char>(bestFit[0]) >= 0x20) {
+                expected = bestFit;
+                ++bestFits;
+            } else {
+                expected = IcuEncode(gb18030.get(), c);
+                ASSERT_EQ(expected.size(), 4U) << "U+" << Hex(Utf8(c));
+            }
+        }
+        if (c == U'\n') expected = "\r\n";
+        ASSERT_EQ(Hex(CodePage::Encode(Utf8(c))), Hex(expected)) << "U+" << Hex(Utf8(c));
+        ++checked;
+    }
+    EXPECT_EQ(bestFits, 412U);
+    EXPECT_GT(checked, 63000U + 1000U);
 }
 
 TEST(CodePage, OtherCharactersHaveGb18030FourByteForms) {
@@ -167,10 +334,10 @@ TEST(CodePage, OtherCharactersHaveGb18030FourByteForms) {
         const char* bytes;
     } cases[] = {
         {"first four-byte code", 0x0080, "81308130"},
-        {"yen sign", 0x00A5, "81308436"},
-        {"a with circumflex", 0x00E2, "81308939"},
+        {"a with diaeresis", 0x00E4, "81308A31"},
         {"katakana middle dot", 0x30FB, "8139A739"},
         {"first CJK extension A character", 0x3400, "8139EE39"},
+        {"byte-order mark inside a text", 0xFEFF, "84319533"},
         {"replacement character", 0xFFFD, "8431A437"},
         {"last BMP code point", 0xFFFF, "8431A439"},
         {"first supplementary code point", 0x10000, "90308130"},
@@ -178,10 +345,10 @@ TEST(CodePage, OtherCharactersHaveGb18030FourByteForms) {
         {"first CJK extension B character", 0x20000, "95328236"},
         {"CJK extension B on FE51 in GB18030-2022", 0x20087, "95329031"},
         {"last code point", 0x10FFFF, "E3329A35"},
-        {"U+1E3F, exchanged with U+E7C7 as in GB18030-2005", 0x1E3F, "8135F437"},
-        {"U+01F9 takes the four-byte code of U+E7C8", 0x01F9, "8336C830"},
-        {"U+2E81 takes the four-byte code of U+E815", 0x2E81, "8336C934"},
-        {"U+4DAE takes the four-byte code of U+E863", 0x4DAE, "8336CF39"},
+        {"U+E7C7, exchanged with U+1E3F in GB18030-2005", 0xE7C7, "8135F437"},
+        {"U+E7C8, Windows' character on A8BF", 0xE7C8, "8336C830"},
+        {"U+E815, Windows' character on FE50", 0xE815, "8336C934"},
+        {"U+E863, Windows' character on FE9F", 0xE863, "8336CF39"},
         {"vertical comma keeps its GB18030-2005 code", 0xFE10, "84318236"},
         {"U+9FB4 keeps its GB18030-2005 code", 0x9FB4, "82359037"},
     };
@@ -192,51 +359,67 @@ TEST(CodePage, OtherCharactersHaveGb18030FourByteForms) {
     }
 }
 
-// glibc's GB18030 converter is an independent oracle for the four-byte forms. Where it puts a
-// character on a two-byte code instead (GB18030 fills some of Windows' private-use codes), that
-// code must be one of Windows' private-use characters, and the character must have taken the
-// four-byte form of that private-use character wherever glibc still has one.
-TEST(CodePage, FourByteFormsAgreeWithGlibcGb18030) {
+// glibc's GB18030 converter is a second oracle, independent of ICU: for the four-byte forms, and
+// for every two-byte code both write, the 81 GB18030 fills included. glibc follows the 2022
+// edition, which moved some characters onto codes Windows gives private-use characters; there
+// our four-byte form must be the one glibc no longer uses.
+TEST(CodePage, FormsAgreeWithGlibcGb18030) {
     std::size_t fourByte = 0;
-    std::size_t exchanged = 0;
-    // Every BMP code point, and supplementary ones in a stride that meets every plane.
+    std::size_t twoByte = 0;
+    std::size_t movedIn2022 = 0;
     for (char32_t c = 0x80; c < 0x110000; c = c < 0x10000 ? c + 1 : c + 0x3F1) {
         if (c >= 0xD800 && c <= 0xDFFF) continue;
         const std::string ours = CodePage::Encode(Utf8(c));
+        const std::string glibc = GlibcGb18030(c);
+        SCOPED_TRACE("U+" + Hex(Utf8(c)) + " glibc " + Hex(glibc));
+        if (ours.size() == 2 && glibc.size() == 2) {
+            EXPECT_EQ(Hex(ours), Hex(glibc));
+            ++twoByte;
+        }
         if (ours.size() != 4) continue;
         ++fourByte;
-        const std::string glibc = GlibcGb18030(c);
         if (glibc.size() == 2) {
-            SCOPED_TRACE("U+" + Hex(Utf8(c)) + " glibc " + Hex(glibc));
             const std::string windows = CodePage::Decode(glibc);
             ASSERT_EQ(windows.size(), 3U);
-            const char32_t privateUse = static_cast<char32_t>(
+            const auto privateUse = static_cast<char32_t>(
                 (windows[0] & 0x0F) << 12 | (windows[1] & 0x3F) << 6 | (windows[2] & 0x3F));
-            EXPECT_TRUE(privateUse >= 0xE000 && privateUse <= 0xF8FF);
-            const std::string privateUseForm = GlibcGb18030(privateUse);
-            if (privateUseForm.size() == 4) {
-                EXPECT_EQ(Hex(ours), Hex(privateUseForm));
-            }
-            ++exchanged;
+            EXPECT_TRUE(IsPrivateUse(privateUse));
+            ++movedIn2022;
         } else {
-            EXPECT_EQ(Hex(ours), Hex(glibc)) << "U+" << Hex(Utf8(c));
+            EXPECT_EQ(Hex(ours), Hex(glibc));
         }
     }
     EXPECT_GT(fourByte, 39000U);
-    // 81 characters GB18030-2005 places on Windows' private-use codes, 18 more in 2022.
-    EXPECT_TRUE(exchanged == 81 || exchanged == 99) << exchanged;
+    EXPECT_GT(twoByte, 21000U);
+    // None with glibc's 2005 edition; with the 2022 edition, the BMP characters it moved.
+    EXPECT_TRUE(movedIn2022 == 0 || movedIn2022 == 18) << movedIn2022;
 }
 
-TEST(CodePage, EveryCharacterRoundTrips) {
+// Every character reads back as itself, but for Windows' best fits, which read back as their
+// look-alike.
+TEST(CodePage, EveryCharacterRoundTripsButBestFits) {
+    std::ifstream table(QUILLMERE_BEST_FIT_TABLE);
+    ASSERT_TRUE(table) << QUILLMERE_BEST_FIT_TABLE;
+    std::set<char32_t> bestFits;
+    for (std::string line; std::getline(table, line);)
+        if (!line.empty() && line[0] != '#')
+            bestFits.insert(static_cast<char32_t>(std::stoul(line, nullptr, 16)));
+    ASSERT_EQ(bestFits.size(), 412U);
+
     std::string text;
     for (char32_t c = 0; c < 0x110000; ++c)
-        if (c < 0xD800 || c > 0xDFFF) text += Utf8(c);
+        if ((c < 0xD800 || c > 0xDFFF) && !bestFits.contains(c)) text += Utf8(c);
     const std::string back = CodePage::Decode(CodePage::Encode(text));
     if (back != text) {
         std::size_t at = 0;
         while (at < back.size() && at < text.size() && back[at] == text[at]) ++at;
         FAIL() << "first difference at UTF-8 offset " << at << ": expected "
                << Hex(text.substr(at, 8)) << ", got " << Hex(back.substr(at, 8));
+    }
+    for (const char32_t c : bestFits) {
+        const std::string once = CodePage::Decode(CodePage::Encode(Utf8(c)));
+        EXPECT_NE(Hex(once), Hex(Utf8(c))) << "U+" << Hex(Utf8(c));
+        EXPECT_EQ(Hex(CodePage::Decode(CodePage::Encode(once))), Hex(once)) << "U+" << Hex(Utf8(c));
     }
 }
 
@@ -350,6 +533,51 @@ TEST(CodePageStream, EverySplitEqualsWhole) {
     for (const auto& input : decodeInputs)
         check([] { return CodePage::StreamDecoder{}; },
               [](const std::string& s) { return CodePage::Decode(s); }, input);
+}
+
+// A byte-order mark is dropped only at the start of a text, whole or however it arrives in
+// pieces, and only when asked for.
+TEST(CodePageStream, LeadingByteOrderMarkIsDropped) {
+    const std::string R = Hex(ReplacementBytes);
+    const std::string MarkBytes = "84319533";  // U+FEFF in the text
+    const TableCase cases[] = {
+        {"mark before a key",
+         "\xEF\xBB\xBF"
+         "580\r\n",
+         "3538300D0A"},
+        {"no mark", "580", "353830"},
+        {"the mark alone", "\xEF\xBB\xBF", ""},
+        {"a second mark stays",
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "a",
+         MarkBytes + "61"},
+        {"a mark inside the text stays", "a\xEF\xBB\xBF", "61" + MarkBytes},
+        {"the start of a mark is ill-formed text", "\xEF\xBB", R},
+        {"the start of a mark before text",
+         "\xEF\xBB"
+         "a",
+         R + "61"},
+        {"another character of the same block", "\xEF\xBB\xBE", "84319532"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Hex(CodePage::Encode(CodePage::WithoutByteOrderMark(c.text))), c.bytes);
+        const std::string_view text = c.text;
+        CodePage::StreamEncoder encoder(CodePage::LeadingByteOrderMark::Drop);
+        for (std::size_t first = 0; first <= text.size(); ++first) {
+            for (std::size_t second = first; second <= text.size(); ++second) {
+                const std::string got = ConvertInPieces(
+                    encoder, {text.substr(0, first), text.substr(first, second - first),
+                              text.substr(second)});
+                ASSERT_EQ(Hex(got), c.bytes) << "cut at " << first << ", " << second;
+            }
+        }
+    }
+    CodePage::StreamEncoder keeping;
+    EXPECT_EQ(Hex(ConvertInPieces(keeping, {"\xEF",
+                                            "\xBB\xBF"
+                                            "a"})),
+              MarkBytes + "61");
 }
 
 // Random texts of awkward units cut into random pieces, empty pieces included, through one

@@ -1,8 +1,8 @@
 // Code-page bytes from anywhere (a wrong password gives arbitrary ones) always decode, into valid
-// UTF-8 without the bytes being able to stop the text. Decoded text is a fixed point: encoding it
-// and decoding again changes nothing; text without replacement characters, from bytes that hold
-// CR and LF only as CR LF pairs, encodes back to the very bytes it came from. Feeding the bytes in
-// two pieces gives what the whole text gives.
+// UTF-8 without the bytes being able to stop the text. The bytes Quillmere writes for a decoded
+// text are a fixed point: decoding and encoding them again gives them back (a character with a
+// second form, such as one Windows writes as a look-alike, comes back in the form written).
+// Feeding the bytes in two pieces gives what the whole text gives.
 
 #include "CodePage.h"
 
@@ -44,16 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A CR that stays in the text (one not followed by LF in the bytes) may meet an LF and be
     // read back as one line break, so the fixed point holds for text without a CR.
-    const std::string reencoded = CodePage::Encode(text);
-    if (text.find('\r') == std::string::npos && CodePage::Decode(reencoded) != text) std::abort();
-
-    const bool replaced = text.find("\xEF\xBF\xBD") != std::string::npos;
-    bool breaksOnlyAsCrLf = true;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) breaksOnlyAsCrLf = false;
-        if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) breaksOnlyAsCrLf = false;
-    }
-    if (!replaced && breaksOnlyAsCrLf && reencoded != bytes) std::abort();
+    const std::string written = CodePage::Encode(text);
+    if (text.find('\r') == std::string::npos && CodePage::Encode(CodePage::Decode(written)) != written)
+        std::abort();
 
     if (size > 0 && DecodeInTwoPieces(bytes, data[0] % (size + 1)) != text) std::abort();
     return 0;
