@@ -18,8 +18,10 @@ class MessageBoxTest : public QObject {
 private slots:
     void initTestCase() { QApplication::setApplicationName(u"Quillmere"_s); }
 
-    void showsAModalBoxWithOneOkButtonAndNoIcon() {
+    void showsAModalBoxWithOneOkButtonAndNoIconCentredOnTheScreen() {
+        // The owner lies in a corner, so a box centred over it would be far from the centre.
         QWidget owner;
+        owner.setGeometry(0, 0, 120, 90);
         owner.show();
         QVERIFY(QTest::qWaitForWindowExposed(&owner));
 
@@ -31,6 +33,7 @@ private slots:
             bool okButton = false;
             bool modal = false;
             QWidget* parent = nullptr;
+            QPoint centre;
         } seen;
         QTimer::singleShot(0, [&seen] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -38,7 +41,8 @@ private slots:
             seen = {true,          box->windowTitle(), box->text(),
                     box->icon(),   box->buttons().size(),
                     box->button(QMessageBox::Ok) != nullptr,
-                    box->isModal(), box->parentWidget()};
+                    box->isModal(), box->parentWidget(),
+                    box->frameGeometry().center()};
             box->button(QMessageBox::Ok)->click();
         });
 
@@ -52,6 +56,11 @@ private slots:
         QVERIFY(seen.okButton);
         QVERIFY(seen.modal);
         QCOMPARE(seen.parent, &owner);
+        const QPoint offCentre = seen.centre - owner.screen()->geometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("the box's centre is %1,%2 from the screen's")
+                                .arg(offCentre.x())
+                                .arg(offCentre.y())));
     }
 
     void recorderTakesTheMessageInsteadOfABox() {
