@@ -32,6 +32,7 @@ QImage Render(QWidget& widget) {
 
 // Where two renderings first differ, with both colours in hex; empty when they are alike.
 QString FirstDifference(const QImage& expected, const QImage& actual) {
+    if (expected.isNull() || actual.isNull()) return u"a widget was never shown"_s;
     if (expected.size() != actual.size()) return u"the sizes differ"_s;
     for (int y = 0; y < expected.height(); ++y) {
         for (int x = 0; x < expected.width(); ++x) {
@@ -77,13 +78,18 @@ double TextContrast(const QImage& picture) {
 }
 
 // Renders what `show` makes and shows, once under the desktop's light palette and once made
-// anew under a dark one, as when the desktop's theme is dark from the start.
+// anew under a dark one, as when the desktop's theme is dark from the start. Empty renderings
+// when the widget never showed.
 template <typename Show>
 std::pair<QImage, QImage> RenderLightAndDark(Show show) {
+    const auto renderShown = [&show] {
+        QWidget* widget = show();
+        return QTest::qWaitForWindowExposed(widget) ? Render(*widget) : QImage();
+    };
     const QPalette light = QApplication::palette();
-    const QImage underLight = Render(*show());
+    const QImage underLight = renderShown();
     QApplication::setPalette(DarkPalette());
-    const QImage underDark = Render(*show());
+    const QImage underDark = renderShown();
     QApplication::setPalette(light);
     return {underLight, underDark};
 }
@@ -116,7 +122,6 @@ private slots:
                 window = std::make_unique<TForm1>();
                 window->PageControl1->setCurrentIndex(page);
                 window->show();
-                QTest::qWaitForWindowExposed(window.get());
                 return window.get();
             });
             const QString difference = FirstDifference(light, dark);
@@ -148,7 +153,6 @@ private slots:
         auto [light, dark] = RenderLightAndDark([this, &menu] {
             menu.reset(window->Memo_A->createStandardContextMenu());
             menu->popup(QPoint(0, 0));
-            QTest::qWaitForWindowExposed(menu.get());
             return menu.get();
         });
         QVERIFY2(FirstDifference(light, dark).isEmpty(),
@@ -160,7 +164,6 @@ private slots:
                                                 u"密匙密码不能为空."_s, QMessageBox::Ok,
                                                 window.get());
             box->show();
-            QTest::qWaitForWindowExposed(box.get());
             return box.get();
         });
         QVERIFY2(FirstDifference(light, dark).isEmpty(),
