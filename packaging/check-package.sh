@@ -44,9 +44,11 @@ for program in quillmere quillmere-cli; do
   fi
   headers=$(readelf -W --file-header --program-headers --dynamic "$path")
   symbols=$(readelf -W --dyn-syms "$path")
-  grep -q 'Type:[[:space:]]*DYN' <<<"$headers" || fail "$program is no position-independent executable"
+  grep -q 'Type:[[:space:]]*DYN' <<<"$headers" ||
+    fail "$program is no position-independent executable"
   grep -q 'GNU_RELRO' <<<"$headers" || fail "$program has no RELRO segment"
-  grep -Eq 'FLAGS.*BIND_NOW|FLAGS_1.*NOW' <<<"$headers" || fail "$program is not linked with BIND_NOW"
+  grep -Eq 'FLAGS.*BIND_NOW|FLAGS_1.*NOW' <<<"$headers" ||
+    fail "$program is not linked with BIND_NOW"
   grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
   grep -Eq '__[a-z_]+_chk@' <<<"$symbols" || fail "$program calls no fortified function"
 done
@@ -75,7 +77,8 @@ metainfo_keywords() {
 for key in 'Name\[zh_CN\]' 'Comment\[zh_CN\]' 'StartupNotify'; do
   grep -q "^$key=" "$desktop_entry" || fail "the desktop entry lacks $key"
 done
-grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "the metainfo's licence is not MIT"
+grep -q '<project_license>MIT</project_license>' "$metainfo" ||
+  fail "the metainfo's licence is not MIT"
 grep -q '<screenshot' "$metainfo" || fail "the metainfo has no screenshot"
 grep -q '^License: Expat' "$unpacked/usr/share/doc/quillmere/copyright" ||
   fail "the copyright file does not grant the MIT (Expat) licence"

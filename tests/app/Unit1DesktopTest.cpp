@@ -105,7 +105,8 @@ private:
 private slots:
     void initTestCase() {
         QApplication::setApplicationName(u"Quillmere"_s);
-        QVERIFY2(LoadQtChineseTexts(*qApp), "Qt's Chinese texts (qt6-translations-l10n) are missing");
+        QVERIFY2(LoadQtChineseTexts(*qApp),
+                 "Qt's Chinese texts (qt6-translations-l10n) are missing");
     }
 
     void init() {
