@@ -1,7 +1,7 @@
 // The window on a real Wayland compositor (weston, headless; run by scripts/weston-run.sh): a
 // maximise request such as Qt's own title bar makes leaves the window at its fixed size and the
 // program alive, the stay-on-top box leaves the native window in place, and the built program
-// opens its window on Wayland when no X server is there.
+// opens its window through XWayland where that answers, on Wayland itself where no X server is.
 
 #include "Unit1.h"
 
@@ -69,6 +69,27 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(window->windowHandle(), before.data());
         QVERIFY(!(window->windowFlags() & Qt::WindowStaysOnTopHint));
+    }
+
+    // weston-run.sh --xwayland names XWayland's display in DISPLAY; the window must appear there,
+    // as xdotool, an X client, sees it.
+    void theProgramPrefersXWayland() {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) QSKIP("weston runs without XWayland");
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"QT_QPA_PLATFORM"_s);
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(QUILLMERE_PROGRAM), {});
+        QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+
+        QProcess search;
+        search.start(u"xdotool"_s, {u"search"_s, u"--sync"_s, u"--name"_s, u"^Quillmere 1"_s});
+        const bool found = search.waitForFinished(15000) && search.exitCode() == 0 &&
+                           !search.readAllStandardOutput().trimmed().isEmpty();
+        search.kill();
+        program.kill();
+        program.waitForFinished();
+        QVERIFY2(found, "no window of the program appeared on XWayland");
     }
 
     void theProgramOpensOnWaylandWithoutAnXServer() {
