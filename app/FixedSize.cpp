@@ -59,7 +59,18 @@ private:
         released_ = true;
         window_.setMinimumSize(0, 0);
         window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        // A compositor that honours the limits (GNOME's, KDE's) never maximises the window; it
+        // must not stay resizable then.
+        QTimer::singleShot(RefusalWait, this, [this] {
+            if (!released_ || window_.size() != size_) return;
+            released_ = false;
+            window_.windowHandle()->setWindowStates(Qt::WindowNoState);
+            window_.setFixedSize(size_);
+        });
     }
+
+    // How long a compositor may take to answer a maximise request before it counts as refused.
+    static constexpr int RefusalWait = 1000;  // milliseconds
 
     QWidget& window_;
     const QSize size_;

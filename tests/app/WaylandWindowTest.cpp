@@ -58,6 +58,17 @@ private slots:
         QVERIFY(window->isVisible());
     }
 
+    // As when a compositor that honours the size limits ignores the title bar's request: Qt
+    // reports the window maximised, but no maximised size ever comes.
+    void aMaximiseThatNeverComesLeavesTheWindowFixed() {
+        const QSize fixed = window->size();
+        emit window->windowHandle()->windowStateChanged(Qt::WindowMaximized);
+        QCOMPARE(window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        QTRY_COMPARE_WITH_TIMEOUT(window->maximumSize(), fixed, 5000);
+        QCOMPARE(window->minimumSize(), fixed);
+        QCOMPARE(window->size(), fixed);
+    }
+
     void stayOnTopKeepsTheNativeWindow() {
         const QPointer<QWindow> before = window->windowHandle();
         window->CheckBox1->setChecked(true);
