@@ -143,9 +143,12 @@ else
   fail "the deciphered text is '$(cat "$work/plain" 2>/dev/null)'"
 fi
 
-# 3. Stay on top changes the window's state in place: the same window, _NET_WM_STATE_ABOVE set
-#    and cleared, the window still active and the check box still focused (Space unticks it).
+# 3. Stay on top changes the window's state in place: the same window at the same place,
+#    _NET_WM_STATE_ABOVE set and cleared, the window still active and the check box still focused
+#    (Space unticks it).
 net_wm_state() { xprop -id "$window" _NET_WM_STATE 2>/dev/null; }
+place() { xdotool getwindowgeometry "$window" | awk '/Position:/ { print $2 }'; }
+place_before=$(place)
 # Waits until the window's _NET_WM_STATE does (yes) or does not (no) hold _NET_WM_STATE_ABOVE.
 wait_above() {
   for _ in $(seq 50); do
@@ -165,6 +168,11 @@ if [[ $(xdotool search --onlyvisible --name "$title") == "$window" ]]; then
   pass "the window keeps its id: it was not re-created"
 else
   fail "the window was re-created: $(xdotool search --onlyvisible --name "$title" | tr '\n' ' ')"
+fi
+if [[ $(place) == "$place_before" ]]; then
+  pass "the window stays where it was ($place_before)"
+else
+  fail "the window moved from $place_before to $(place)"
 fi
 if [[ $(xdotool getactivewindow) == "$window" ]]; then
   pass "the window stays active"
