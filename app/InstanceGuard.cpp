@@ -46,12 +46,32 @@ int OpenRuntimeDirectory() {
     return OpenPrivateDirectory();
 }
 
+std::string& LastDirectory() {
+    static std::string directory;
+    return directory;
+}
+
+// The path of an open directory, as the kernel resolved it when it was opened.
+std::string PathOf(int directory) {
+    const std::string link = "/proc/self/fd/" + std::to_string(directory);
+    char path[4096];
+    const ssize_t length = readlink(link.c_str(), path, sizeof path);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path) return {};
+    return std::string(path, static_cast<std::size_t>(length));
+}
+
 }  // namespace
+
+std::string Directory() {
+    return LastDirectory();
+}
 
 bool Acquire(const char* name) {
     if (!IsOneFileName(name)) return false;
+    LastDirectory().clear();
     const int directory = OpenRuntimeDirectory();
     if (directory < 0) return false;
+    LastDirectory() = PathOf(directory);
 
     // O_NONBLOCK keeps a FIFO or device in the guard's place from holding up the open; such a
     // thing is refused below anyway.

@@ -7,6 +7,8 @@
 // or /tmp, with mode 0700, and trusts it only while it is a real directory, not a symbolic link,
 // owned by this user, with no access for group or others.
 
+#include <string>
+
 namespace InstanceGuard {
 
 // Takes the guard `name` for the rest of the process; `name` must be one file name (no '/', not
@@ -16,5 +18,10 @@ namespace InstanceGuard {
 // frees it when the process ends, and two copies starting at once cannot both win. A second call
 // in the same process opens a new description and so is refused like another copy.
 bool Acquire(const char* name);
+
+// The directory in which the last Acquire put, or found, the guard file, as an absolute path with
+// no symbolic link in it; empty when Acquire found no usable directory. The running copy's other
+// per-session files lie beside the guard.
+std::string Directory();
 
 }  // namespace InstanceGuard

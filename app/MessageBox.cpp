@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 #include <utility>
 
@@ -10,6 +11,23 @@ namespace {
 
 SeamRecorder installedRecorder;
 
+// A message box centred on its screen rather than over its owner. It takes its final size as it is
+// shown, so it is placed then, before its native window appears.
+class CentredBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        const QScreen* screen =
+            parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->geometry().center());
+        move(frame.topLeft());
+    }
+};
+
 }  // namespace
 
 void Show(QWidget* owner, const QString& text) {
@@ -17,8 +35,8 @@ void Show(QWidget* owner, const QString& text) {
         installedRecorder(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
-                    owner);
+    CentredBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
+                   owner);
     box.exec();
 }
 

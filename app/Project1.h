@@ -2,6 +2,14 @@
 // Quillmere's start-up: one running copy per user session, the application's title and icon, the
 // main window, and the event loop until that window is closed.
 
-// Runs the program and returns its exit code, 0 on every path: a second copy, or one that cannot
-// take the instance guard, ends at once without showing anything.
+class QCoreApplication;
+
+// Runs the program and returns its exit code. A second copy, or one that cannot take the instance
+// guard, asks the running copy to raise its window and ends at once with 0, showing nothing. With
+// no display to open the window on, it prints one line on standard error and returns 1.
 int RunProject1(int argc, char** argv);
+
+// Installs Qt's own texts (message box buttons, the text fields' context menus) in Simplified
+// Chinese, whatever the user's locale, as every other text of the window is Chinese. False, and
+// nothing changes, when Qt's translations are not installed.
+bool LoadQtChineseTexts(QCoreApplication& application);

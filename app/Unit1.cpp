@@ -2,6 +2,7 @@
 
 #include "AreaText.h"
 #include "Clipboard.h"
+#include "FixedSize.h"
 #include "CodePage.h"
 #include "MessageBox.h"
 #include "Settings.h"
@@ -21,6 +22,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -189,8 +191,9 @@ TForm1::TForm1(QWidget* parent)
     setObjectName(u"Form1"_s);
     setWindowTitle(u"Quillmere"_s);
     setFont(WindowFont());
-    setFixedSize(ClientSize);
+    FixedSize::Keep(*this, ClientSize);
     BuildLayout();
+    DescribeForScreenReaders();
     // The skin comes in once the controls are made, as they are when the window is loaded; it is
     // the application's, so it draws the message boxes too.
     Skin::Apply(*qApp);
@@ -263,6 +266,39 @@ void TForm1::BuildLayout() {
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
     Image1->installEventFilter(this);
     Label9->installEventFilter(this);
+}
+
+void TForm1::DescribeForScreenReaders() {
+    // clang-format off
+    struct Spoken { QWidget* control; QString name; QString description; };
+    const Spoken spoken[] = {
+        {Image1,       u"Quillmere"_s, u"横幅图片，点击显示发布者信息并打开其网站"_s},
+        {Label9,       Label9->text(), u"点击显示发布者信息并打开其网站"_s},
+        {Edit_Pass,    u"密匙密码"_s,   u"加密和解密所用的密码，须与对方的相同"_s},
+        {Memo_A,       u"密文"_s,       u"加密后的十六进制文本，复制到聊天窗口，或粘贴对方发来的密文"_s},
+        {Memo_B,       u"明文"_s,       u"要加密的信息，或解密得到的信息"_s},
+        {Button2,      u"加密"_s,       u"把下方的明文加密成上方的密文"_s},
+        {Button1,      u"解密"_s,       u"把上方的密文解密成下方的明文"_s},
+        {Button8,      u"清空密文"_s,   u"清空上方的密文区"_s},
+        {Button6,      u"复制密文"_s,   u"把上方的密文全部复制到剪贴板"_s},
+        {Button5,      u"粘贴密文"_s,   u"用剪贴板的文字替换上方的密文"_s},
+        {Button9,      u"清空明文"_s,   u"清空下方的明文区"_s},
+        {Button7,      u"复制明文"_s,   u"把下方的明文全部复制到剪贴板"_s},
+        {Button10,     u"粘贴明文"_s,   u"用剪贴板的文字替换下方的明文"_s},
+        {Memo_TuiJian, u"推荐文字"_s,   QString()},
+        {Edit_Ver,     u"软件版本"_s,   QString()},
+        {Memo1,        u"更新说明"_s,   QString()},
+        {Button_About, u"关于"_s,       u"显示发布者信息并打开其网站"_s},
+        {Button4,      u"退出"_s,       u"关闭窗口，结束程序"_s},
+        {StatusPanel,  u"状态"_s,       QString()},
+        {CheckBox1,    u"窗口置顶"_s,   u"让窗口留在其他所有窗口之上"_s},
+        {Button3,      u"推荐"_s,       u"把邀请好友使用 Quillmere 的文字复制到剪贴板"_s},
+    };
+    // clang-format on
+    for (const Spoken& entry : spoken) {
+        entry.control->setAccessibleName(entry.name);
+        entry.control->setAccessibleDescription(entry.description);
+    }
 }
 
 void TForm1::FormCreate() {
@@ -352,12 +388,13 @@ void TForm1::Label9Click() {
 
 void TForm1::CheckBox1Click() {
     try {
-        const bool shown = isVisible();
-        const QPoint position = pos();
-        setWindowFlag(Qt::WindowStaysOnTopHint, CheckBox1->isChecked());
-        // A new window flag re-creates the native window, hidden: show it again where it was.
-        move(position);
-        if (shown) show();
+        // QWidget::setWindowFlags would destroy and re-create the native window, which loses its
+        // place, its activation and the focus frame. The widget's flags are kept in step here and
+        // the platform window changes its state in place (on X11, _NET_WM_STATE_ABOVE).
+        const Qt::WindowFlags flags =
+            windowFlags().setFlag(Qt::WindowStaysOnTopHint, CheckBox1->isChecked());
+        overrideWindowFlags(flags);
+        if (QWindow* window = windowHandle()) window->setFlags(flags);
     } catch (...) {
         // Dropped without a message, like a failure of Encrypt or Decrypt.
     }

@@ -99,6 +99,9 @@ private:
     using CipherOperation = std::string (*)(std::string_view text, std::string_view password);
 
     void BuildLayout();
+    // Names and descriptions for screen readers, where a caption is missing or not enough (the
+    // two columns of clear, copy and paste buttons read alike); no visible text changes.
+    void DescribeForScreenReaders();
     // Encrypt and Decrypt, which differ only in their areas and operation.
     void Crypt(const QPlainTextEdit& source, QPlainTextEdit& target, CipherOperation operation);
 };

@@ -32,3 +32,29 @@ endif()
 if(QUILLMERE_BUILD_FUZZ)
   target_compile_options(quillmere_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
+
+# The distribution's hardening flags, as dpkg-buildflags gives them to every Debian package:
+# stack protector, _FORTIFY_SOURCE, format checks, RELRO and BIND_NOW (the compiler builds PIE by
+# default). The build type keeps choosing optimisation and debugging information. Sanitizer builds
+# go without: the sanitizers replace the checked functions themselves.
+option(QUILLMERE_HARDENING "Build with the distribution's hardening flags (dpkg-buildflags)" ON)
+find_program(QUILLMERE_DPKG_BUILDFLAGS dpkg-buildflags)
+if(QUILLMERE_HARDENING AND QUILLMERE_DPKG_BUILDFLAGS AND NOT sanitizers)
+  foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+        ${QUILLMERE_DPKG_BUILDFLAGS} --get ${kind}
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+      OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    separate_arguments(flags UNIX_COMMAND "${flags}")
+    list(FILTER flags EXCLUDE REGEX "^-(O[0-9sgz]?|g[0-9]*)$")
+    # _FORTIFY_SOURCE works only on optimised code.
+    if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+      list(FILTER flags EXCLUDE REGEX "^-D_FORTIFY_SOURCE")
+    endif()
+    set(hardening_${kind} ${flags})
+  endforeach()
+  target_compile_options(quillmere_options INTERFACE ${hardening_CPPFLAGS} ${hardening_CXXFLAGS})
+  target_link_options(quillmere_options INTERFACE ${hardening_LDFLAGS})
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+endif()

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The real program on an X server of its own (Xvfb), driven as a user drives it: xdotool clicks
-# Encrypt and the copy button, xclip reads the desktop clipboard, a chat-style paste (the hex with a
-# line break) comes back in through the paste button, Decrypt restores the message, a second copy
-# ends silently, and Exit ends the program with code 0.
+# The real program on an X server of its own (Xvfb) under a window manager (openbox), driven as a
+# user drives it: xdotool clicks Encrypt and the copy button, xclip reads the desktop clipboard, a
+# chat-style paste (the hex with a line break) comes back in through the paste button, Decrypt
+# restores the message, the stay-on-top box changes the window's state in place, a second copy
+# brings the minimised window back to the front and ends silently, and Exit ends the program with
+# code 0.
 #
 # Usage: scripts/e2e-x11.sh PROGRAM LAYOUT_PROBE [CLI]
 #   PROGRAM       the built quillmere
@@ -18,7 +20,7 @@ probe=${2:?usage: e2e-x11.sh PROGRAM LAYOUT_PROBE [CLI]}
 cli=${3:-}
 : "${QUILLMERE_VERSION:?must hold the version of the program}"
 
-for tool in Xvfb xdotool xclip; do
+for tool in Xvfb openbox xdotool xclip xprop xwininfo; do
   if ! command -v "$tool" >/dev/null; then
     echo "e2e: $tool is not installed (scripts/packages.sh lists it); skipping"
     exit 77
@@ -40,6 +42,13 @@ fail() { echo "FAIL - $1"; failures=$((failures + 1)); }
 if ! start_xvfb "$work"; then
   echo "e2e: Xvfb did not start"; exit 1
 fi
+
+# The window manager keeps _NET_WM_STATE and the active window, as a desktop does.
+openbox --sm-disable >"$work/openbox.log" 2>&1 &  # ends with the X server
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
 
 QT_QPA_PLATFORM=offscreen "$probe" >"$work/layout"
 
@@ -121,18 +130,84 @@ else
   fail "the deciphered text is '$(cat "$work/plain" 2>/dev/null)'"
 fi
 
-# 3. A second copy ends at once with code 0 and shows nothing.
+# 3. Stay on top changes the window's state in place: the same window at the same place,
+#    _NET_WM_STATE_ABOVE set and cleared, the window still active and the check box still focused
+#    (Space unticks it).
+net_wm_state() { xprop -id "$window" _NET_WM_STATE 2>/dev/null; }
+place() { xdotool getwindowgeometry "$window" | awk '/Position:/ { print $2 }'; }
+place_before=$(place)
+# Waits until the window's _NET_WM_STATE does (yes) or does not (no) hold _NET_WM_STATE_ABOVE.
+wait_above() {
+  for _ in $(seq 50); do
+    if net_wm_state | grep -q _NET_WM_STATE_ABOVE; then [[ $1 == yes ]] && return 0
+    else [[ $1 == no ]] && return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+click CheckBox1
+if wait_above yes; then
+  pass "ticking 窗口置顶 sets _NET_WM_STATE_ABOVE"
+else
+  fail "ticking 窗口置顶 left _NET_WM_STATE as: $(net_wm_state)"
+fi
+if [[ $(xdotool search --onlyvisible --name "$title") == "$window" ]]; then
+  pass "the window keeps its id: it was not re-created"
+else
+  fail "the window was re-created: $(xdotool search --onlyvisible --name "$title" | tr '\n' ' ')"
+fi
+if [[ $(place) == "$place_before" ]]; then
+  pass "the window stays where it was ($place_before)"
+else
+  fail "the window moved from $place_before to $(place)"
+fi
+if [[ $(xdotool getactivewindow) == "$window" ]]; then
+  pass "the window stays active"
+else
+  fail "the active window is $(xdotool getactivewindow), not $window"
+fi
+xdotool key --window "$window" space
+if wait_above no; then
+  pass "Space on the focused check box unticks it and clears _NET_WM_STATE_ABOVE"
+else
+  fail "after Space, _NET_WM_STATE is: $(net_wm_state)"
+fi
+
+# 4. The taskbar's name is the application's, the caption carries the version.
+if xprop -id "$window" WM_CLASS | grep -q '"Quillmere"$'; then
+  pass "the window's class, which taskbars show, is \"Quillmere\""
+else
+  fail "the window's class is $(xprop -id "$window" WM_CLASS)"
+fi
+
+# 5. A second copy ends at once with code 0 and shows nothing of its own, but brings the running
+#    copy's window back from the taskbar, to the top, active.
+map_state() { xwininfo -id "$window" | awk '/Map State:/ { print $3 }'; }
+xdotool windowminimize "$window"
+for _ in $(seq 50); do [[ $(map_state) == IsUnMapped ]] && break; sleep 0.1; done
+[[ $(map_state) == IsUnMapped ]] || fail "the window manager did not minimise the window"
 if timeout 20 env QT_QPA_PLATFORM=xcb "$program" >"$work/second.log" 2>&1; then
-  if [[ ! -s $work/second.log ]] && (($(xdotool search --onlyvisible --name "$title" | wc -l) == 1)); then
-    pass "a second copy ends with code 0 and shows nothing"
+  if [[ ! -s $work/second.log ]] && (($(xdotool search --name "$title" | wc -l) == 1)); then
+    pass "a second copy ends with code 0 and shows nothing of its own"
   else
     fail "the second copy printed or showed something: $(cat "$work/second.log")"
   fi
 else
   fail "the second copy did not end with code 0"
 fi
+for _ in $(seq 50); do
+  [[ $(map_state) == IsViewable && $(xdotool getactivewindow) == "$window" ]] && break
+  sleep 0.1
+done
+top=$(xprop -root _NET_CLIENT_LIST_STACKING | awk '{ print $NF }')
+if [[ $(map_state) == IsViewable && $(xdotool getactivewindow) == "$window" &&
+      $((top)) == "$window" ]]; then
+  pass "the second start restored the minimised window, on top and active"
+else
+  fail "after the second start: map state $(map_state), active $(xdotool getactivewindow), top $top"
+fi
 
-# 4. Exit ends the program with code 0.
+# 6. Exit ends the program with code 0.
 click Button4
 if timeout 10 tail --pid="$program_pid" -f /dev/null; then
   status=0

@@ -1,7 +1,12 @@
 # The Debian packages each of the project's commands needs; sourced by run.sh, test.sh, bench.sh.
-BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev fonts-arphic-uming)
-TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev libssl-dev xvfb xauth xdotool xclip valgrind
+# qt6-translations-l10n gives Qt's own texts (OK button, context menus) in Chinese.
+BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev fonts-arphic-uming
+  qt6-translations-l10n)
+# openbox and x11-utils for the X11 end-to-end script, weston, xwayland and qt6-wayland for the
+# window on a Wayland compositor.
+TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev libssl-dev xvfb xauth xdotool xclip x11-utils
+  openbox weston xwayland qt6-wayland valgrind
   clang libclang-rt-14-dev clang-format
   libicu-dev icu-devtools
-  lintian dpkg-dev file desktop-file-utils appstream groff-base)
+  lintian dpkg-dev file desktop-file-utils appstream groff-base binutils)
 BENCH_PACKAGES=("${BUILD_PACKAGES[@]}" libbenchmark-dev libssl-dev time)

@@ -1,7 +1,8 @@
 // The desktop seams with and without their recorders. Without one, the message box is modal,
-// owned by the window, captioned with the application title, the text, one OK button and no icon
-// (the test reads the open box and presses OK, so it never waits for a person); the clipboard is
-// the offscreen platform's own, and the address goes to a URL handler the test installs.
+// owned by the window and centred on the screen, captioned with the application title, the text,
+// one OK button and no icon (the test reads the open box and presses OK, so it never waits for a
+// person); the clipboard is the offscreen platform's own, and the address goes to a URL handler
+// the test installs.
 
 #include "Clipboard.h"
 #include "MessageBox.h"
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -50,8 +52,10 @@ class DesktopSeamsTest : public QObject {
 private slots:
     void initTestCase() { QApplication::setApplicationName(u"Quillmere"_s); }
 
-    void showsAModalBoxWithOneOkButtonAndNoIcon() {
+    void showsAModalBoxWithOneOkButtonAndNoIconCentredOnTheScreen() {
+        // The owner lies in a corner, so a box centred over it would be far from the centre.
         QWidget owner;
+        owner.setGeometry(0, 0, 120, 90);
         owner.show();
         QVERIFY(QTest::qWaitForWindowExposed(&owner));
 
@@ -63,13 +67,14 @@ private slots:
             bool okButton = false;
             bool modal = false;
             QWidget* parent = nullptr;
+            QPoint centre;
         } seen;
         QTimer::singleShot(0, [&seen] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) return;
             seen = {true,           box->windowTitle(),    box->text(),
                     box->icon(),    box->buttons().size(), box->button(QMessageBox::Ok) != nullptr,
-                    box->isModal(), box->parentWidget()};
+                    box->isModal(), box->parentWidget(), box->frameGeometry().center()};
             box->button(QMessageBox::Ok)->click();
         });
 
@@ -83,6 +88,11 @@ private slots:
         QVERIFY(seen.okButton);
         QVERIFY(seen.modal);
         QCOMPARE(seen.parent, &owner);
+        const QPoint offCentre = seen.centre - owner.screen()->geometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("the box's centre is %1,%2 from the screen's")
+                                .arg(offCentre.x())
+                                .arg(offCentre.y())));
     }
 
     void recorderTakesTheMessageInsteadOfABox() {

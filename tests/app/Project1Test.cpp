@@ -2,9 +2,13 @@
 // directory, so that only the copies started here compete for the instance guard.
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -16,10 +20,17 @@ class Project1Test : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> runtimeDirectory;
 
-    void Start(QProcess& copy) {
+    // Starts the program on the offscreen platform, or with no display at all when `display` is
+    // false.
+    void Start(QProcess& copy, bool display = true) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"XDG_RUNTIME_DIR"_s, runtimeDirectory->path());
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        if (!display) {
+            for (const QString& name : {u"QT_QPA_PLATFORM"_s, u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s}) {
+                environment.remove(name);
+            }
+        }
         copy.setProcessEnvironment(environment);
         copy.start(QStringLiteral(QUILLMERE_PROGRAM), {});
         QVERIFY2(copy.waitForStarted(), qPrintable(copy.errorString()));
@@ -60,6 +71,35 @@ private slots:
         QCOMPARE(first.state(), QProcess::Running);
 
         Stop(first);
+    }
+
+    // The channel a second start uses to raise the running copy lies beside the guard's lock,
+    // and only its owner may connect to it.
+    void raiseChannelIsASocketOnlyItsUserCanReach() {
+        QProcess first;
+        Start(first);
+        WaitForGuard();
+        const QString socket = runtimeDirectory->filePath(u"title.raise"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 10000);
+        struct stat status {};
+        QCOMPARE(lstat(QFile::encodeName(socket).constData(), &status), 0);
+        QVERIFY(S_ISSOCK(status.st_mode));
+        QCOMPARE(status.st_mode & 07777, 0600u);
+        QCOMPARE(status.st_uid, geteuid());
+        Stop(first);
+    }
+
+    void withoutADisplayItSaysSoInOneLineAndEndsWithOne() {
+        QProcess copy;
+        Start(copy, false);
+        QVERIFY2(copy.waitForFinished(10000), "the copy without a display did not end");
+        QCOMPARE(copy.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(copy.exitCode(), 1);
+        QCOMPARE(copy.readAllStandardOutput(), QByteArray());
+        const QByteArray error = copy.readAllStandardError();
+        QVERIFY2(error.startsWith("quillmere: no display") && error.count('\n') == 1 &&
+                     error.endsWith('\n'),
+                 error.constData());
     }
 
     void aNewCopyRunsOnceTheFirstHasEnded() {
