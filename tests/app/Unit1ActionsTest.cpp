@@ -2,9 +2,11 @@
 // through real mouse clicks. Message boxes go to a recorder and the About address to a URL
 // handler, so nothing waits for a click; the clipboard is the application's own.
 
+#include "CodePage.h"
 #include "MessageBox.h"
 #include "Settings.h"
 #include "Unit1.h"
+#include "Unit_DESCrypt.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -155,10 +157,18 @@ private slots:
             << u"Button1"_s << u"580"_s << helloUnder580.left(8) + u" \t "_s + helloUnder580.mid(8) << QString() << u"hello, partner"_s << QStringList{};
         QTest::newRow("decrypt of hex wrapped over lines")
             << u"Button1"_s << u"580"_s << helloUnder580.left(16) + u"\n"_s + helloUnder580.mid(16) + u"\n"_s << QString() << u"hello, partner"_s << QStringList{};
-        QTest::newRow("decrypt of hex with a letter beyond F empties the plain area")
-            << u"Button1"_s << u"580"_s << helloUnder580.left(5) + u"G"_s + helloUnder580.mid(6) << u"old"_s << QString() << QStringList{};
-        QTest::newRow("decrypt of hex with a full-width blank empties the plain area")
-            << u"Button1"_s << u"580"_s << helloUnder580 + u"\u3000"_s << u"old"_s << QString() << QStringList{};
+        QTest::newRow("decrypt of hex with a vertical tab and a form feed")
+            << u"Button1"_s << u"580"_s << helloUnder580.left(8) + u"\v"_s + helloUnder580.mid(8) + u"\f"_s << QString() << u"hello, partner"_s << QStringList{};
+        QTest::newRow("decrypt of hex with a letter beyond F leaves the plain area as it was")
+            << u"Button1"_s << u"580"_s << helloUnder580.left(5) + u"G"_s + helloUnder580.mid(6) << u"typed message"_s << u"typed message"_s << QStringList{};
+        QTest::newRow("decrypt of hex with a full-width blank leaves the plain area as it was")
+            << u"Button1"_s << u"580"_s << helloUnder580 + u"\u3000"_s << u"typed message"_s << u"typed message"_s << QStringList{};
+        QTest::newRow("decrypt of text that is no hex at all leaves the plain area as it was")
+            << u"Button1"_s << u"580"_s << u"你好"_s << u"typed message"_s << u"typed message"_s << QStringList{};
+        QTest::newRow("decrypt under a wrong key still shows what it deciphers to")
+            << u"Button1"_s << u"other"_s << helloUnder580 << u"old"_s
+            << QString::fromStdString(CodePage::Decode(Unit_DESCrypt::DecryptHexToText(helloUnder580.toStdString(), "other")))
+            << QStringList{};
         // clang-format on
     }
 
@@ -281,8 +291,9 @@ private slots:
         // clang-format off
         QTest::newRow("cipher area")            << u"Button6"_s << u"Memo_A"_s << u"0123456789ABCDEF"_s << u"0123456789ABCDEF"_s << u"加密信息复制成功."_s;
         QTest::newRow("plain area, two lines")  << u"Button7"_s << u"Memo_B"_s << u"第一行\n第二行\n"_s  << u"第一行\n第二行\n"_s  << u"明文信息复制成功."_s;
-        QTest::newRow("empty cipher area keeps the clipboard") << u"Button6"_s << u"Memo_A"_s << QString() << u"earlier"_s << u"加密信息复制成功."_s;
-        QTest::newRow("empty plain area keeps the clipboard")  << u"Button7"_s << u"Memo_B"_s << QString() << u"earlier"_s << u"明文信息复制成功."_s;
+        // An empty area copies nothing and claims nothing: the status bar is cleared.
+        QTest::newRow("empty cipher area keeps the clipboard") << u"Button6"_s << u"Memo_A"_s << QString() << u"earlier"_s << QString();
+        QTest::newRow("empty plain area keeps the clipboard")  << u"Button7"_s << u"Memo_B"_s << QString() << u"earlier"_s << QString();
         // clang-format on
     }
 
@@ -293,6 +304,7 @@ private slots:
         QFETCH(QString, clipboardAfter);
         QFETCH(QString, status);
         QGuiApplication::clipboard()->setText(u"earlier"_s);
+        window->StatusPanel->setText(u"an earlier status"_s);
         Area(area)->setPlainText(text);
 
         Button(button)->click();
@@ -304,6 +316,7 @@ private slots:
     }
 
     void statusTextStaysUntilTheNextCopy() {
+        window->Memo_A->setPlainText(u"0123456789ABCDEF"_s);
         window->Button6Click();
         window->Button2Click();
         window->Button8Click();
