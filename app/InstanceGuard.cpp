@@ -104,7 +104,8 @@ Result Acquire(const char* name, const std::string& userRuntimeRoot) {
     const int guard = openat(directory, name,
                              O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     close(directory);
-    const std::string cannotLock = std::string("cannot lock the single-instance guard '") + name + "': ";
+    const std::string cannotLock =
+        std::string("cannot lock the single-instance guard '") + name + "': ";
     if (guard < 0) return {Outcome::NoPlace, cannotLock + std::strerror(errno)};
 
     struct stat status {};

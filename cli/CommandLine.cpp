@@ -136,7 +136,9 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
             if (options.*option.field) {
                 throw UsageError(std::string(option.longName) + " given twice");
             }
-            if (value->empty()) throw UsageError(std::string(option.longName) + " needs a file name");
+            if (value->empty()) {
+                throw UsageError(std::string(option.longName) + " needs a file name");
+            }
             options.*option.field = std::move(value);
             break;
         }
@@ -157,7 +159,9 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
     if (positionals.size() > 2) {
         throw UsageError("one INPUT at most; the key is never taken from the command line");
     }
-    if (positionals.size() == 2 && positionals[1] != "-") options.inputFile = std::string(positionals[1]);
+    if (positionals.size() == 2 && positionals[1] != "-") {
+        options.inputFile = std::string(positionals[1]);
+    }
     return options;
 }
 

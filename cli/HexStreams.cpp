@@ -85,7 +85,8 @@ void EncryptStream(int input, int output, std::string_view key, bool convertText
         atEnd = got < chunkSize;
         const std::string_view piece(chunk.data(), got);
         if (const void* zero = std::memchr(piece.data(), 0, got)) {
-            const auto at = offset + static_cast<std::uint64_t>(static_cast<const char*>(zero) - piece.data());
+            const auto at =
+                offset + static_cast<std::uint64_t>(static_cast<const char*>(zero) - piece.data());
             throw RunError("byte " + std::to_string(at) +
                            " of the message is a zero byte: the format carries text, not binary "
                            "files, and would end the message there");

@@ -26,8 +26,9 @@ OutputFile::OutputFile(const std::string& destination) : destination_(destinatio
         throw RunError("'" + destination + "' is not a regular file; write to standard output");
     }
     const std::size_t slash = destination.rfind('/');
-    const std::string directory = slash == std::string::npos ? "" : destination.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? destination : destination.substr(slash + 1);
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string directory = destination.substr(0, nameStart);
+    const std::string name = destination.substr(nameStart);
     temporary_ = directory + "." + name + ".XXXXXX";
     descriptor_ = mkostemp(temporary_.data(), O_CLOEXEC);
     if (descriptor_ < 0) throw RunError(Failure("create a temporary file for", destination));

@@ -77,7 +77,8 @@ bool WaitFor(int master, const std::string& prompt, std::string& screen) {
 std::string RestOfScreen(int master) {
     std::string screen;
     char buffer[256];
-    for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) screen.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;)
+        screen.append(buffer, static_cast<std::size_t>(got));
     return screen;
 }
 
@@ -123,13 +124,34 @@ TEST(CliPrompt, AsksTwiceToEncipherOnceToDecipherAndRefusesWhatDoesNotFit) {
         std::string out;
         std::string err;
     } cases[] = {
-        {"encrypt asks twice", "encrypt", "prompted", {{"Key: ", "580"}, {"Key again: ", "580"}}, 0, hex + "\n", ""},
+        {"encrypt asks twice",
+         "encrypt",
+         "prompted",
+         {{"Key: ", "580"}, {"Key again: ", "580"}},
+         0,
+         hex + "\n",
+         ""},
         {"decrypt asks once", "decrypt", hex, {{"Key: ", "580"}}, 0, "prompted", ""},
-        {"two different keys", "encrypt", "prompted", {{"Key: ", "580"}, {"Key again: ", "581"}}, 1, "",
+        {"two different keys",
+         "encrypt",
+         "prompted",
+         {{"Key: ", "580"}, {"Key again: ", "581"}},
+         1,
+         "",
          "quillmere-cli: the two keys typed differ\n"},
-        {"Enter alone", "decrypt", hex, {{"Key: ", ""}}, 1, "",
+        {"Enter alone",
+         "decrypt",
+         hex,
+         {{"Key: ", ""}},
+         1,
+         "",
          "quillmere-cli: the key from the terminal is empty once blanks are trimmed\n"},
-        {"blanks alone", "encrypt", "prompted", {{"Key: ", "  "}, {"Key again: ", "  "}}, 1, "",
+        {"blanks alone",
+         "encrypt",
+         "prompted",
+         {{"Key: ", "  "}, {"Key again: ", "  "}},
+         1,
+         "",
          "quillmere-cli: the key from the terminal is empty once blanks are trimmed\n"},
     };
     for (const auto& c : cases) {
@@ -175,7 +197,8 @@ TEST(CliPrompt, EchoStaysOffAcrossStopAndContinue) {
             dup2(fileno(message.get()), STDIN_FILENO);
             dup2(fileno(out.get()), STDOUT_FILENO);
             close(tty);
-            char* argv[] = {const_cast<char*>(QUILLMERE_CLI), const_cast<char*>("encrypt"), nullptr};
+            char* argv[] = {const_cast<char*>(QUILLMERE_CLI), const_cast<char*>("encrypt"),
+                            nullptr};
             char* envp[] = {nullptr};
             execve(QUILLMERE_CLI, argv, envp);
             _exit(21);
@@ -229,12 +252,14 @@ TEST(CliPrompt, EchoStaysOffAcrossStopAndContinue) {
     waitpid(shell, &status, 0);
     endShell.shell = -1;
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: never stopped, 11: failed, 12: echo off while stopped, "
-                                         "13: echo off at the end";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "10: never stopped, 11: failed, 12: echo off while stopped, "
+           "13: echo off at the end";
     terminal.CloseSlave();
     screen += RestOfScreen(terminal.master());
     EXPECT_EQ(screen.find("580"), std::string::npos) << "the key was echoed";
-    EXPECT_EQ(ContentOf(out.get()), Unit_DESCrypt::EncryptTextToHex("stopped and continued", "580") + "\n");
+    EXPECT_EQ(ContentOf(out.get()),
+              Unit_DESCrypt::EncryptTextToHex("stopped and continued", "580") + "\n");
 }
 
 // A signal that would write a core file ends the tool at the prompt without one, and the

@@ -24,7 +24,8 @@ namespace {
 class ScratchDirectory {
 public:
     ScratchDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillmere-cli-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quillmere-cli-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
     }
     ~ScratchDirectory() { std::filesystem::remove_all(path_); }
@@ -42,7 +43,8 @@ public:
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -77,55 +79,144 @@ TEST(CliRefusal, ExitStatusMessageAndTheOutputFileLeftAsItWas) {
         int exitStatus;
         std::string message;  // the start of what follows "quillmere-cli: "
     } cases[] = {
-        {"zero byte in text", {"encrypt"}, "ab\0cd"s, {KeyVariable(Key)}, 1,
+        {"zero byte in text",
+         {"encrypt"},
+         "ab\0cd"s,
+         {KeyVariable(Key)},
+         1,
          "byte 2 of the message is a zero byte: the format carries text, not binary files"},
-        {"zero byte with --raw", {"--raw", "encrypt"}, "\0"s, {KeyVariable(Key)}, 1,
+        {"zero byte with --raw",
+         {"--raw", "encrypt"},
+         "\0"s,
+         {KeyVariable(Key)},
+         1,
          "byte 0 of the message is a zero byte"},
-        {"zero byte after the first chunk", {"--raw", "encrypt"}, goodText + "\0"s, {KeyVariable(Key)}, 1,
+        {"zero byte after the first chunk",
+         {"--raw", "encrypt"},
+         goodText + "\0"s,
+         {KeyVariable(Key)},
+         1,
          "byte " + std::to_string(goodText.size()) + " of the message is a zero byte"},
-        {"Latin-1 message", {"encrypt"}, "caf\xE9", {KeyVariable(Key)}, 1,
+        {"Latin-1 message",
+         {"encrypt"},
+         "caf\xE9",
+         {KeyVariable(Key)},
+         1,
          "byte 3 of the message is not UTF-8; use --raw for a message already in code page 936"},
-        {"GBK message", {"encrypt"}, "ok \xD6\xD0\xCE\xC4", {KeyVariable(Key)}, 1, "byte 3 of the message is not UTF-8"},
-        {"Latin-1 key", {"encrypt"}, "hi", {KeyVariable("cl\xE9")}, 1,
-         "byte 2 of the key from QUILLMERE_KEY is not UTF-8; use --raw for a key already in code page 936"},
-        {"Latin-1 key file, offset before trimming", {"--key-file", latinKeyFile, "decrypt"}, HexOf("hi"), {}, 1,
+        {"GBK message",
+         {"encrypt"},
+         "ok \xD6\xD0\xCE\xC4",
+         {KeyVariable(Key)},
+         1,
+         "byte 3 of the message is not UTF-8"},
+        {"Latin-1 key",
+         {"encrypt"},
+         "hi",
+         {KeyVariable("cl\xE9")},
+         1,
+         "byte 2 of the key from QUILLMERE_KEY is not UTF-8; use --raw for a key already in code "
+         "page 936"},
+        {"Latin-1 key file, offset before trimming",
+         {"--key-file", latinKeyFile, "decrypt"},
+         HexOf("hi"),
+         {},
+         1,
          "byte 4 of the key from key file"},
-        {"empty key variable", {"encrypt"}, "hi", {KeyVariable("")}, 1,
+        {"empty key variable",
+         {"encrypt"},
+         "hi",
+         {KeyVariable("")},
+         1,
          "the key from QUILLMERE_KEY is empty once blanks are trimmed"},
-        {"blank key variable, --raw", {"--raw", "decrypt"}, HexOf("hi"), {KeyVariable(" \t")}, 1,
+        {"blank key variable, --raw",
+         {"--raw", "decrypt"},
+         HexOf("hi"),
+         {KeyVariable(" \t")},
+         1,
          "the key from QUILLMERE_KEY is empty"},
-        {"empty key file", {"--key-file", emptyKeyFile, "encrypt"}, "hi", {KeyVariable(Key)}, 1,
+        {"empty key file",
+         {"--key-file", emptyKeyFile, "encrypt"},
+         "hi",
+         {KeyVariable(Key)},
+         1,
          "the key from key file '" + emptyKeyFile + "' is empty"},
-        {"key file of blanks", {"--key-file", blankKeyFile, "encrypt"}, "hi", {}, 1, "the key from key file"},
+        {"key file of blanks",
+         {"--key-file", blankKeyFile, "encrypt"},
+         "hi",
+         {},
+         1,
+         "the key from key file"},
         {"wrong key", {"decrypt"}, HexOf("hello"), {KeyVariable("other")}, 1, WrongKey},
-        {"the last digit lost", {"decrypt"}, HexOf("hello, world").substr(0, 31), {KeyVariable(Key)}, 1,
+        {"the last digit lost",
+         {"decrypt"},
+         HexOf("hello, world").substr(0, 31),
+         {KeyVariable(Key)},
+         1,
          WrongKey + " (its digit count is no multiple of 16)"},
-        {"bytes after the end of the text", {"--raw", "decrypt"}, HexOf("ab\0cd"s), {KeyVariable(Key)}, 1,
+        {"bytes after the end of the text",
+         {"--raw", "decrypt"},
+         HexOf("ab\0cd"s),
+         {KeyVariable(Key)},
+         1,
          WrongKey + " (bytes follow the end of the text)"},
-        {"control byte after the first chunk", {"decrypt"}, lateGarbage, {KeyVariable(Key)}, 1,
+        {"control byte after the first chunk",
+         {"decrypt"},
+         lateGarbage,
+         {KeyVariable(Key)},
+         1,
          WrongKey + " (the deciphered bytes are no text in code page 936)"},
-        {"no cipher text", {"decrypt"}, "\n", {KeyVariable(Key)}, 1, "the input holds no cipher text"},
-        {"a byte that is no hex digit", {"decrypt"}, "0123 4567 89AB CDEF 0G", {KeyVariable(Key)}, 1,
+        {"no cipher text",
+         {"decrypt"},
+         "\n",
+         {KeyVariable(Key)},
+         1,
+         "the input holds no cipher text"},
+        {"a byte that is no hex digit",
+         {"decrypt"},
+         "0123 4567 89AB CDEF 0G",
+         {KeyVariable(Key)},
+         1,
          "byte 21 of the input (0x47 'G') is neither a hex digit nor white space"},
-        {"missing input file", {"encrypt", "/nonexistent/message"}, "", {KeyVariable(Key)}, 1,
+        {"missing input file",
+         {"encrypt", "/nonexistent/message"},
+         "",
+         {KeyVariable(Key)},
+         1,
          "cannot open '/nonexistent/message'"},
-        {"unknown option", {"--fast", "encrypt"}, "hi", {KeyVariable(Key)}, 2, "unknown option '--fast'"},
-        {"a key on the command line", {"-k580", "encrypt"}, "hi", {KeyVariable(Key)}, 2,
+        {"unknown option",
+         {"--fast", "encrypt"},
+         "hi",
+         {KeyVariable(Key)},
+         2,
+         "unknown option '--fast'"},
+        {"a key on the command line",
+         {"-k580", "encrypt"},
+         "hi",
+         {KeyVariable(Key)},
+         2,
          "the key is never taken from the command line"},
-        {"no key source and no terminal", {"encrypt"}, "hi", {}, 2, "no key: use --key-file FILE or set QUILLMERE_KEY"},
+        {"no key source and no terminal",
+         {"encrypt"},
+         "hi",
+         {},
+         2,
+         "no key: use --key-file FILE or set QUILLMERE_KEY"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         directory.Write("out", "what was there before\n");
         std::vector<std::string> arguments = c.arguments;
-        arguments.insert(arguments.begin(), {"-o", directory.Write("out", "what was there before\n")});
+        arguments.insert(arguments.begin(),
+                         {"-o", directory.Write("out", "what was there before\n")});
         const CliRun run = RunCli(arguments, c.input, c.environment);
         EXPECT_EQ(run.exitStatus, c.exitStatus);
         EXPECT_EQ(run.err.find("quillmere-cli: " + c.message), 0U) << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), c.exitStatus == 2 ? 2 : 1) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), c.exitStatus == 2 ? 2 : 1)
+            << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(directory.Read("out"), "what was there before\n");
-        EXPECT_EQ(directory.Names(), (std::vector<std::string>{"blank-key", "empty-key", "latin-key", "out"}))
+        EXPECT_EQ(directory.Names(),
+                  (std::vector<std::string>{"blank-key", "empty-key", "latin-key", "out"}))
             << "a temporary file was left behind";
     }
 }
@@ -146,7 +237,8 @@ TEST(CliRefusal, OutputFileIsReplacedOnlyBySuccess) {
 
     const std::string fresh = (std::filesystem::path(out).parent_path() / "fresh").string();
     const mode_t mask = umask(022);
-    const CliRun created = RunCli({"-o", fresh, "decrypt", "-"}, HexOf("hello"), {KeyVariable(Key)});
+    const CliRun created =
+        RunCli({"-o", fresh, "decrypt", "-"}, HexOf("hello"), {KeyVariable(Key)});
     umask(mask);
     EXPECT_EQ(created.exitStatus, 0) << created.err;
     EXPECT_EQ(directory.Read("fresh"), "hello");

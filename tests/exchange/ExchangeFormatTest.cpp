@@ -97,8 +97,16 @@ TEST(ExchangeFormat, TrimDropsOnlyBytesUpTo32AtBothEnds) {
         {"blanks and line breaks only", " \t\r\n \r\n", ""},
         {"inner blanks stay", " a b\r\nc ", "a b\r\nc"},
         {"every control byte and NUL", "\0\x01\x1F abc\x20\x0B"s, "abc"},
-        {"DEL is no blank", "\x7F" "abc\x7F", "\x7F" "abc\x7F"},
-        {"GBK ideographic space is a character", "\xA1\xA1" "abc\xA1\xA1", "\xA1\xA1" "abc\xA1\xA1"},
+        {"DEL is no blank",
+         "\x7F"
+         "abc\x7F",
+         "\x7F"
+         "abc\x7F"},
+        {"GBK ideographic space is a character",
+         "\xA1\xA1"
+         "abc\xA1\xA1",
+         "\xA1\xA1"
+         "abc\xA1\xA1"},
         {"double-byte character at the end is kept whole", "\xC7\xEB\r\n", "\xC7\xEB"},
     };
     for (const auto& c : cases) {
@@ -124,8 +132,10 @@ TEST(ExchangeFormat, PastedHexSkipsWhiteSpaceAndRefusesAnythingElse) {
         {"trailing line break", hex + "\r\n", message},
         {"leading tab", "\t" + hex, message},
         {"vertical tab and form feed", hex.substr(0, 5) + "\v" + hex.substr(5) + "\f", message},
-        {"wrapped every 16 digits", hex.substr(0, 16) + "\n" + hex.substr(16, 16) + "\r\n" + hex.substr(32), message},
-        {"groups of four", hex.substr(0, 4) + " " + hex.substr(4, 4) + "  " + hex.substr(8), message},
+        {"wrapped every 16 digits",
+         hex.substr(0, 16) + "\n" + hex.substr(16, 16) + "\r\n" + hex.substr(32), message},
+        {"groups of four", hex.substr(0, 4) + " " + hex.substr(4, 4) + "  " + hex.substr(8),
+         message},
         {"odd digit count", "AB C", Unit_DESCrypt::DecryptHexToText("ABC", password)},
         {"a letter beyond F", hex.substr(0, 10) + "G" + hex.substr(11), std::nullopt},
         {"a comma", hex + ",", std::nullopt},
@@ -137,7 +147,8 @@ TEST(ExchangeFormat, PastedHexSkipsWhiteSpaceAndRefusesAnythingElse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<std::string> text = ExchangeFormat::DecryptPastedHex(c.pasted, password);
+        const std::optional<std::string> text =
+            ExchangeFormat::DecryptPastedHex(c.pasted, password);
         ASSERT_EQ(text.has_value(), c.expected.has_value());
         if (text) {
             EXPECT_EQ(Hex(*text), Hex(*c.expected));
@@ -145,7 +156,8 @@ TEST(ExchangeFormat, PastedHexSkipsWhiteSpaceAndRefusesAnythingElse) {
     }
     for (int byte = 0; byte < 256; ++byte) {
         const char c = static_cast<char>(byte);
-        const bool space = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+        const bool space =
+            c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
         EXPECT_EQ(ExchangeFormat::IsWhiteSpace(c), space) << "byte " << byte;
     }
 }
@@ -180,7 +192,9 @@ TEST(ExchangeFormat, StreamsEqualTheWholeTextFunctionsInPiecesOfAnySize) {
 
 TEST(ExchangeFormat, DecryptorTellsWhatTheCipherTextLookedLike) {
     const std::string key = "580";
-    const auto cipherOf = [&](std::string_view plain) { return Unit_DESCrypt::EncryptTextToHex(plain, key); };
+    const auto cipherOf = [&](std::string_view plain) {
+        return Unit_DESCrypt::EncryptTextToHex(plain, key);
+    };
     const std::string whole = cipherOf("a message of three blocks, no more");
     const struct {
         const char* name;
@@ -194,7 +208,8 @@ TEST(ExchangeFormat, DecryptorTellsWhatTheCipherTextLookedLike) {
         {"one digit added", whole + "0", Verdict::NotWholeBlocks},
         {"a block lost", whole.substr(16), Verdict::Whole},
         {"a zero byte, then more text", cipherOf("ab\0cd"s), Verdict::DataAfterEnd},
-        {"a block of zero bytes, then a block of text", cipherOf(std::string(8, '\0') + "text"), Verdict::DataAfterEnd},
+        {"a block of zero bytes, then a block of text", cipherOf(std::string(8, '\0') + "text"),
+         Verdict::DataAfterEnd},
         {"zero bytes only", cipherOf(std::string(16, '\0')), Verdict::Whole},
     };
     for (const auto& c : cases) {
@@ -254,8 +269,10 @@ TEST(ExchangeFormat, TextCheckTakesCodePageTextAndNothingElse) {
         {"a four-byte code cut short", "\x81\x30\x81", false},
     };
     for (const auto& c : cases) {
-        for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{64}}) {
-            SCOPED_TRACE(std::string(c.name) + " " + Hex(c.bytes) + ", piece size " + std::to_string(pieceSize));
+        for (const std::size_t pieceSize :
+             {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{64}}) {
+            SCOPED_TRACE(std::string(c.name) + " " + Hex(c.bytes) + ", piece size " +
+                         std::to_string(pieceSize));
             EXPECT_EQ(CheckInPieces(c.bytes, pieceSize), c.text);
         }
     }

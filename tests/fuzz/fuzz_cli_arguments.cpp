@@ -47,8 +47,8 @@ class MemoryFile {
 public:
     explicit MemoryFile(std::string_view content) : descriptor_(memfd_create("key", 0)) {
         if (descriptor_ < 0) std::abort();
-        if (!content.empty() &&
-            write(descriptor_, content.data(), content.size()) != static_cast<ssize_t>(content.size()))
+        if (!content.empty() && write(descriptor_, content.data(), content.size()) !=
+                                    static_cast<ssize_t>(content.size()))
             std::abort();
     }
     ~MemoryFile() { close(descriptor_); }
@@ -99,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const std::string folded = Cli::ObtainKey(options);
         const std::string_view trimmed = ExchangeFormat::Trim(key);
-        if (folded != (options.raw ? std::string(trimmed) : CodePage::Encode(trimmed))) std::abort();
+        if (folded != (options.raw ? std::string(trimmed) : CodePage::Encode(trimmed)))
+            std::abort();
     } catch (const std::exception& error) {
         MustNotLeak(error.what());
     }

@@ -48,7 +48,8 @@ std::optional<std::string> ReadDigits(std::string_view hex) {
 std::string OpenSslDecipher(std::string bytes, std::string_view password) {
     DES_cblock key{};
     for (std::size_t k = 1; k <= password.size(); ++k) {
-        key[k % 8] = static_cast<unsigned char>(key[k % 8] + static_cast<unsigned char>(password[k - 1]));
+        key[k % 8] =
+            static_cast<unsigned char>(key[k % 8] + static_cast<unsigned char>(password[k - 1]));
     }
     DES_key_schedule schedule;
     DES_set_key_unchecked(&key, &schedule);
