@@ -48,13 +48,17 @@ run_ctest asan
 
 if command -v clang++ >/dev/null; then
   echo "== Fuzzing, ${fuzz_seconds} s a target"
-  build_preset fuzz --target fuzz_decrypt fuzz_codec fuzz_cli_stream
+  build_preset fuzz --target fuzz_decrypt fuzz_codec fuzz_cli_stream fuzz_cli_arguments
   mkdir -p build-fuzz/crashes
-  for target in decrypt codec cli_stream; do
+  for target in decrypt codec cli_stream cli_arguments; do
     corpus=build-fuzz/corpus-$target
     cp -r "tests/fuzz/corpus/${target#cli_}" "$corpus"
+    # Cipher texts long enough for several batches of the widest engine form (512 blocks).
+    max_len=4096
+    [[ $target == decrypt ]] && max_len=40000
     # A crash leaves its reproducer in build-fuzz/crashes and fails the run.
     build-fuzz/tests/fuzz/fuzz_$target -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+      -max_len=$max_len \
       -artifact_prefix=build-fuzz/crashes/$target- "$corpus" 2>&1 |
       grep -E 'stat::number_of_executed_units|stat::average_exec_per_sec|ERROR|SUMMARY|Test unit written' |
       sed "s/^/fuzz_$target: /"

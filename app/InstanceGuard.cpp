@@ -1,13 +1,13 @@
 #include "InstanceGuard.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace InstanceGuard {
 namespace {
@@ -21,29 +21,64 @@ bool IsOneFileName(const char* name) {
            std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
 }
 
-// The fallback directory is opened without following a symbolic link and then checked through the
+// Every directory is opened without following a symbolic link and then checked through the
 // open descriptor, so nothing can swap it between the check and the use.
-int OpenPrivateDirectory() {
-    const char* base = std::getenv("TMPDIR");
-    std::string path = IsAbsolutePath(base) ? base : "/tmp";
-    path += "/quillmere-" + std::to_string(geteuid());
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return -1;
-
-    const int directory = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+// `forbidden` is the mode bits no one but the owner may have.
+int OpenOwnDirectory(int parent, const std::string& path, mode_t forbidden) {
+    const int directory =
+        openat(parent, path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (directory < 0) return -1;
     struct stat status {};
-    if (fstat(directory, &status) != 0 || !S_ISDIR(status.st_mode) ||
-        status.st_uid != geteuid() || (status.st_mode & 0077) != 0) {
+    if (fstat(directory, &status) != 0 || status.st_uid != geteuid() ||
+        (status.st_mode & forbidden) != 0) {
         close(directory);
         return -1;
     }
     return directory;
 }
 
-int OpenRuntimeDirectory() {
+int OpenPrivateDirectory(const std::string& path) {
+    return OpenOwnDirectory(AT_FDCWD, path, 0077);
+}
+
+std::string HomeDirectory() {
+    const char* home = std::getenv("HOME");
+    if (IsAbsolutePath(home)) return home;
+    const passwd* user = getpwuid(geteuid());
+    return user != nullptr && IsAbsolutePath(user->pw_dir) ? user->pw_dir : "";
+}
+
+// "quillmere" under the user's cache directory, both made when missing.
+int OpenCacheDirectory(std::string& tried) {
+    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+    std::string cache;
+    if (IsAbsolutePath(cacheHome)) {
+        cache = cacheHome;
+    } else if (const std::string home = HomeDirectory(); !home.empty()) {
+        cache = home + "/.cache";
+    } else {
+        tried = "no home directory";
+        return -1;
+    }
+    tried = cache + "/quillmere";
+    mkdir(cache.c_str(), 0700);
+    const int parent = OpenOwnDirectory(AT_FDCWD, cache, 0022);
+    if (parent < 0) return -1;
+    mkdirat(parent, "quillmere", 0700);
+    const int directory = OpenOwnDirectory(parent, "quillmere", 0077);
+    close(parent);
+    return directory;
+}
+
+int OpenGuardDirectory(const std::string& userRuntimeRoot, std::string& tried) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (IsAbsolutePath(runtime)) return open(runtime, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    return OpenPrivateDirectory();
+    if (IsAbsolutePath(runtime)) {
+        const int directory = OpenPrivateDirectory(runtime);
+        if (directory >= 0) return directory;
+    }
+    const int userRuntime = OpenPrivateDirectory(userRuntimeRoot + "/" + std::to_string(geteuid()));
+    if (userRuntime >= 0) return userRuntime;
+    return OpenCacheDirectory(tried);
 }
 
 std::string& LastDirectory() {
@@ -66,11 +101,22 @@ std::string Directory() {
     return LastDirectory();
 }
 
-bool Acquire(const char* name) {
-    if (!IsOneFileName(name)) return false;
+Result Acquire(const char* name) {
+    return Acquire(name, "/run/user");
+}
+
+Result Acquire(const char* name, const std::string& userRuntimeRoot) {
+    if (!IsOneFileName(name)) return {Outcome::NoPlace, "the guard's name is no file name"};
     LastDirectory().clear();
-    const int directory = OpenRuntimeDirectory();
-    if (directory < 0) return false;
+    std::string tried;
+    const int directory = OpenGuardDirectory(userRuntimeRoot, tried);
+    if (directory < 0) {
+        return {Outcome::NoPlace,
+                "no private directory for the single-instance lock: $XDG_RUNTIME_DIR and " +
+                    userRuntimeRoot + "/" + std::to_string(geteuid()) +
+                    " are unusable and so is " + tried +
+                    " (it must be a directory of this user's that no one else can write)"};
+    }
     LastDirectory() = PathOf(directory);
 
     // O_NONBLOCK keeps a FIFO or device in the guard's place from holding up the open; such a
@@ -78,19 +124,26 @@ bool Acquire(const char* name) {
     const int guard = openat(directory, name,
                              O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     close(directory);
-    if (guard < 0) return false;
+    const std::string cannotLock =
+        std::string("cannot lock the single-instance guard '") + name + "': ";
+    if (guard < 0) return {Outcome::NoPlace, cannotLock + std::strerror(errno)};
 
     struct stat status {};
+    if (fstat(guard, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(guard);
+        return {Outcome::NoPlace, cannotLock + "not a regular file"};
+    }
     struct flock wholeFile {};
     wholeFile.l_type = F_WRLCK;
     wholeFile.l_whence = SEEK_SET;
-    if (fstat(guard, &status) != 0 || !S_ISREG(status.st_mode) ||
-        fcntl(guard, F_OFD_SETLK, &wholeFile) != 0) {
+    if (fcntl(guard, F_OFD_SETLK, &wholeFile) != 0) {
+        const int error = errno;
         close(guard);
-        return false;
+        if (error == EAGAIN || error == EACCES) return {Outcome::AnotherCopyRuns, {}};
+        return {Outcome::NoPlace, cannotLock + std::strerror(error)};
     }
     // `guard` stays open on purpose: the lock lives exactly as long as this process.
-    return true;
+    return {Outcome::Acquired, {}};
 }
 
 }  // namespace InstanceGuard

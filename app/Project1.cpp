@@ -1,5 +1,6 @@
 #include "Project1.h"
 
+#include "CoreDumps.h"
 #include "DisplayChoice.h"
 #include "InstanceGuard.h"
 #include "RunningCopy.h"
@@ -41,14 +42,20 @@ bool LoadQtChineseTexts(QCoreApplication& application) {
 }
 
 int RunProject1(int argc, char** argv) {
+    // The window will hold a key and a plain text: no core file may keep them.
+    CoreDumps::Forbid();
     // The guard comes first, so that a second copy ends before it touches the display.
-    if (!InstanceGuard::Acquire(GuardName)) {
+    const InstanceGuard::Result guard = InstanceGuard::Acquire(GuardName);
+    if (guard.outcome == InstanceGuard::Outcome::NoPlace) {
+        std::fprintf(stderr, "quillmere: %s\n", guard.problem.c_str());
+    }
+    if (guard.outcome == InstanceGuard::Outcome::AnotherCopyRuns) {
         const std::string directory = InstanceGuard::Directory();
         if (!directory.empty()) {
             RunningCopy::AskToRaise(RunningCopy::SocketPath(directory, GuardName));
         }
-        return 0;
     }
+    if (guard.outcome != InstanceGuard::Outcome::Acquired) return 0;
 
     const std::string platforms = DisplayChoice::Choose(DisplayChoice::FromEnvironment());
     if (platforms.empty()) {

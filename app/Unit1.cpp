@@ -1,9 +1,9 @@
 #include "Unit1.h"
 
-#include "AreaText.h"
 #include "Clipboard.h"
 #include "FixedSize.h"
 #include "CodePage.h"
+#include "ExchangeFormat.h"
 #include "MessageBox.h"
 #include "Settings.h"
 #include "Skin.h"
@@ -78,6 +78,11 @@ std::string ToCodePage(const QString& text) {
 // A control's text for the code-page bytes the cipher gave.
 QString FromCodePage(std::string_view bytes) {
     return QString::fromStdString(CodePage::Decode(bytes));
+}
+
+// Encrypt's operation: every text has a cipher text.
+std::optional<std::string> EncryptArea(std::string_view text, std::string_view password) {
+    return Unit_DESCrypt::EncryptTextToHex(text, password);
 }
 
 // ---- Making controls --------------------------------------------------------------------------
@@ -313,13 +318,16 @@ void TForm1::Crypt(const QPlainTextEdit& source, QPlainTextEdit& target,
         return;
     }
     const std::string text = ToCodePage(source.toPlainText());
-    if (AreaText::Trim(text).empty()) return;
-    target.setPlainText(FromCodePage(operation(text, AreaText::Trim(key))));
+    if (ExchangeFormat::Trim(text).empty()) return;
+    // Malformed cipher text leaves the plain area as it was: a message typed there is not lost.
+    if (const auto result = operation(text, ExchangeFormat::Trim(key))) {
+        target.setPlainText(FromCodePage(*result));
+    }
 }
 
 void TForm1::Button1Click() {
     try {
-        Crypt(*Memo_A, *Memo_B, AreaText::DecryptPastedHex);
+        Crypt(*Memo_A, *Memo_B, ExchangeFormat::DecryptPastedHex);
     } catch (...) {
         // Dropped without a message; Memo_B keeps whatever it held.
     }
@@ -327,7 +335,7 @@ void TForm1::Button1Click() {
 
 void TForm1::Button2Click() {
     try {
-        Crypt(*Memo_B, *Memo_A, Unit_DESCrypt::EncryptTextToHex);
+        Crypt(*Memo_B, *Memo_A, EncryptArea);
     } catch (...) {
         // Dropped without a message; Memo_A keeps whatever it held.
     }
@@ -348,16 +356,22 @@ void TForm1::Button5Click() {
     Clipboard::PasteInto(*Memo_A);
 }
 
+void TForm1::CopyArea(QPlainTextEdit& area, const QString& status) {
+    area.selectAll();
+    if (area.document()->isEmpty()) {
+        StatusPanel->clear();
+        return;
+    }
+    Clipboard::CopySelection(area);
+    StatusPanel->setText(status);
+}
+
 void TForm1::Button6Click() {
-    Memo_A->selectAll();
-    Clipboard::CopySelection(*Memo_A);
-    StatusPanel->setText(u"加密信息复制成功."_s);
+    CopyArea(*Memo_A, u"加密信息复制成功."_s);
 }
 
 void TForm1::Button7Click() {
-    Memo_B->selectAll();
-    Clipboard::CopySelection(*Memo_B);
-    StatusPanel->setText(u"明文信息复制成功."_s);
+    CopyArea(*Memo_B, u"明文信息复制成功."_s);
 }
 
 void TForm1::Button8Click() {

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -72,9 +73,10 @@ public slots:
     void Button4Click();
     // Paste into Memo_A, replacing its whole text.
     void Button5Click();
-    // Copy the whole of Memo_A, then confirm in the status bar.
+    // Copy the whole of Memo_A, then confirm in the status bar; an empty area copies nothing and
+    // clears the status bar instead, so that no success is claimed.
     void Button6Click();
-    // Copy the whole of Memo_B, then confirm in the status bar.
+    // Copy the whole of Memo_B, as Button6Click does for Memo_A.
     void Button7Click();
     // Clear Memo_A.
     void Button8Click();
@@ -96,7 +98,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    using CipherOperation = std::string (*)(std::string_view text, std::string_view password);
+    // The target area's new text, or nothing when the source is no text the operation can read.
+    using CipherOperation = std::optional<std::string> (*)(std::string_view text,
+                                                           std::string_view password);
 
     void BuildLayout();
     // Names and descriptions for screen readers, where a caption is missing or not enough (the
@@ -104,6 +108,9 @@ private:
     void DescribeForScreenReaders();
     // Encrypt and Decrypt, which differ only in their areas and operation.
     void Crypt(const QPlainTextEdit& source, QPlainTextEdit& target, CipherOperation operation);
+    // Copy: the whole of area to the clipboard and status in the status bar, or, when the area is
+    // empty, the clipboard left alone and the status bar cleared.
+    void CopyArea(QPlainTextEdit& area, const QString& status);
 };
 
 // The one main window, set by start-up for the life of the event loop.

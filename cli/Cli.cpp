@@ -5,13 +5,43 @@
 #include "FileDescriptorIo.h"
 #include "HexStreams.h"
 #include "KeySource.h"
+#include "OutputFile.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <optional>
 
 namespace Cli {
+namespace {
+
+// The input named on the command line, or standard input; closed at the end of the run.
+class Input {
+public:
+    explicit Input(const std::optional<std::string>& path) {
+        if (!path) return;
+        descriptor_ = open(path->c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor_ < 0) {
+            throw RunError("cannot open '" + *path + "': " + std::strerror(errno));
+        }
+    }
+    ~Input() {
+        if (descriptor_ != STDIN_FILENO) close(descriptor_);
+    }
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    int descriptor() const { return descriptor_; }
+
+private:
+    int descriptor_ = STDIN_FILENO;
+};
+
+}  // namespace
 
 int Run(std::span<const std::string_view> arguments) {
     try {
@@ -20,12 +50,21 @@ int Run(std::span<const std::string_view> arguments) {
             WriteAll(STDOUT_FILENO, UsageText());
             return ExitSuccess;
         }
-        const std::string key = ObtainKey(options);
-        if (options.command == Command::Encrypt) {
-            EncryptStream(STDIN_FILENO, STDOUT_FILENO, key, !options.raw, DefaultChunkSize);
-        } else {
-            DecryptStream(STDIN_FILENO, STDOUT_FILENO, key, !options.raw, DefaultChunkSize);
+        if (options.command == Command::Version) {
+            WriteAll(STDOUT_FILENO, VersionText());
+            return ExitSuccess;
         }
+        const Input input(options.inputFile);
+        const std::string key = ObtainKey(options);
+        std::optional<OutputFile> outputFile;
+        if (options.outputFile) outputFile.emplace(*options.outputFile);
+        const int output = outputFile ? outputFile->descriptor() : STDOUT_FILENO;
+        if (options.command == Command::Encrypt) {
+            EncryptStream(input.descriptor(), output, key, !options.raw, DefaultChunkSize);
+        } else {
+            DecryptStream(input.descriptor(), output, key, !options.raw, DefaultChunkSize);
+        }
+        if (outputFile) outputFile->Commit();
         return ExitSuccess;
     } catch (const UsageError& error) {
         std::fprintf(stderr, "quillmere-cli: %s\nTry 'quillmere-cli --help'.\n", error.what());

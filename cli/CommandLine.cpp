@@ -2,85 +2,168 @@
 
 #include "Failures.h"
 
+#include <vector>
+
 namespace Cli {
 
 std::string_view UsageText() {
-    return R"(Usage: quillmere-cli [--raw] [--key-file FILE] encrypt
-       quillmere-cli [--raw] [--key-file FILE] decrypt
-       quillmere-cli --help
+    return R"(Usage: quillmere-cli [--raw] [--key-file FILE] [-o FILE] encrypt [INPUT]
+       quillmere-cli [--raw] [--key-file FILE] [-o FILE] decrypt [INPUT]
+       quillmere-cli --help | --version
 
-Enciphers a message as the Quillmere window does: DES in ECB mode under an 8-byte key
-folded from the key text, written as upper-case hex.
+Enciphers a text message as the Quillmere window does: DES in ECB mode under an 8-byte key
+folded from the key text, written as upper-case hex. The format carries text, not binary
+files: a message ends at its first zero byte, so encrypt refuses a message that holds one.
 
 Commands:
-  encrypt   Read the message from standard input; write its hex cipher text and one
-            line break to standard output.
-  decrypt   Read hex cipher text from standard input and write the message to standard
-            output, up to its first zero byte. Digits may be upper or lower case and their
-            count odd; space, tab, CR, LF, VT and FF are ignored wherever they stand. Any
-            other byte is an error that names its offset (the first input byte is 0); what
-            was written before it is then incomplete.
+  encrypt   Read the message from INPUT (standard input when INPUT is absent or -) and
+            write its hex cipher text and one line break.
+  decrypt   Read hex cipher text and write the message, up to its first zero byte.
+            Digits may be upper or lower case; space, tab, CR, LF, VT and FF are ignored
+            wherever they stand. Any other byte is an error that names its offset (the
+            first input byte is 0). A digit count that is no multiple of 16, bytes after
+            the end of the text, and (without --raw) deciphered bytes that form no text in
+            code page 936 or hold control bytes other than tab, CR and LF are reported as
+            "wrong key or damaged cipher text".
 
 Options:
-  --key-file FILE  Read the key from FILE (its whole content).
-  --raw            Take and give bytes as they are, the key's included: no conversion.
-  -h, --help       Show this text and exit.
+  --key-file FILE    Read the key from FILE (its whole content).
+  -o, --output FILE  Write to FILE instead of standard output. FILE is replaced only when
+                     the run succeeds; a failed run leaves it as it was.
+  --raw              Take and give bytes as they are, the key's included: no conversion.
+  -h, --help         Show this text and exit.
+  --version          Show the version and exit.
+  --                 End the options; a following argument is the command or INPUT.
 
 The key never comes from the command line. It is read from --key-file FILE, else from
 the environment variable QUILLMERE_KEY, else from a prompt on the terminal (/dev/tty),
-without echo. Bytes of value 32 or less are dropped from both ends of it, as the window
-trims its key field; an empty key is allowed and gives the all-zero DES key.
+without echo; encrypt asks for it twice. Bytes of value 32 or less are dropped from both
+ends of it, as the window trims its key field; a key that is empty then is refused.
 
-Without --raw, message and key are UTF-8 text (a byte-order mark at the start of the
+Without --raw, message and key must be UTF-8 text (a byte-order mark at the start of the
 message or key file is dropped) and are converted to code page 936 (GBK) as Windows
 writes it, line breaks as CR LF: a character that code page lacks becomes the look-alike
 Windows writes for it where Windows has one (the yen sign as the full-width yen sign,
 superscript two as 2), and takes its GB18030 code otherwise. So this tool and the window,
 on Linux or on Windows, give the same hex for the same message and key. decrypt converts
-back to UTF-8 with LF line breaks; bytes that form no character become U+FFFD.
+back to UTF-8 with LF line breaks. Use --raw for a message or key already in code page 936.
 
-Exit status: 0 on success; 1 when the run fails (a byte that is no hex digit, an
-unreadable key file, a read or write error); 2 on a usage error (an unknown argument,
-a missing command, no key source).
+Exit status: 0 on success; 1 when the run fails (input that is not UTF-8 or holds a zero
+byte, an empty key, a wrong key or damaged cipher text, a byte that is no hex digit, an
+unreadable file, a read or write error); 2 on a usage error (an unknown option, a missing
+command, no key source). On status 1 or 2 the --output file is left as it was; standard
+output may hold an incomplete result.
 )";
 }
+
+std::string_view VersionText() {
+    return "quillmere-cli " QUILLMERE_VERSION "\n";
+}
+
+namespace {
+
+constexpr std::string_view KeyRefusal =
+    "the key is never taken from the command line; use --key-file FILE or QUILLMERE_KEY";
+
+// Options that take a value, in the separate or the joined form.
+struct ValueOption {
+    std::string_view shortName;  // empty when there is none
+    std::string_view longName;
+    std::optional<std::string> Options::*field;
+};
+constexpr ValueOption ValueOptions[] = {
+    {"", "--key-file", &Options::keyFile},
+    {"-o", "--output", &Options::outputFile},
+};
+
+// Names that ask for a key on the command line: refused with a hint, never echoed.
+bool NamesAKey(std::string_view name) {
+    return name == "--key" || name == "--password" || name == "-k" || name == "-p";
+}
+
+// The name of an option as an error may show it: a long option up to its '=', a short one as
+// its first letter, so that a value joined to it never appears.
+std::string OptionName(std::string_view argument) {
+    if (argument.starts_with("--")) return std::string(argument.substr(0, argument.find('=')));
+    return std::string(argument.substr(0, 2));
+}
+
+}  // namespace
 
 Options ParseArguments(std::span<const std::string_view> arguments) {
     Options options;
     for (const std::string_view argument : arguments) {
+        if (argument == "--") break;
         if (argument == "-h" || argument == "--help") return options;
     }
-    // Arguments are not echoed whole in errors: a mistyped one may hold a key.
-    std::optional<Command> command;
+    std::vector<std::string_view> positionals;
+    bool version = false;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
+        if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
+            positionals.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const std::string name = OptionName(argument);
         if (argument == "--raw") {
             options.raw = true;
-        } else if (argument == "--key-file" || argument.starts_with("--key-file=")) {
-            if (options.keyFile) throw UsageError("--key-file given twice");
-            if (argument == "--key-file") {
-                if (++i == arguments.size()) throw UsageError("--key-file needs a file name");
-                options.keyFile = std::string(arguments[i]);
-            } else {
-                options.keyFile = std::string(argument.substr(std::string_view("--key-file=").size()));
-            }
-        } else if (const std::string_view name = argument.substr(0, argument.find('='));
-                   name == "--key" || name == "-k" || name == "--password") {
-            throw UsageError("the key is never taken from the command line; use --key-file FILE or QUILLMERE_KEY");
-        } else if (argument.starts_with("-")) {
-            throw UsageError("unknown option '" + std::string(name) + "'");
-        } else if (command) {
-            throw UsageError("one command only; the key is never taken from the command line");
-        } else if (argument == "encrypt") {
-            command = Command::Encrypt;
-        } else if (argument == "decrypt") {
-            command = Command::Decrypt;
-        } else {
-            throw UsageError("unknown command; expected encrypt or decrypt");
+            continue;
         }
+        if (argument == "--version") {
+            version = true;
+            continue;
+        }
+        if (NamesAKey(name)) throw UsageError(std::string(KeyRefusal));
+        bool known = false;
+        for (const ValueOption& option : ValueOptions) {
+            std::optional<std::string> value;
+            if (argument == option.longName || argument == option.shortName) {
+                if (++i == arguments.size()) {
+                    throw UsageError(std::string(option.longName) + " needs a file name");
+                }
+                value = std::string(arguments[i]);
+            } else if (name == option.longName && argument.size() > name.size()) {
+                value = std::string(argument.substr(name.size() + 1));
+            } else if (!option.shortName.empty() && name == option.shortName) {
+                value = std::string(argument.substr(2));
+            } else {
+                continue;
+            }
+            known = true;
+            if (options.*option.field) {
+                throw UsageError(std::string(option.longName) + " given twice");
+            }
+            if (value->empty()) {
+                throw UsageError(std::string(option.longName) + " needs a file name");
+            }
+            options.*option.field = std::move(value);
+            break;
+        }
+        if (!known) throw UsageError("unknown option '" + name + "'");
     }
-    if (!command) throw UsageError("no command; expected encrypt or decrypt");
-    options.command = *command;
+    if (version) {
+        options.command = Command::Version;
+        return options;
+    }
+    if (positionals.empty()) throw UsageError("no command; expected encrypt or decrypt");
+    if (positionals[0] == "encrypt") {
+        options.command = Command::Encrypt;
+    } else if (positionals[0] == "decrypt") {
+        options.command = Command::Decrypt;
+    } else {
+        throw UsageError("unknown command; expected encrypt or decrypt");
+    }
+    if (positionals.size() > 2) {
+        throw UsageError("one INPUT at most; the key is never taken from the command line");
+    }
+    if (positionals.size() == 2 && positionals[1] != "-") {
+        options.inputFile = std::string(positionals[1]);
+    }
     return options;
 }
 

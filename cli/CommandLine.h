@@ -8,21 +8,30 @@
 
 namespace Cli {
 
-enum class Command { Encrypt, Decrypt, Help };
+enum class Command { Encrypt, Decrypt, Help, Version };
 
 struct Options {
     Command command = Command::Help;  // what -h and --help ask for
     // Message and key are bytes as they are, not UTF-8 text passed through the code page.
     bool raw = false;
     std::optional<std::string> keyFile;
+    // Where the result goes; standard output when not given.
+    std::optional<std::string> outputFile;
+    // Where the input comes from; standard input when not given or "-".
+    std::optional<std::string> inputFile;
 };
 
-// Reads the arguments after the program name. Options may stand before or after the command;
-// -h or --help anywhere asks for the help text. Throws UsageError for anything else that does
-// not fit, a key given on the command line included.
+// Reads the arguments after the program name: options, the command and an optional INPUT, in
+// any order; "--" ends the options. -h or --help anywhere before "--" asks for the help text,
+// --version for the version. Option names must be spelled out whole. Throws UsageError for
+// anything else that does not fit; its message names an unknown option without any value joined
+// to it, and repeats no argument that could be a key.
 Options ParseArguments(std::span<const std::string_view> arguments);
 
 // The text --help prints.
 std::string_view UsageText();
+
+// The line --version prints.
+std::string_view VersionText();
 
 }  // namespace Cli

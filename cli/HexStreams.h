@@ -1,7 +1,9 @@
 #pragma once
-// Enciphering a message of any length into the hex exchange format, and back, in chunks of
-// bounded size: the output is byte for byte what the cipher core's EncryptTextToHex and
-// DecryptHexToText give for the whole input, while memory stays a few times the chunk size.
+// quillmere-cli's two directions over file descriptors, in chunks of bounded size, through the
+// exchange format's streams: the output is byte for byte what the cipher core's EncryptTextToHex
+// and DecryptHexToText give for the whole input, while memory stays a few times the chunk size.
+// Input the format cannot carry back, and cipher text that does not decipher to what a sender
+// could have enciphered, fail the run; what was written before the failure is then incomplete.
 
 #include <cstddef>
 #include <string_view>
@@ -10,18 +12,26 @@ namespace Cli {
 
 inline constexpr std::size_t DefaultChunkSize = std::size_t{1} << 20;
 
+// The message every check on a deciphered text reports.
+inline constexpr std::string_view WrongKeyMessage = "wrong key or damaged cipher text";
+
 // Reads the message from input to its end and writes EncryptTextToHex of it under key (the key
 // bytes to fold), then one LF, to output. With convertText the message is UTF-8 text and is
-// enciphered in code-page bytes (CodePage::Encode of the whole, a leading byte-order mark left
-// out). chunkSize (at least 1) is how
-// much input is read at a time. Throws RunError when reading or writing fails.
-void EncryptStream(int input, int output, std::string_view key, bool convertText, std::size_t chunkSize);
+// enciphered in code-page bytes (CodePage::Encode of the whole, a leading byte-order
+// mark left out). chunkSize (at least 1) is how
+// much input is read at a time. Throws RunError naming the offset of a zero byte, which would
+// end the message on decryption, or with convertText of the first byte that is not UTF-8, and
+// when reading or writing fails.
+void EncryptStream(int input, int output, std::string_view key, bool convertText,
+                   std::size_t chunkSize);
 
 // Reads hex cipher text from input to its end and writes DecryptHexToText of it under key, the
 // space, tab, CR, LF, VT and FF bytes left out, to output; with convertText decoded into UTF-8
 // text (CodePage::Decode of the whole). Throws RunError naming the offset of the first byte that
-// is neither a hex digit nor one of those (what earlier chunks gave is already written then), or
-// when reading or writing fails.
-void DecryptStream(int input, int output, std::string_view key, bool convertText, std::size_t chunkSize);
+// is neither a hex digit nor one of those; when there is no digit; when the digits make no whole
+// blocks, or a non-zero byte follows the first zero byte, or with convertText the deciphered
+// bytes are no code-page text (WrongKeyMessage and the cause); and when reading or writing fails.
+void DecryptStream(int input, int output, std::string_view key, bool convertText,
+                   std::size_t chunkSize);
 
 }  // namespace Cli

@@ -1,8 +1,10 @@
 #include "KeySource.h"
 
 #include "CodePage.h"
+#include "ExchangeFormat.h"
 #include "Failures.h"
 #include "FileDescriptorIo.h"
+#include "Utf8Check.h"
 
 #include <fcntl.h>
 #include <termios.h>
@@ -22,7 +24,9 @@ constexpr std::size_t MaxKeyFileSize = 1 << 20;
 
 std::string ReadKeyFile(const std::string& path) {
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) throw RunError("cannot open key file '" + path + "': " + std::strerror(errno));
+    if (descriptor < 0) {
+        throw RunError("cannot open key file '" + path + "': " + std::strerror(errno));
+    }
     std::string key(MaxKeyFileSize + 1, '\0');
     std::size_t size = 0;
     try {
@@ -37,38 +41,73 @@ std::string ReadKeyFile(const std::string& path) {
     return key;
 }
 
-// The terminal and its settings while echo is off, so that a signal can put them back.
+// ---- The terminal prompt ----------------------------------------------------------------------
+// While the prompt waits, echo is off. The terminal's own settings come back on every way out:
+// the normal return, a failure (the destructor), and the signals that end or stop the process.
+// Stopped (Ctrl-Z), the process hands the shell the terminal as it found it; continued (fg), it
+// turns echo off again before the user can type on.
+
 int promptTerminal = -1;
-termios promptSettings;
+termios ownSettings;    // the terminal's settings as they were found
+termios quietSettings;  // the same without echo
+
+constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP};
 
 extern "C" void RestoreTerminalAndRaise(int signalNumber) {
-    tcsetattr(promptTerminal, TCSAFLUSH, &promptSettings);
+    tcsetattr(promptTerminal, TCSAFLUSH, &ownSettings);
     std::signal(signalNumber, SIG_DFL);
     std::raise(signalNumber);
 }
 
-// One line typed on the controlling terminal without echo, or nothing when there is no terminal.
-std::optional<std::string> PromptOnTerminal() {
-    const int terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (terminal < 0) return std::nullopt;
+extern "C" void StopWithTerminalRestored(int signalNumber) {
+    const int savedErrno = errno;
+    tcsetattr(promptTerminal, TCSANOW, &ownSettings);
+    std::signal(signalNumber, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, signalNumber);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    std::raise(signalNumber);
+    // Here the process has been continued.
+    std::signal(signalNumber, StopWithTerminalRestored);
+    tcsetattr(promptTerminal, TCSANOW, &quietSettings);
+    errno = savedErrno;
+}
 
-    termios settings;
-    const bool canHideEcho = tcgetattr(terminal, &settings) == 0;
-    using Handler = void (*)(int);
-    constexpr int caughtSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP};
-    Handler previous[std::size(caughtSignals)] = {};
-    if (canHideEcho) {
+class QuietTerminal {
+public:
+    explicit QuietTerminal(int terminal) {
+        if (tcgetattr(terminal, &ownSettings) != 0) return;
+        quiet_ = true;
         promptTerminal = terminal;
-        promptSettings = settings;
-        for (std::size_t i = 0; i < std::size(caughtSignals); ++i)
-            previous[i] = std::signal(caughtSignals[i], RestoreTerminalAndRaise);
-        termios quiet = settings;
-        quiet.c_lflag = (quiet.c_lflag & ~tcflag_t{ECHO}) | ECHONL;
-        tcsetattr(terminal, TCSAFLUSH, &quiet);
+        quietSettings = ownSettings;
+        quietSettings.c_lflag = (quietSettings.c_lflag & ~tcflag_t{ECHO}) | ECHONL;
+        for (std::size_t i = 0; i < std::size(EndingSignals); ++i) {
+            previous_[i] = std::signal(EndingSignals[i], RestoreTerminalAndRaise);
+        }
+        previousStop_ = std::signal(SIGTSTP, StopWithTerminalRestored);
+        tcsetattr(terminal, TCSAFLUSH, &quietSettings);
     }
-    // Only now, with echo off, may the user start typing.
-    WriteAll(terminal, "Key: ");
+    ~QuietTerminal() {
+        if (!quiet_) return;
+        tcsetattr(promptTerminal, TCSAFLUSH, &ownSettings);
+        std::signal(SIGTSTP, previousStop_);
+        for (std::size_t i = 0; i < std::size(EndingSignals); ++i) {
+            std::signal(EndingSignals[i], previous_[i]);
+        }
+        promptTerminal = -1;
+    }
+    QuietTerminal(const QuietTerminal&) = delete;
+    QuietTerminal& operator=(const QuietTerminal&) = delete;
 
+private:
+    using Handler = void (*)(int);
+    bool quiet_ = false;
+    Handler previous_[std::size(EndingSignals)] = {};
+    Handler previousStop_ = SIG_DFL;
+};
+
+std::string ReadLine(int terminal) {
     std::string line;
     char byte;
     for (;;) {
@@ -77,40 +116,65 @@ std::optional<std::string> PromptOnTerminal() {
         if (got <= 0 || byte == '\n') break;
         line += byte;
     }
+    return line;
+}
 
-    if (canHideEcho) {
-        tcsetattr(terminal, TCSAFLUSH, &settings);
-        for (std::size_t i = 0; i < std::size(caughtSignals); ++i) std::signal(caughtSignals[i], previous[i]);
-        promptTerminal = -1;
+// The key typed on the controlling terminal without echo, or nothing when there is no terminal.
+// With confirm it is asked for twice, and two different answers are refused.
+std::optional<std::string> PromptOnTerminal(bool confirm) {
+    const int terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0) return std::nullopt;
+    std::string key;
+    try {
+        const QuietTerminal quiet(terminal);
+        // Only now, with echo off, may the user start typing.
+        WriteAll(terminal, "Key: ");
+        key = ReadLine(terminal);
+        if (confirm) {
+            WriteAll(terminal, "Key again: ");
+            if (ReadLine(terminal) != key) throw RunError("the two keys typed differ");
+        }
+    } catch (...) {
+        close(terminal);
+        throw;
     }
     close(terminal);
-    return line;
+    return key;
 }
 
 }  // namespace
 
-std::string_view TrimKey(std::string_view key) {
-    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-    while (!key.empty() && isBlank(key.front())) key.remove_prefix(1);
-    while (!key.empty() && isBlank(key.back())) key.remove_suffix(1);
-    return key;
-}
-
 std::string ObtainKey(const Options& options) {
     std::string key;
+    std::string source;
     if (options.keyFile) {
         key = ReadKeyFile(*options.keyFile);
         if (!options.raw) key = CodePage::WithoutByteOrderMark(key);
+        source = "key file '" + *options.keyFile + "'";
     } else if (const char* variable = std::getenv(KeyVariable)) {
         key = variable;
-    } else if (auto typed = PromptOnTerminal()) {
+        source = KeyVariable;
+    } else if (auto typed = PromptOnTerminal(options.command == Command::Encrypt)) {
         key = std::move(*typed);
+        source = "the terminal";
     } else {
         throw UsageError(std::string("no key: use --key-file FILE or set ") + KeyVariable +
                          " (there is no terminal to ask on)");
     }
-    const std::string_view trimmed = TrimKey(key);
-    return options.raw ? std::string(trimmed) : CodePage::Encode(trimmed);
+    const std::string_view trimmed = ExchangeFormat::Trim(key);
+    if (trimmed.empty()) {
+        throw RunError("the key from " + source + " is empty once blanks are trimmed");
+    }
+    if (options.raw) return std::string(trimmed);
+    Utf8Check utf8;
+    std::optional<std::uint64_t> fault = utf8.Feed(trimmed);
+    if (!fault) fault = utf8.Finish();
+    if (fault) {
+        const auto leading = static_cast<std::uint64_t>(trimmed.data() - key.data());
+        throw RunError("byte " + std::to_string(leading + *fault) + " of the key from " + source +
+                       " is not UTF-8; use --raw for a key already in code page 936");
+    }
+    return CodePage::Encode(trimmed);
 }
 
 }  // namespace Cli

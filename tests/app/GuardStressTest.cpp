@@ -244,9 +244,16 @@ double Seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
 
-// The two places a copy keeps its guard: the session's runtime directory, or, without one, the
-// private directory it makes under TMPDIR.
-enum class Place { RuntimeDirectory, PrivateDirectoryUnderTmpdir };
+// The two places a copy keeps its guard here: the session's runtime directory, or, without one
+// (and without a per-user runtime directory on this machine), the private directory it makes in
+// the user's cache directory.
+enum class Place { RuntimeDirectory, PrivateDirectoryInTheCache };
+
+// Whether this machine has a per-user runtime directory for this user, which a copy without
+// $XDG_RUNTIME_DIR would take before the cache.
+bool HasUserRuntimeDirectory() {
+    return fs::exists("/run/user/" + std::to_string(geteuid()));
+}
 
 class GuardStressTest : public ::testing::Test {
 protected:
@@ -256,7 +263,6 @@ protected:
         root_ = pattern;
         fs::create_directory(Runtime());
         fs::permissions(Runtime(), fs::perms::owner_all);
-        fs::create_directory(Temporary());
     }
     void TearDown() override {
         std::error_code ignored;
@@ -264,14 +270,12 @@ protected:
     }
 
     fs::path Runtime() const { return root_ / "run"; }
-    fs::path Temporary() const { return root_ / "tmp"; }
-    fs::path PrivateDirectory() const {
-        return Temporary() / ("quillmere-" + std::to_string(geteuid()));
-    }
+    fs::path Cache() const { return root_ / "cache"; }
+    fs::path PrivateDirectory() const { return Cache() / "quillmere"; }
 
     Environment EnvironmentFor(Place place) const {
         Environment environment;
-        environment.Set("QT_QPA_PLATFORM", "offscreen").Set("TMPDIR", Temporary().string());
+        environment.Set("QT_QPA_PLATFORM", "offscreen").Set("XDG_CACHE_HOME", Cache().string());
         if (place == Place::RuntimeDirectory) {
             environment.Set("XDG_RUNTIME_DIR", Runtime().string());
         } else {
@@ -295,10 +299,14 @@ TEST_F(GuardStressTest, OfTwentyCopiesStartedAtOnceOneRunsAndAKilledHolderFreesT
     } rows[] = {
         {"runtime directory", Place::RuntimeDirectory},
         // All twenty race to make the private directory as well.
-        {"private directory under TMPDIR, made by the copies", Place::PrivateDirectoryUnderTmpdir},
+        {"private directory in the cache, made by the copies", Place::PrivateDirectoryInTheCache},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        if (row.place == Place::PrivateDirectoryInTheCache && HasUserRuntimeDirectory()) {
+            std::printf("%s: skipped, this machine has a per-user runtime directory\n", row.name);
+            continue;
+        }
         Copies copies(copyCount, EnvironmentFor(row.place));
         copies.Start();
 
@@ -328,14 +336,14 @@ TEST_F(GuardStressTest, OfTwentyCopiesStartedAtOnceOneRunsAndAKilledHolderFreesT
     }
 }
 
-// What can stand in the fallback directory's place under TMPDIR before the program starts.
+// What can stand in the place of the fallback directory in the cache before the program starts.
 struct FallbackCase {
     const char* testName;
     const char* name;
     bool needsRoot;
     // Makes the thing at `place`; `elsewhere` is a path in the test's directory, not yet there.
     std::function<void(const fs::path& place, const fs::path& elsewhere)> make;
-    bool runs;  // false: the program refuses it and ends silently
+    bool runs;  // false: the program refuses it and ends with one line on standard error
 };
 
 void PrintTo(const FallbackCase& row, std::ostream* stream) {
@@ -346,18 +354,21 @@ class GuardFallbackTest : public GuardStressTest,
                           public ::testing::WithParamInterface<FallbackCase> {};
 
 // The program either runs, holding its guard in a directory of its own, or refuses the place and
-// ends silently; it never makes a guard file through a link or in a directory others can reach,
-// and leaves the thing it found as it was.
+// ends with exit status 0 and one line on standard error that says why; it never makes a guard
+// file through a link or in a directory others can reach, and leaves the thing it found as it was.
 TEST_P(GuardFallbackTest, ProgramRefusesAnUnsafeFallbackDirectoryAndNeverFollowsIt) {
     const FallbackCase& row = GetParam();
     if (row.needsRoot && geteuid() != 0) GTEST_SKIP() << "giving a directory away needs root";
+    if (HasUserRuntimeDirectory()) GTEST_SKIP() << "this machine has a per-user runtime directory";
+    fs::create_directory(Cache());
+    fs::permissions(Cache(), fs::perms::owner_all);
     const fs::path place = PrivateDirectory();
     const fs::path elsewhere = root_ / "elsewhere";
     row.make(place, elsewhere);
     struct stat before {};
     const bool existedBefore = lstat(place.c_str(), &before) == 0;
 
-    Copies copy(1, EnvironmentFor(Place::PrivateDirectoryUnderTmpdir));
+    Copies copy(1, EnvironmentFor(Place::PrivateDirectoryInTheCache));
     copy.Start();
 
     if (row.runs) {
@@ -366,7 +377,10 @@ TEST_P(GuardFallbackTest, ProgramRefusesAnUnsafeFallbackDirectoryAndNeverFollows
         ASSERT_EQ(copy.WaitForEndings(1), 1u) << "the program kept running";
         const Ending ending = copy.Endings().front();
         EXPECT_EQ(ending.status, 0);
-        EXPECT_EQ(ending.output, "");
+        EXPECT_TRUE(ending.output.starts_with("quillmere: no private directory for the "
+                                              "single-instance lock"))
+            << ending.output;
+        EXPECT_EQ(std::count(ending.output.begin(), ending.output.end(), '\n'), 1);
         EXPECT_FALSE(fs::exists(fs::symlink_status(place / GuardName)))
             << "a guard file was made in the unsafe place";
     }

@@ -1,7 +1,7 @@
 // The single-instance guard between real processes. Every Acquire runs in a forked child that
 // reports its outcome through a pipe and then holds what it got until it is released or killed, so
-// the test process itself never takes a guard. Each test works in a temporary runtime directory
-// and a temporary TMPDIR, never in the session's own.
+// the test process itself never takes a guard. Each test works in a temporary runtime directory,
+// per-user runtime root and cache directory, never in the session's own.
 
 #include "InstanceGuard.h"
 
@@ -31,6 +31,14 @@ namespace {
 
 constexpr char GuardName[] = "title";
 
+using InstanceGuard::Outcome;
+constexpr Outcome Won = Outcome::Acquired;
+constexpr Outcome Refused = Outcome::AnotherCopyRuns;
+constexpr Outcome NoPlace = Outcome::NoPlace;
+
+// The root of the per-user runtime directories (/run/user in a real session), set by the test.
+std::string userRuntimeRoot;
+
 void WriteByte(int descriptor, char byte) {
     while (write(descriptor, &byte, 1) < 0 && errno == EINTR) {
     }
@@ -52,9 +60,10 @@ char ReadByte(int descriptor) {
 class GuardHolder {
 public:
     explicit GuardHolder(std::string name, int startPipe = -1)
-        : GuardHolder([name] { return InstanceGuard::Acquire(name.c_str()); }, startPipe) {}
+        : GuardHolder([name] { return InstanceGuard::Acquire(name.c_str(), userRuntimeRoot).outcome; },
+                      startPipe) {}
 
-    explicit GuardHolder(const std::function<bool()>& attempt, int startPipe = -1) {
+    explicit GuardHolder(const std::function<Outcome()>& attempt, int startPipe = -1) {
         int report[2];
         int release[2];
         if (pipe(report) != 0 || pipe(release) != 0) throw std::runtime_error("pipe failed");
@@ -63,7 +72,7 @@ public:
         if (pid_ == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);  // no orphans if the test process dies
             if (startPipe >= 0 && ReadByte(startPipe) == '\0') _exit(2);
-            WriteByte(report[1], attempt() ? '1' : '0');
+            WriteByte(report[1], static_cast<char>('0' + static_cast<int>(attempt())));
             ReadByte(release[0]);
             _exit(0);
         }
@@ -81,10 +90,10 @@ public:
     }
 
     // What the child's Acquire returned; nullopt when the child ended without telling.
-    std::optional<bool> Acquired() {
+    std::optional<Outcome> Acquired() {
         if (!outcome_) {
             const char byte = ReadByte(report_);
-            if (byte == '1' || byte == '0') outcome_ = byte == '1';
+            if (byte >= '0' && byte <= '2') outcome_ = static_cast<Outcome>(byte - '0');
         }
         return outcome_;
     }
@@ -110,13 +119,13 @@ private:
     pid_t pid_ = 0;
     int report_ = -1;
     int release_ = -1;
-    std::optional<bool> outcome_;
+    std::optional<Outcome> outcome_;
 };
 
 // Acquire in a child that ends at once.
-std::optional<bool> AcquireOnce(const std::string& name = GuardName) {
+std::optional<Outcome> AcquireOnce(const std::string& name = GuardName) {
     GuardHolder holder(name);
-    const std::optional<bool> acquired = holder.Acquired();
+    const std::optional<Outcome> acquired = holder.Acquired();
     holder.Release();
     return acquired;
 }
@@ -147,36 +156,37 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
         runtime_ = root_ / "run";
-        temporary_ = root_ / "tmp";
+        cache_ = root_ / "cache";
         fs::create_directory(runtime_);
         fs::permissions(runtime_, fs::perms::owner_all);
-        fs::create_directory(temporary_);
+        fs::create_directory(root_ / "user-run");
+        userRuntimeRoot = (root_ / "user-run").string();
         setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
-        setenv("TMPDIR", temporary_.c_str(), 1);
+        setenv("XDG_CACHE_HOME", cache_.c_str(), 1);
     }
     void TearDown() override {
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }
 
+    // The per-user runtime directory, as the login manager would make it.
+    fs::path UserRuntimeDirectory() const { return root_ / "user-run" / std::to_string(geteuid()); }
     // Where the guard makes its own directory when there is no runtime directory.
-    fs::path PrivateDirectory() const {
-        return temporary_ / ("quillmere-" + std::to_string(geteuid()));
-    }
+    fs::path CacheDirectory() const { return cache_ / "quillmere"; }
 
     SavedVariable savedRuntime_{"XDG_RUNTIME_DIR"};
-    SavedVariable savedTemporary_{"TMPDIR"};
+    SavedVariable savedCache_{"XDG_CACHE_HOME"};
     fs::path root_;
     fs::path runtime_;
-    fs::path temporary_;
+    fs::path cache_;
 };
 
 TEST_F(InstanceGuardTest, SecondCopyIsRefusedWhileTheFirstHoldsTheGuard) {
     GuardHolder first(GuardName);
-    ASSERT_EQ(first.Acquired(), true);
-    EXPECT_EQ(AcquireOnce(), false);
-    EXPECT_EQ(AcquireOnce(), false) << "a refused copy must not disturb the holder";
-    EXPECT_EQ(first.Acquired(), true);
+    ASSERT_EQ(first.Acquired(), Won);
+    EXPECT_EQ(AcquireOnce(), Refused);
+    EXPECT_EQ(AcquireOnce(), Refused) << "a refused copy must not disturb the holder";
+    EXPECT_EQ(first.Acquired(), Won);
 }
 
 TEST_F(InstanceGuardTest, GuardIsFreedWhenTheHolderEndsHoweverItEnds) {
@@ -190,9 +200,9 @@ TEST_F(InstanceGuardTest, GuardIsFreedWhenTheHolderEndsHoweverItEnds) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.ending);
         GuardHolder first(GuardName);
-        ASSERT_EQ(first.Acquired(), true);
+        ASSERT_EQ(first.Acquired(), Won);
         row.end(first);
-        EXPECT_EQ(AcquireOnce(), true);
+        EXPECT_EQ(AcquireOnce(), Won);
     }
 }
 
@@ -210,34 +220,36 @@ TEST_F(InstanceGuardTest, OfCopiesStartedAtTheSameMomentExactlyOneWins) {
 
     int winners = 0;
     for (auto& holder : holders) {
-        const std::optional<bool> acquired = holder->Acquired();
+        const std::optional<Outcome> acquired = holder->Acquired();
         ASSERT_TRUE(acquired.has_value());
-        winners += *acquired ? 1 : 0;
+        winners += *acquired == Won ? 1 : 0;
     }
     EXPECT_EQ(winners, 1);
 }
 
 TEST_F(InstanceGuardTest, SecondAcquireInTheSameProcessIsRefused) {
     GuardHolder twice([] {
-        return InstanceGuard::Acquire(GuardName) && !InstanceGuard::Acquire(GuardName);
+        const Outcome first = InstanceGuard::Acquire(GuardName, userRuntimeRoot).outcome;
+        const Outcome second = InstanceGuard::Acquire(GuardName, userRuntimeRoot).outcome;
+        return first == Won && second == Refused ? Won : NoPlace;
     });
-    EXPECT_EQ(twice.Acquired(), true);
+    EXPECT_EQ(twice.Acquired(), Won);
 }
 
 TEST_F(InstanceGuardTest, AnotherRuntimeDirectoryIsAnotherSession) {
     GuardHolder first(GuardName);
-    ASSERT_EQ(first.Acquired(), true);
+    ASSERT_EQ(first.Acquired(), Won);
 
     const fs::path otherSession = root_ / "other-run";
     fs::create_directory(otherSession);
     fs::permissions(otherSession, fs::perms::owner_all);
     setenv("XDG_RUNTIME_DIR", otherSession.c_str(), 1);
-    EXPECT_EQ(AcquireOnce(), true);
+    EXPECT_EQ(AcquireOnce(), Won);
 }
 
 TEST_F(InstanceGuardTest, GuardFileIsAPrivateRegularFileInTheRuntimeDirectory) {
     GuardHolder first(GuardName);
-    ASSERT_EQ(first.Acquired(), true);
+    ASSERT_EQ(first.Acquired(), Won);
     struct stat status {};
     ASSERT_EQ(lstat((runtime_ / GuardName).c_str(), &status), 0);
     EXPECT_TRUE(S_ISREG(status.st_mode));
@@ -258,7 +270,7 @@ TEST_F(InstanceGuardTest, SomethingOtherThanARegularFileInTheGuardsPlaceMakesItF
     for (const auto& row : rows) {
         SCOPED_TRACE(row.kind);
         row.make();
-        EXPECT_EQ(AcquireOnce(), false);
+        EXPECT_EQ(AcquireOnce(), NoPlace);
         EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere))) << "the link was followed";
         fs::remove_all(place);
     }
@@ -268,13 +280,20 @@ TEST_F(InstanceGuardTest, NameMustBeOneFileName) {
     fs::create_directory(runtime_ / "sub");
     for (const char* name : {"", ".", "..", "sub/title", "../title"}) {
         SCOPED_TRACE(std::string("name \"") + name + "\"");
-        EXPECT_EQ(AcquireOnce(name), false);
+        EXPECT_EQ(AcquireOnce(name), NoPlace);
     }
     EXPECT_FALSE(fs::exists(runtime_ / "sub" / "title"));
     EXPECT_FALSE(fs::exists(root_ / "title"));
 }
 
-TEST_F(InstanceGuardTest, WithoutAnAbsoluteRuntimeDirectoryAPrivateDirectoryIsMade) {
+// Without a usable $XDG_RUNTIME_DIR the per-user runtime directory holds the guard, so a copy
+// started from su, sudo or ssh meets the desktop session's copy there.
+TEST_F(InstanceGuardTest, WithoutAUsableRuntimeDirectoryTheUserRuntimeDirectoryIsUsed) {
+    fs::create_directory(UserRuntimeDirectory());
+    fs::permissions(UserRuntimeDirectory(), fs::perms::owner_all);
+    const fs::path open = root_ / "open";
+    fs::create_directory(open);
+    fs::permissions(open, fs::perms::all);
     const struct {
         const char* runtime;
         const char* value;  // nullptr: unset
@@ -282,6 +301,8 @@ TEST_F(InstanceGuardTest, WithoutAnAbsoluteRuntimeDirectoryAPrivateDirectoryIsMa
         {"unset", nullptr},
         {"relative", "run/user"},
         {"empty", ""},
+        {"missing", "/nonexistent/run"},
+        {"open to everyone", open.c_str()},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string("XDG_RUNTIME_DIR ") + row.runtime);
@@ -290,72 +311,118 @@ TEST_F(InstanceGuardTest, WithoutAnAbsoluteRuntimeDirectoryAPrivateDirectoryIsMa
         } else {
             unsetenv("XDG_RUNTIME_DIR");
         }
-        {
-            GuardHolder first(GuardName);
-            ASSERT_EQ(first.Acquired(), true);
-            EXPECT_EQ(AcquireOnce(), false) << "the private directory guards like the runtime one";
-
-            struct stat status {};
-            ASSERT_EQ(lstat(PrivateDirectory().c_str(), &status), 0);
-            EXPECT_TRUE(S_ISDIR(status.st_mode));
-            EXPECT_EQ(status.st_uid, geteuid());
-            EXPECT_EQ(status.st_mode & 0777, 0700u) << std::oct << status.st_mode;
-            EXPECT_TRUE(fs::is_regular_file(PrivateDirectory() / GuardName));
-        }
-        fs::remove_all(PrivateDirectory());
+        GuardHolder first(GuardName);
+        ASSERT_EQ(first.Acquired(), Won);
+        EXPECT_EQ(AcquireOnce(), Refused);
+        EXPECT_TRUE(fs::is_regular_file(UserRuntimeDirectory() / GuardName));
+        EXPECT_FALSE(fs::exists(open / GuardName));
+        EXPECT_FALSE(fs::exists(CacheDirectory()));
     }
 }
 
-TEST_F(InstanceGuardTest, UnsafePrivateDirectoryIsRefusedAndNeverFollowed) {
+TEST_F(InstanceGuardTest, WithoutARuntimeDirectoryAPrivateOneIsMadeInTheCache) {
+    unsetenv("XDG_RUNTIME_DIR");
+    GuardHolder first(GuardName);
+    ASSERT_EQ(first.Acquired(), Won);
+    EXPECT_EQ(AcquireOnce(), Refused) << "the cache directory guards like the runtime one";
+    struct stat status {};
+    ASSERT_EQ(lstat(CacheDirectory().c_str(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_EQ(status.st_uid, geteuid());
+    EXPECT_EQ(status.st_mode & 0777, 0700u) << std::oct << status.st_mode;
+    ASSERT_EQ(lstat(cache_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u) << "a cache directory made by the guard is private";
+    EXPECT_TRUE(fs::is_regular_file(CacheDirectory() / GuardName));
+}
+
+// Whatever stands in the cache directory's place, or the guard's own directory's, the guard never
+// uses what another user made or could change, and says why it cannot start.
+TEST_F(InstanceGuardTest, UnsafeCacheDirectoriesAreRefusedAndNeverFollowed) {
     unsetenv("XDG_RUNTIME_DIR");
     const fs::path target = root_ / "target";
+    constexpr uid_t nobody = 65534;
+    const auto privateDirectory = [](const fs::path& place) {
+        fs::create_directory(place);
+        fs::permissions(place, fs::perms::owner_all);
+    };
     const struct {
         const char* what;
-        std::function<void(const fs::path&)> make;
+        bool needsRoot;
+        std::function<void()> make;
     } rows[] = {
-        {"symbolic link to a private directory of ours",
-         [&](const fs::path& place) {
-             fs::create_directory(target);
-             fs::permissions(target, fs::perms::owner_all);
-             fs::create_directory_symlink(target, place);
+        {"guard directory is a symbolic link to a private directory of ours", false,
+         [&] {
+             privateDirectory(cache_);
+             privateDirectory(target);
+             fs::create_directory_symlink(target, CacheDirectory());
          }},
-        {"directory open to group and others (0755)",
-         [](const fs::path& place) {
-             fs::create_directory(place);
-             fs::permissions(place, fs::perms::owner_all | fs::perms::group_read |
-                                        fs::perms::group_exec | fs::perms::others_read |
-                                        fs::perms::others_exec);
+        {"guard directory open to group and others (0755)", false,
+         [&] {
+             privateDirectory(cache_);
+             privateDirectory(CacheDirectory());
+             fs::permissions(CacheDirectory(), fs::perms::group_read | fs::perms::group_exec |
+                                                   fs::perms::others_read | fs::perms::others_exec,
+                             fs::perm_options::add);
          }},
-        {"directory that others may enter (0701)",
-         [](const fs::path& place) {
-             fs::create_directory(place);
-             fs::permissions(place, fs::perms::owner_all | fs::perms::others_exec);
+        {"guard directory that others may enter (0701)", false,
+         [&] {
+             privateDirectory(cache_);
+             privateDirectory(CacheDirectory());
+             fs::permissions(CacheDirectory(), fs::perms::others_exec, fs::perm_options::add);
          }},
-        {"regular file", [](const fs::path& place) { std::ofstream{place}; }},
+        {"a regular file in the guard directory's place", false,
+         [&] {
+             privateDirectory(cache_);
+             std::ofstream{CacheDirectory()};
+         }},
+        {"cache directory writable by everyone", false,
+         [&] {
+             fs::create_directory(cache_);
+             fs::permissions(cache_, fs::perms::all);
+         }},
+        {"guard directory made first by another user", true,
+         [&] {
+             privateDirectory(cache_);
+             privateDirectory(CacheDirectory());
+             ASSERT_EQ(chown(CacheDirectory().c_str(), nobody, nobody), 0);
+         }},
+        {"cache directory of another user", true,
+         [&] {
+             privateDirectory(cache_);
+             ASSERT_EQ(chown(cache_.c_str(), nobody, nobody), 0);
+         }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        const fs::path place = PrivateDirectory();
-        row.make(place);
-        EXPECT_EQ(AcquireOnce(), false);
+        if (row.needsRoot && geteuid() != 0) {
+            std::printf("skipped without root: %s\n", row.what);
+            continue;
+        }
+        row.make();
+        EXPECT_EQ(AcquireOnce(), NoPlace);
         EXPECT_FALSE(fs::exists(target / GuardName)) << "the link was followed";
-        EXPECT_FALSE(fs::is_directory(fs::symlink_status(place)) && fs::exists(place / GuardName))
+        EXPECT_FALSE(fs::is_directory(fs::symlink_status(CacheDirectory())) &&
+                     fs::exists(CacheDirectory() / GuardName))
             << "a guard file was made in an unsafe directory";
-        fs::remove_all(place);
+        fs::remove_all(cache_);
         fs::remove_all(target);
     }
 }
 
-TEST_F(InstanceGuardTest, PrivateDirectoryOwnedBySomeoneElseIsRefused) {
+// Runtime directories of another user are passed over: they cannot keep this user's copy from
+// starting, for the guard goes on to a place of this user's own.
+TEST_F(InstanceGuardTest, RuntimeDirectoriesOfAnotherUserArePassedOver) {
     if (geteuid() != 0) GTEST_SKIP() << "giving a directory to another user needs root";
-    unsetenv("XDG_RUNTIME_DIR");
-    const fs::path place = PrivateDirectory();
-    fs::create_directory(place);
-    fs::permissions(place, fs::perms::owner_all);
     constexpr uid_t nobody = 65534;
-    ASSERT_EQ(chown(place.c_str(), nobody, nobody), 0);
-    EXPECT_EQ(AcquireOnce(), false);
-    EXPECT_FALSE(fs::exists(place / GuardName));
+    fs::create_directory(UserRuntimeDirectory());
+    fs::permissions(UserRuntimeDirectory(), fs::perms::owner_all);
+    ASSERT_EQ(chown(UserRuntimeDirectory().c_str(), nobody, nobody), 0);
+    ASSERT_EQ(chown(runtime_.c_str(), nobody, nobody), 0);
+    GuardHolder first(GuardName);
+    EXPECT_EQ(first.Acquired(), Won);
+    EXPECT_FALSE(fs::exists(runtime_ / GuardName));
+    EXPECT_FALSE(fs::exists(UserRuntimeDirectory() / GuardName));
+    EXPECT_TRUE(fs::is_regular_file(CacheDirectory() / GuardName));
 }
 
 }  // namespace

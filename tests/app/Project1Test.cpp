@@ -12,6 +12,9 @@
 
 #include <memory>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 using namespace Qt::StringLiterals;
 
 class Project1Test : public QObject {
@@ -112,6 +115,32 @@ private slots:
         Start(next);
         QVERIFY2(!next.waitForFinished(1000), "the new copy ended instead of running");
         Stop(next);
+    }
+
+    // The window holds a key and a plain text: a signal that would write a core file writes none.
+    void aQuitSignalWritesNoCoreFile() {
+        QFile pattern(u"/proc/sys/kernel/core_pattern"_s);
+        QVERIFY(pattern.open(QIODevice::ReadOnly));
+        const QByteArray corePattern = pattern.readAll().trimmed();
+        if (corePattern.contains('|') || corePattern.contains('/')) {
+            QSKIP("core files do not go to the working directory here");
+        }
+        rlimit core{};
+        QCOMPARE(getrlimit(RLIMIT_CORE, &core), 0);
+        if (core.rlim_max == 0) QSKIP("core files are forbidden here anyway");
+        const rlimit allowed{core.rlim_max, core.rlim_max};
+        QCOMPARE(setrlimit(RLIMIT_CORE, &allowed), 0);
+
+        QTemporaryDir workingDirectory;
+        QProcess copy;
+        copy.setWorkingDirectory(workingDirectory.path());
+        Start(copy);
+        setrlimit(RLIMIT_CORE, &core);
+        WaitForGuard();
+        QCOMPARE(kill(static_cast<pid_t>(copy.processId()), SIGQUIT), 0);
+        QVERIFY(copy.waitForFinished(10000));
+        QCOMPARE(copy.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(QDir(workingDirectory.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 };
 

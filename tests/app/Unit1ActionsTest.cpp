@@ -4,6 +4,7 @@
 // platform's own clipboard.
 
 #include "Clipboard.h"
+#include "CodePage.h"
 #include "MessageBox.h"
 #include "Settings.h"
 #include "TestSupport.h"
@@ -136,10 +137,18 @@ private slots:
             << u"Button1"_s << u"580"_s << helloUnder580.left(8) + u" \t "_s + helloUnder580.mid(8) << QString() << u"hello, partner"_s << QStringList{};
         QTest::newRow("decrypt of hex wrapped over lines")
             << u"Button1"_s << u"580"_s << helloUnder580.left(16) + u"\n"_s + helloUnder580.mid(16) + u"\n"_s << QString() << u"hello, partner"_s << QStringList{};
-        QTest::newRow("decrypt of hex with a letter beyond F empties the plain area")
-            << u"Button1"_s << u"580"_s << helloUnder580.left(5) + u"G"_s + helloUnder580.mid(6) << u"old"_s << QString() << QStringList{};
-        QTest::newRow("decrypt of hex with a full-width blank empties the plain area")
-            << u"Button1"_s << u"580"_s << helloUnder580 + u"\u3000"_s << u"old"_s << QString() << QStringList{};
+        QTest::newRow("decrypt of hex with a vertical tab and a form feed")
+            << u"Button1"_s << u"580"_s << helloUnder580.left(8) + u"\v"_s + helloUnder580.mid(8) + u"\f"_s << QString() << u"hello, partner"_s << QStringList{};
+        QTest::newRow("decrypt of hex with a letter beyond F leaves the plain area as it was")
+            << u"Button1"_s << u"580"_s << helloUnder580.left(5) + u"G"_s + helloUnder580.mid(6) << u"typed message"_s << u"typed message"_s << QStringList{};
+        QTest::newRow("decrypt of hex with a full-width blank leaves the plain area as it was")
+            << u"Button1"_s << u"580"_s << helloUnder580 + u"\u3000"_s << u"typed message"_s << u"typed message"_s << QStringList{};
+        QTest::newRow("decrypt of text that is no hex at all leaves the plain area as it was")
+            << u"Button1"_s << u"580"_s << u"你好"_s << u"typed message"_s << u"typed message"_s << QStringList{};
+        QTest::newRow("decrypt under a wrong key still shows what it deciphers to")
+            << u"Button1"_s << u"other"_s << helloUnder580 << u"old"_s
+            << QString::fromStdString(CodePage::Decode(Unit_DESCrypt::DecryptHexToText(helloUnder580.toStdString(), "other")))
+            << QStringList{};
         // clang-format on
     }
 
@@ -296,8 +305,9 @@ private slots:
         // clang-format off
         QTest::newRow("cipher area")            << u"Button6"_s << u"Memo_A"_s << u"0123456789ABCDEF"_s << QStringList{u"copy 0123456789ABCDEF"_s} << u"加密信息复制成功."_s;
         QTest::newRow("plain area, two lines")  << u"Button7"_s << u"Memo_B"_s << u"第一行\n第二行\n"_s  << QStringList{u"copy 第一行\n第二行\n"_s}  << u"明文信息复制成功."_s;
-        QTest::newRow("empty cipher area copies nothing") << u"Button6"_s << u"Memo_A"_s << QString() << QStringList{} << u"加密信息复制成功."_s;
-        QTest::newRow("empty plain area copies nothing")  << u"Button7"_s << u"Memo_B"_s << QString() << QStringList{} << u"明文信息复制成功."_s;
+        // An empty area copies nothing and claims nothing: the status bar is cleared.
+        QTest::newRow("empty cipher area copies nothing") << u"Button6"_s << u"Memo_A"_s << QString() << QStringList{} << QString();
+        QTest::newRow("empty plain area copies nothing")  << u"Button7"_s << u"Memo_B"_s << QString() << QStringList{} << QString();
         // clang-format on
     }
 
@@ -308,6 +318,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, copies);
         QFETCH(QString, status);
+        Find<QLabel>(u"StatusPanel"_s)->setText(u"an earlier status"_s);
         Area(area)->setPlainText(text);
         QTextCursor cursor = Area(area)->textCursor();
         cursor.setPosition(0);
@@ -323,6 +334,7 @@ private slots:
     }
 
     void statusTextStaysUntilTheNextCopy() {
+        Area(u"Memo_A"_s)->setPlainText(u"0123456789ABCDEF"_s);
         Button(u"Button6"_s)->click();
         Button(u"Button2"_s)->click();
         Button(u"Button8"_s)->click();

@@ -1,6 +1,9 @@
-// quillmere-cli's streaming reader against the whole-text functions: whatever the chunk size and
-// wherever hex pairs, white space, UTF-8 sequences or CR LF pairs fall across chunk edges, the
-// stream writes what EncryptTextToHex and DecryptHexToText (with the codec) give for the whole.
+// quillmere-cli's streams against the whole-text functions: whatever the chunk size and wherever
+// hex pairs, white space, UTF-8 sequences or CR LF pairs fall across chunk edges, a run that
+// succeeds writes what EncryptTextToHex and DecryptHexToText (with the codec) give for the whole,
+// and a run fails exactly when the input is what the tool must refuse: a message holding a zero
+// byte or, as text, not UTF-8; cipher text holding a byte that is neither digit nor white space,
+// or whose digits make no whole blocks.
 //
 // Input layout: byte 0 picks the chunk size, byte 1 the mode, then the text.
 
@@ -39,6 +42,31 @@ std::string ReadAll(int descriptor) {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
+// Well-formed UTF-8, by decoding each sequence to its code point and checking its range.
+bool IsWellFormedUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 1;
+        std::uint32_t point = lead;
+        if (lead >= 0x80) {
+            if ((lead & 0xE0) == 0xC0) { length = 2; point = lead & 0x1F; }
+            else if ((lead & 0xF0) == 0xE0) { length = 3; point = lead & 0x0F; }
+            else if ((lead & 0xF8) == 0xF0) { length = 4; point = lead & 0x07; }
+            else return false;
+            if (i + length > text.size()) return false;
+            for (std::size_t k = 1; k < length; ++k) {
+                const auto next = static_cast<unsigned char>(text[i + k]);
+                if ((next & 0xC0) != 0x80) return false;
+                point = point << 6 | (next & 0x3F);
+            }
+            const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+            if (point < least[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -72,12 +100,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             clean = clean && std::isxdigit(static_cast<unsigned char>(c));
             hex += c;
         }
-        if (failed != !clean) std::abort();
-        if (!clean) return 0;
+        const bool wholeBlocks = !hex.empty() && hex.size() % 16 == 0;
+        if (!clean || !wholeBlocks) {
+            if (!failed) std::abort();
+            return 0;
+        }
+        // Clean whole blocks may still fail the checks on the deciphered text; a success must
+        // give what the whole-text function gives.
+        if (failed) return 0;
         const std::string plain = Unit_DESCrypt::DecryptHexToText(hex, key);
         if (streamed != (convertText ? CodePage::Decode(plain) : plain)) std::abort();
     } else {
-        if (failed) std::abort();
+        const bool refused = text.find('\0') != std::string_view::npos ||
+                             (convertText && !IsWellFormedUtf8(text));
+        if (failed != refused) std::abort();
+        if (refused) return 0;
         const std::string message = convertText ? CodePage::Encode(text) : std::string(text);
         if (streamed != Unit_DESCrypt::EncryptTextToHex(message, key) + "\n") std::abort();
     }

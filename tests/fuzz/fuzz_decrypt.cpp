@@ -1,52 +1,93 @@
-// Whatever a stranger pastes, deciphering returns what deciphering block by block gives: every
-// 8-byte block of the hex (the last filled up with zero bytes) through CryptBlock, cut before the
-// first zero byte, or the empty text when any character is no hex digit. And a text enciphered
-// under the same password comes back whole up to its first zero byte.
+// Whatever a stranger pastes, deciphering returns what an independent decipherer gives: OpenSSL's
+// DES on the digits read by a plain reader of this target's own, cut at the first zero byte. Both
+// the cipher core's whole-text function and the exchange format's stream (fed in pieces, white
+// space skipped) are held against it. Inputs run to several batches of the widest engine form.
 //
-// Input layout: the first byte is the password's length, then the password, then the cipher text.
+// Input layout: the first byte is the password's length, the second the stream's piece size,
+// then the password, then the cipher text.
 
+#include "ExchangeFormat.h"
 #include "Unit_DESCrypt.h"
+
+#include <openssl/des.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-std::string DecryptBlockByBlock(std::string_view hex, std::string_view password) {
-    const std::size_t blocks = ((hex.size() + 1) / 2 + 7) / 8;
-    std::vector<std::uint8_t> bytes(8 * blocks, 0);
-    if (!Unit_DESCrypt::DecodeHex(hex, bytes).ok) return {};
-    Unit_DESCrypt::ExpandKey(Unit_DESCrypt::FoldPassword(password), false);
-    std::string plain;
-    for (std::size_t at = 0; at < bytes.size(); at += 8) {
-        Unit_DESCrypt::DesBlock block;
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), 8, block.begin());
-        Unit_DESCrypt::CryptBlock(block, block);
-        for (const std::uint8_t byte : block) {
-            if (byte == 0) return plain;
-            plain += static_cast<char>(byte);
+int DigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The bytes the digits stand for, a lone last digit d as 0d; nothing when a byte is no digit.
+std::optional<std::string> ReadDigits(std::string_view hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        const int high = DigitValue(hex[i]);
+        if (high < 0) return std::nullopt;
+        if (i + 1 == hex.size()) {
+            bytes += static_cast<char>(high);
+            break;
         }
+        const int low = DigitValue(hex[i + 1]);
+        if (low < 0) return std::nullopt;
+        bytes += static_cast<char>(high << 4 | low);
     }
-    return plain;
+    return bytes;
+}
+
+// OpenSSL's deciphering of zero-filled blocks under the folded password, cut at the first zero.
+std::string OpenSslDecipher(std::string bytes, std::string_view password) {
+    DES_cblock key{};
+    for (std::size_t k = 1; k <= password.size(); ++k) {
+        key[k % 8] =
+            static_cast<unsigned char>(key[k % 8] + static_cast<unsigned char>(password[k - 1]));
+    }
+    DES_key_schedule schedule;
+    DES_set_key_unchecked(&key, &schedule);
+    bytes.resize((bytes.size() + 7) / 8 * 8, '\0');
+    for (std::size_t at = 0; at < bytes.size(); at += 8) {
+        DES_cblock block;
+        std::memcpy(block, bytes.data() + at, 8);
+        DES_ecb_encrypt(&block, &block, &schedule, DES_DECRYPT);
+        std::memcpy(bytes.data() + at, block, 8);
+    }
+    return bytes.substr(0, bytes.find('\0'));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
-    const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
+    if (size < 2) return 0;
+    const std::string_view input(reinterpret_cast<const char*>(data + 2), size - 2);
     const std::size_t passwordLength = std::min<std::size_t>(data[0], input.size());
+    const std::size_t pieceSize = 1 + data[1] * 37U;
     const std::string_view password = input.substr(0, passwordLength);
     const std::string_view hex = input.substr(passwordLength);
 
-    if (Unit_DESCrypt::DecryptHexToText(hex, password) != DecryptBlockByBlock(hex, password))
-        std::abort();
+    const std::optional<std::string> digits = hex.empty() ? std::nullopt : ReadDigits(hex);
+    const std::string expected = digits ? OpenSslDecipher(*digits, password) : std::string();
+    if (Unit_DESCrypt::DecryptHexToText(hex, password) != expected) std::abort();
 
-    const std::string_view message = hex.substr(0, hex.find('\0'));
-    const std::string cipher = Unit_DESCrypt::EncryptTextToHex(message, password);
-    if (Unit_DESCrypt::DecryptHexToText(cipher, password) != message) std::abort();
+    // The stream skips white space; without any, it must agree with the oracle as well.
+    ExchangeFormat::StreamDecryptor decryptor(password);
+    std::string streamed;
+    std::optional<ExchangeFormat::BadByte> bad;
+    for (std::size_t at = 0; at < hex.size() && !bad; at += pieceSize) {
+        bad = decryptor.Feed(hex.substr(at, pieceSize), streamed);
+    }
+    const bool hasWhiteSpace = std::any_of(hex.begin(), hex.end(), ExchangeFormat::IsWhiteSpace);
+    if (!bad) decryptor.Finish(streamed);
+    if (!hasWhiteSpace && (bad.has_value() != (!digits && !hex.empty()))) std::abort();
+    if (!hasWhiteSpace && !bad && streamed != expected) std::abort();
     return 0;
 }
