@@ -221,7 +221,7 @@ bool FourByteCodeCarriesCharacter(const std::uint8_t* code) {
     if (index >= CodePage::FourByteSupplementaryStart)
         return index - CodePage::FourByteSupplementaryStart < 0x100000;
     if (index >= CodePage::FourByteBmpCount) return false;
-    const CodePage::Tables& tables = CodePage::GetTables();
+    const CodePage::Tables& tables = CodePage::CodePageTables;
     return tables.fourByteCharacter[index] != CodePage::ReplacementCharacter ||
            index == tables.fourByteIndex[CodePage::ReplacementCharacter];
 }
