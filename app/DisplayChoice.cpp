@@ -85,7 +85,7 @@ std::string Choose(const Displays& displays) {
 
     std::string chosen;
     for (const std::string& platform : platforms) {
-        const bool usable = platform == "xcb"                ? displays.x11Answers()
+        const bool usable = platform == "xcb"                 ? displays.x11Answers()
                             : platform.starts_with("wayland") ? displays.waylandAnswers()
                                                               : true;
         if (!usable) continue;

@@ -13,9 +13,9 @@ namespace DisplayChoice {
 
 // What the environment says about the displays; each test says whether that display answers.
 struct Displays {
-    std::string requestedPlatforms;            // QT_QPA_PLATFORM, ';'-separated, may be empty
-    std::function<bool()> x11Answers;          // the X server named by DISPLAY
-    std::function<bool()> waylandAnswers;      // the compositor named by WAYLAND_DISPLAY
+    std::string requestedPlatforms;        // QT_QPA_PLATFORM, ';'-separated, may be empty
+    std::function<bool()> x11Answers;      // the X server named by DISPLAY
+    std::function<bool()> waylandAnswers;  // the compositor named by WAYLAND_DISPLAY
 };
 
 // The ';'-separated list of platforms to hand to Qt, best first; empty when none can open a

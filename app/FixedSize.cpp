@@ -47,8 +47,7 @@ protected:
                 window_.setFixedSize(size_);
             }
             break;
-        default:
-            break;
+        default: break;
         }
         return false;
     }

@@ -113,16 +113,15 @@ Result Acquire(const char* name, const std::string& userRuntimeRoot) {
     if (directory < 0) {
         return {Outcome::NoPlace,
                 "no private directory for the single-instance lock: $XDG_RUNTIME_DIR and " +
-                    userRuntimeRoot + "/" + std::to_string(geteuid()) +
-                    " are unusable and so is " + tried +
-                    " (it must be a directory of this user's that no one else can write)"};
+                    userRuntimeRoot + "/" + std::to_string(geteuid()) + " are unusable and so is " +
+                    tried + " (it must be a directory of this user's that no one else can write)"};
     }
     LastDirectory() = PathOf(directory);
 
     // O_NONBLOCK keeps a FIFO or device in the guard's place from holding up the open; such a
     // thing is refused below anyway.
-    const int guard = openat(directory, name,
-                             O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    const int guard =
+        openat(directory, name, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     close(directory);
     const std::string cannotLock =
         std::string("cannot lock the single-instance guard '") + name + "': ";

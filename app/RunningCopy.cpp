@@ -46,8 +46,8 @@ bool AskToRaise(const std::string& path) {
     std::memcpy(address.sun_path, path.data(), path.size());
     const int request = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (request < 0) return false;
-    const bool sent = connect(request, reinterpret_cast<const sockaddr*>(&address),
-                              sizeof address) == 0;
+    const bool sent =
+        connect(request, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     close(request);
     return sent;
 }

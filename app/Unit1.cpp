@@ -1,9 +1,9 @@
 #include "Unit1.h"
 
 #include "Clipboard.h"
-#include "FixedSize.h"
 #include "CodePage.h"
 #include "ExchangeFormat.h"
+#include "FixedSize.h"
 #include "MessageBox.h"
 #include "Settings.h"
 #include "Skin.h"

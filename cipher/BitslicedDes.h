@@ -51,7 +51,9 @@
 namespace Unit_DESCrypt::Bitsliced {
 
 // The word bit that holds DES bit n (1..64) of a block read as a little-endian 64-bit word.
-consteval int SlicePosition(int n) { return 8 * ((n - 1) / 8) + 7 - (n - 1) % 8; }
+consteval int SlicePosition(int n) {
+    return 8 * ((n - 1) / 8) + 7 - (n - 1) % 8;
+}
 
 // LeftSlice[i] is the slice holding bit i + 1 of the left half L0, i.e. block bit IP[i];
 // RightSlice[i] the slice of bit i + 1 of R0, block bit IP[32 + i]. The halves trade roles

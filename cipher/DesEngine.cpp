@@ -95,7 +95,9 @@ bool EngineFormSupported(EngineForm form) {
     return form == EngineForm::Portable;
 }
 
-EngineForm ActiveEngineForm() { return Forms::Active().form; }
+EngineForm ActiveEngineForm() {
+    return Forms::Active().form;
+}
 
 bool SelectEngineForm(EngineForm form) {
     if (!EngineFormSupported(form)) return false;

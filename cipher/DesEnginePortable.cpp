@@ -47,7 +47,9 @@ struct PortableOps {
     }
 };
 
-constexpr std::uint64_t EveryByte(std::uint8_t value) { return 0x0101010101010101ULL * value; }
+constexpr std::uint64_t EveryByte(std::uint8_t value) {
+    return 0x0101010101010101ULL * value;
+}
 
 // Bit 7 of each byte is set where that byte of `ascii` (all below 128) is at least `bound`.
 constexpr std::uint64_t BytesAtLeast(std::uint64_t ascii, std::uint8_t bound) {
@@ -87,7 +89,8 @@ void EncodeHexPortable(const std::uint8_t* bytes, std::size_t count, char* digit
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
         const std::uint32_t four = std::uint32_t{bytes[i]} | std::uint32_t{bytes[i + 1]} << 8 |
-                                   std::uint32_t{bytes[i + 2]} << 16 | std::uint32_t{bytes[i + 3]} << 24;
+                                   std::uint32_t{bytes[i + 2]} << 16 |
+                                   std::uint32_t{bytes[i + 3]} << 24;
         std::uint8_t text[8];
         StoreLittleEndian64(text, HexDigitsOf(four));
         std::memcpy(digits + 2 * i, text, 8);

@@ -134,14 +134,11 @@ void DecryptStream(int input, int output, std::string_view key, bool convertText
     }
     plain.clear();
     switch (decryptor.Finish(plain)) {
-    case ExchangeFormat::Verdict::Whole:
-        break;
-    case ExchangeFormat::Verdict::Empty:
-        throw RunError("the input holds no cipher text");
+    case ExchangeFormat::Verdict::Whole: break;
+    case ExchangeFormat::Verdict::Empty: throw RunError("the input holds no cipher text");
     case ExchangeFormat::Verdict::NotWholeBlocks:
         ThrowWrongKey("its digit count is no multiple of 16");
-    case ExchangeFormat::Verdict::DataAfterEnd:
-        ThrowWrongKey("bytes follow the end of the text");
+    case ExchangeFormat::Verdict::DataAfterEnd: ThrowWrongKey("bytes follow the end of the text");
     }
     sink.Write(plain);
     sink.Finish();

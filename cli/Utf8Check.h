@@ -19,9 +19,9 @@ public:
     std::optional<std::uint64_t> Finish();
 
 private:
-    std::uint64_t offset_ = 0;           // bytes fed so far
-    std::uint64_t sequenceStart_ = 0;    // where the open sequence began
-    unsigned remaining_ = 0;             // continuation bytes the open sequence still needs
+    std::uint64_t offset_ = 0;               // bytes fed so far
+    std::uint64_t sequenceStart_ = 0;        // where the open sequence began
+    unsigned remaining_ = 0;                 // continuation bytes the open sequence still needs
     std::uint8_t low_ = 0x80, high_ = 0xBF;  // the range its next continuation byte must fall in
     std::optional<std::uint64_t> fault_;
 };

@@ -20,7 +20,9 @@ namespace {
 constexpr std::uint32_t Euro = 0x20AC;
 constexpr std::uint32_t ByteFFCharacter = 0xF8F5;
 
-constexpr std::uint64_t EveryByte(std::uint8_t value) { return 0x0101010101010101ULL * value; }
+constexpr std::uint64_t EveryByte(std::uint8_t value) {
+    return 0x0101010101010101ULL * value;
+}
 
 // True when one of the eight bytes of word is value.
 constexpr bool HasByte(std::uint64_t word, std::uint8_t value) {
@@ -48,7 +50,8 @@ inline char* PutFourByteForm(std::uint32_t index, char* output) {
 
 // The code-page bytes of a character from U+0080 on.
 inline char* PutCodePageBytes(const Tables& tables, std::uint32_t character, char* output) {
-    if (character >= 0x10000) return PutFourByteForm(character - 0x10000 + FourByteSupplementaryStart, output);
+    if (character >= 0x10000)
+        return PutFourByteForm(character - 0x10000 + FourByteSupplementaryStart, output);
     const std::uint32_t shortForm = tables.shortForm[character];
     if (shortForm > 0xFF) {
         output = PutByte(shortForm >> 8, output);
@@ -93,16 +96,22 @@ constexpr Utf8Lead Utf8LeadOf(unsigned byte) {
     return {0, 0, 0};
 }
 
-constexpr bool IsDigit(unsigned byte) { return byte >= 0x30 && byte <= 0x39; }
-constexpr bool IsLead(unsigned byte) { return byte >= 0x81 && byte <= 0xFE; }
-constexpr bool IsTrail(unsigned byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
+constexpr bool IsDigit(unsigned byte) {
+    return byte >= 0x30 && byte <= 0x39;
+}
+constexpr bool IsLead(unsigned byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
+constexpr bool IsTrail(unsigned byte) {
+    return byte >= 0x40 && byte <= 0xFE && byte != 0x7F;
+}
 
 // The two converters share one contract: convert the units of input[0, size) and return how
 // many bytes they used, advancing output. When atEnd is false they stop before a last unit that
 // more bytes could still complete (at most three bytes); when atEnd is true they use everything.
 
-std::size_t EncodeUnits(const Tables& tables, const unsigned char* input, std::size_t size, bool atEnd,
-                        char*& outputEnd) {
+std::size_t EncodeUnits(const Tables& tables, const unsigned char* input, std::size_t size,
+                        bool atEnd, char*& outputEnd) {
     char* output = outputEnd;  // a local, which the bytes written cannot alias
     std::size_t i = 0;
     while (i < size) {
@@ -133,9 +142,11 @@ std::size_t EncodeUnits(const Tables& tables, const unsigned char* input, std::s
             continue;
         }
         // Most CJK characters: a three-byte sequence whose lead byte allows any continuation.
-        if (byte >= 0xE1 && byte <= 0xEF && byte != 0xED && i + 2 < size && (input[i + 1] & 0xC0) == 0x80 &&
-            (input[i + 2] & 0xC0) == 0x80) {
-            output = PutCodePageBytes(tables, (byte & 0x0F) << 12 | (input[i + 1] & 0x3FU) << 6 | (input[i + 2] & 0x3FU), output);
+        if (byte >= 0xE1 && byte <= 0xEF && byte != 0xED && i + 2 < size &&
+            (input[i + 1] & 0xC0) == 0x80 && (input[i + 2] & 0xC0) == 0x80) {
+            output = PutCodePageBytes(
+                tables, (byte & 0x0F) << 12 | (input[i + 1] & 0x3FU) << 6 | (input[i + 2] & 0x3FU),
+                output);
             i += 3;
             continue;
         }
@@ -161,8 +172,8 @@ std::size_t EncodeUnits(const Tables& tables, const unsigned char* input, std::s
     return i;
 }
 
-std::size_t DecodeUnits(const Tables& tables, const unsigned char* input, std::size_t size, bool atEnd,
-                        char*& outputEnd) {
+std::size_t DecodeUnits(const Tables& tables, const unsigned char* input, std::size_t size,
+                        bool atEnd, char*& outputEnd) {
     char* output = outputEnd;  // a local, which the bytes written cannot alias
     std::size_t i = 0;
     while (i < size) {
@@ -193,7 +204,10 @@ std::size_t DecodeUnits(const Tables& tables, const unsigned char* input, std::s
         }
         // A lead byte, then a trail byte: the usual two-byte code.
         if (i + 1 < size && IsTrail(input[i + 1])) {
-            output = PutUtf8(tables.twoByteCharacter[TwoByteIndex(static_cast<std::uint8_t>(byte), input[i + 1])], output);
+            output = PutUtf8(
+                tables
+                    .twoByteCharacter[TwoByteIndex(static_cast<std::uint8_t>(byte), input[i + 1])],
+                output);
             i += 2;
             continue;
         }
@@ -211,7 +225,8 @@ std::size_t DecodeUnits(const Tables& tables, const unsigned char* input, std::s
                                             (input[i + 2] - 0x81U) * 10 + (input[i + 3] - 0x30U);
                 if (index < FourByteBmpCount) {
                     character = tables.fourByteCharacter[index];
-                } else if (index >= FourByteSupplementaryStart && index - FourByteSupplementaryStart < 0x100000) {
+                } else if (index >= FourByteSupplementaryStart &&
+                           index - FourByteSupplementaryStart < 0x100000) {
                     character = index - FourByteSupplementaryStart + 0x10000;
                 }
                 length = 4;
@@ -227,14 +242,15 @@ std::size_t DecodeUnits(const Tables& tables, const unsigned char* input, std::s
 }
 
 template <typename Converter>
-char* FeedPiece(std::array<char, 8>& held, std::size_t& heldSize, std::string_view piece, char* output,
-                Converter convert) {
+char* FeedPiece(std::array<char, 8>& held, std::size_t& heldSize, std::string_view piece,
+                char* output, Converter convert) {
     std::size_t start = 0;
     if (heldSize > 0) {
         const std::size_t taken = std::min(piece.size(), held.size() - heldSize);
         std::memcpy(held.data() + heldSize, piece.data(), taken);
         const std::size_t joinedSize = heldSize + taken;
-        const std::size_t used = convert(reinterpret_cast<const unsigned char*>(held.data()), joinedSize, false, output);
+        const std::size_t used =
+            convert(reinterpret_cast<const unsigned char*>(held.data()), joinedSize, false, output);
         if (used < heldSize) {
             // The held unit is still incomplete, so the whole piece went into it.
             std::memmove(held.data(), held.data() + used, joinedSize - used);
@@ -253,7 +269,8 @@ char* FeedPiece(std::array<char, 8>& held, std::size_t& heldSize, std::string_vi
 }
 
 template <typename Converter>
-char* FinishPieces(std::array<char, 8>& held, std::size_t& heldSize, char* output, Converter convert) {
+char* FinishPieces(std::array<char, 8>& held, std::size_t& heldSize, char* output,
+                   Converter convert) {
     convert(reinterpret_cast<const unsigned char*>(held.data()), heldSize, true, output);
     heldSize = 0;
     return output;
@@ -274,7 +291,8 @@ auto Decoder() {
 // Converts a whole text slice by slice, so that the worst-case room the converters need is a
 // small buffer rather than a multiple of the text.
 template <typename Converter>
-std::string ConvertWhole(std::string_view input, std::size_t (*maxOutputSize)(std::size_t), Converter convert) {
+std::string ConvertWhole(std::string_view input, std::size_t (*maxOutputSize)(std::size_t),
+                         Converter convert) {
     constexpr std::size_t SliceSize = 1 << 16;
     std::string output;
     output.reserve(input.size() + input.size() / 4);
@@ -334,6 +352,8 @@ char* StreamDecoder::Feed(std::string_view bytes, char* output) {
     return FeedPiece(held_, heldSize_, bytes, output, Decoder());
 }
 
-char* StreamDecoder::Finish(char* output) { return FinishPieces(held_, heldSize_, output, Decoder()); }
+char* StreamDecoder::Finish(char* output) {
+    return FinishPieces(held_, heldSize_, output, Decoder());
+}
 
 }  // namespace CodePage

@@ -57,7 +57,9 @@ public:
         : dropMark_(mark == LeadingByteOrderMark::Drop) {}
 
     // The most bytes one Feed of inputSize bytes, or Finish (inputSize 0), writes.
-    static constexpr std::size_t MaxOutputSize(std::size_t inputSize) { return 4 * (inputSize + 3); }
+    static constexpr std::size_t MaxOutputSize(std::size_t inputSize) {
+        return 4 * (inputSize + 3);
+    }
 
     // Writes the bytes of the piece's complete characters to output, which has room for
     // MaxOutputSize(utf8.size()), and returns the end of what it wrote.
@@ -83,7 +85,9 @@ private:
 class StreamDecoder {
 public:
     // The most bytes one Feed of inputSize bytes, or Finish (inputSize 0), writes.
-    static constexpr std::size_t MaxOutputSize(std::size_t inputSize) { return 3 * (inputSize + 3); }
+    static constexpr std::size_t MaxOutputSize(std::size_t inputSize) {
+        return 3 * (inputSize + 3);
+    }
 
     // Writes the UTF-8 of the piece's complete characters to output, which has room for
     // MaxOutputSize(bytes.size()), and returns the end of what it wrote.

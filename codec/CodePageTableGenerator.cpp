@@ -77,9 +77,13 @@ constexpr std::uint16_t WindowsEuroByte = 0x80;
 constexpr std::uint16_t WindowsByteFF = 0xFF;
 constexpr std::uint16_t WindowsByteFFCharacter = 0xF8F5;
 
-[[noreturn]] void Fail(const std::string& message) { throw std::runtime_error(message); }
+[[noreturn]] void Fail(const std::string& message) {
+    throw std::runtime_error(message);
+}
 
-constexpr bool IsTrail(unsigned value) { return value >= 0x40 && value <= 0xFE && value != 0x7F; }
+constexpr bool IsTrail(unsigned value) {
+    return value >= 0x40 && value <= 0xFE && value != 0x7F;
+}
 
 std::uint16_t& AtCode(Tables& tables, std::uint16_t code) {
     return tables.twoByteCharacter[TwoByteIndex(static_cast<std::uint8_t>(code >> 8),

@@ -133,8 +133,8 @@ std::optional<BadByte> StreamDecryptor::Feed(std::string_view hex, std::string& 
     std::size_t filled = pending_.size();
     pending_.resize(filled + (hex.size() + 1) / 2 + 1);
     const auto decode = [&](std::string_view digits) {
-        const auto read = Unit_DESCrypt::DecodeHex(
-            digits, BytesOf(pending_, filled, pending_.size() - filled));
+        const auto read =
+            Unit_DESCrypt::DecodeHex(digits, BytesOf(pending_, filled, pending_.size() - filled));
         filled += read.bytesWritten;
         return read;
     };
@@ -206,18 +206,21 @@ constexpr bool IsAllowedControl(std::uint8_t byte) {
     return byte == '\t' || byte == '\n' || byte == '\r';
 }
 
-constexpr bool IsLead(std::uint8_t byte) { return byte >= 0x81 && byte <= 0xFE; }
+constexpr bool IsLead(std::uint8_t byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
 constexpr bool IsTrail(std::uint8_t byte) {
     return byte >= 0x40 && byte <= 0xFE && byte != 0x7F;
 }
-constexpr bool IsFourByteDigit(std::uint8_t byte) { return byte >= 0x30 && byte <= 0x39; }
+constexpr bool IsFourByteDigit(std::uint8_t byte) {
+    return byte >= 0x30 && byte <= 0x39;
+}
 
 // Whether a well-formed four-byte code carries a character: a BMP one the code page lacks (U+FFFD
 // itself included), or one of the supplementary planes.
 bool FourByteCodeCarriesCharacter(const std::uint8_t* code) {
-    const std::uint32_t index =
-        ((code[0] - 0x81U) * 10 + (code[1] - 0x30U)) * 1260 + (code[2] - 0x81U) * 10 +
-        (code[3] - 0x30U);
+    const std::uint32_t index = ((code[0] - 0x81U) * 10 + (code[1] - 0x30U)) * 1260 +
+                                (code[2] - 0x81U) * 10 + (code[3] - 0x30U);
     if (index >= CodePage::FourByteSupplementaryStart)
         return index - CodePage::FourByteSupplementaryStart < 0x100000;
     if (index >= CodePage::FourByteBmpCount) return false;

@@ -104,7 +104,9 @@ std::string OpenSslDecryptHex(std::string_view hex, const DesKey& key) {
     return text;
 }
 
-double MegabytesPerSecond(double seconds) { return static_cast<double>(BulkBytes) / seconds / 1e6; }
+double MegabytesPerSecond(double seconds) {
+    return static_cast<double>(BulkBytes) / seconds / 1e6;
+}
 
 }  // namespace
 

@@ -36,7 +36,8 @@ namespace {
 std::string ChatText(std::size_t bytes) {
     std::string lines;
     for (int number = 0; number < 64; ++number) {
-        lines += "第" + std::to_string(number) + "行：今天下午三点在老地方见面，带上资料。 see you at 3pm\n";
+        lines += "第" + std::to_string(number) +
+                 "行：今天下午三点在老地方见面，带上资料。 see you at 3pm\n";
     }
     const std::size_t linesBytes = CodePage::Encode(lines).size();
     std::string text;
@@ -50,7 +51,8 @@ std::string ChatText(std::size_t bytes) {
 // One word of `bytes` letters and digits, with nowhere to break a line but anywhere.
 std::string OneWord(std::size_t bytes) {
     std::string word(bytes, 'x');
-    for (std::size_t i = 0; i < bytes; ++i) word[i] = "0123456789abcdefghijklmnopqrstuvwxyz"[i % 36];
+    for (std::size_t i = 0; i < bytes; ++i)
+        word[i] = "0123456789abcdefghijklmnopqrstuvwxyz"[i % 36];
     return word;
 }
 

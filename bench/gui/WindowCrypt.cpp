@@ -26,7 +26,8 @@ constexpr std::size_t MessageBytes = 4 * 1024 * 1024;
 // A chat-like message of Chinese and ASCII lines, exactly MessageBytes long in code page 936 with
 // CR LF line breaks.
 QString FourMebibyteMessage() {
-    const QString line = QStringLiteral("第%1行：今天下午三点在老地方见面，带上资料。 see you at 3pm\n");
+    const QString line =
+        QStringLiteral("第%1行：今天下午三点在老地方见面，带上资料。 see you at 3pm\n");
     QString message;
     std::size_t bytes = 0;
     for (int number = 0;; ++number) {

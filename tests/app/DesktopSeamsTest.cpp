@@ -74,7 +74,7 @@ private slots:
             if (!box) return;
             seen = {true,           box->windowTitle(),    box->text(),
                     box->icon(),    box->buttons().size(), box->button(QMessageBox::Ok) != nullptr,
-                    box->isModal(), box->parentWidget(), box->frameGeometry().center()};
+                    box->isModal(), box->parentWidget(),   box->frameGeometry().center()};
             box->button(QMessageBox::Ok)->click();
         });
 

@@ -68,7 +68,7 @@ private:
 
 // How one copy of the program ended.
 struct Ending {
-    int status;  // the exit status, or 128 + the signal that ended it
+    int status;             // the exit status, or 128 + the signal that ended it
     Clock::duration after;  // from the moment the copies were let go
     std::string output;     // standard output and standard error together
 };
@@ -156,9 +156,8 @@ public:
 
     std::size_t Ended() const {
         return static_cast<std::size_t>(
-            std::count_if(copies_.begin(), copies_.end(), [](const Copy& copy) {
-                return copy.ending.has_value();
-            }));
+            std::count_if(copies_.begin(), copies_.end(),
+                          [](const Copy& copy) { return copy.ending.has_value(); }));
     }
 
     std::vector<Ending> Endings() const {
@@ -377,8 +376,9 @@ TEST_P(GuardFallbackTest, ProgramRefusesAnUnsafeFallbackDirectoryAndNeverFollows
         ASSERT_EQ(copy.WaitForEndings(1), 1u) << "the program kept running";
         const Ending ending = copy.Endings().front();
         EXPECT_EQ(ending.status, 0);
-        EXPECT_TRUE(ending.output.starts_with("quillmere: no private directory for the "
-                                              "single-instance lock"))
+        EXPECT_TRUE(
+            ending.output.starts_with("quillmere: no private directory for the "
+                                      "single-instance lock"))
             << ending.output;
         EXPECT_EQ(std::count(ending.output.begin(), ending.output.end(), '\n'), 1);
         EXPECT_FALSE(fs::exists(fs::symlink_status(place / GuardName)))

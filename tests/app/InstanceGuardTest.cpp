@@ -60,8 +60,9 @@ char ReadByte(int descriptor) {
 class GuardHolder {
 public:
     explicit GuardHolder(std::string name, int startPipe = -1)
-        : GuardHolder([name] { return InstanceGuard::Acquire(name.c_str(), userRuntimeRoot).outcome; },
-                      startPipe) {}
+        : GuardHolder(
+              [name] { return InstanceGuard::Acquire(name.c_str(), userRuntimeRoot).outcome; },
+              startPipe) {}
 
     explicit GuardHolder(const std::function<Outcome()>& attempt, int startPipe = -1) {
         int report[2];
@@ -360,8 +361,9 @@ TEST_F(InstanceGuardTest, UnsafeCacheDirectoriesAreRefusedAndNeverFollowed) {
          [&] {
              privateDirectory(cache_);
              privateDirectory(CacheDirectory());
-             fs::permissions(CacheDirectory(), fs::perms::group_read | fs::perms::group_exec |
-                                                   fs::perms::others_read | fs::perms::others_exec,
+             fs::permissions(CacheDirectory(),
+                             fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec,
                              fs::perm_options::add);
          }},
         {"guard directory that others may enter (0701)", false,

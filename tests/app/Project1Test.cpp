@@ -140,7 +140,8 @@ private slots:
         QCOMPARE(kill(static_cast<pid_t>(copy.processId()), SIGQUIT), 0);
         QVERIFY(copy.waitForFinished(10000));
         QCOMPARE(copy.exitStatus(), QProcess::CrashExit);
-        QCOMPARE(QDir(workingDirectory.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(workingDirectory.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList());
     }
 };
 

@@ -237,8 +237,8 @@ private slots:
 
     void messageBoxesShareTheSkin() {
         QVERIFY(Skin::Apply(*qApp));
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quillmere"),
-                        QStringLiteral("Copied."), QMessageBox::Ok);
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quillmere"), QStringLiteral("Copied."),
+                        QMessageBox::Ok);
         Render(box);  // polishes the box and its children; the box is never shown
         const QList<QLabel*> labels = box.findChildren<QLabel*>();
         QVERIFY(!labels.isEmpty());

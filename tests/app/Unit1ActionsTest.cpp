@@ -270,11 +270,11 @@ private slots:
             for (int i = 0; i < length; ++i) {
                 char32_t character = 0;
                 switch (below(5)) {
-                    case 0: character = pick(U' ', U'~'); break;
-                    case 1: character = pick(U'\u4E00', U'\u9FA5'); break;
-                    case 2: character = pick(U'\uFF01', U'\uFF5E'); break;
-                    case 3: character = pick(U'\U0001F600', U'\U0001F64F'); break;
-                    default: character = U'\n'; break;
+                case 0: character = pick(U' ', U'~'); break;
+                case 1: character = pick(U'\u4E00', U'\u9FA5'); break;
+                case 2: character = pick(U'\uFF01', U'\uFF5E'); break;
+                case 3: character = pick(U'\U0001F600', U'\U0001F64F'); break;
+                default: character = U'\n'; break;
                 }
                 message += QString::fromUcs4(&character, 1);
             }

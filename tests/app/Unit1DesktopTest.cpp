@@ -142,8 +142,8 @@ private slots:
                 if (!label->isVisible() || label->text().isEmpty()) continue;
                 const QRect box(label->mapTo(window.get(), QPoint(0, 0)), label->size());
                 const double contrast = TextContrast(whole.copy(box));
-                QVERIFY2(contrast >= 4.5, qPrintable(u"%1: contrast %2"_s.arg(label->objectName())
-                                                          .arg(contrast)));
+                QVERIFY2(contrast >= 4.5,
+                         qPrintable(u"%1: contrast %2"_s.arg(label->objectName()).arg(contrast)));
             }
         }
         QApplication::setPalette(QPalette());
@@ -175,8 +175,8 @@ private slots:
         QMessageBox box(QMessageBox::NoIcon, u"Quillmere"_s, u"x"_s, QMessageBox::Ok);
         QCOMPARE(box.button(QMessageBox::Ok)->text(), u"确定"_s);
 
-        for (QWidget* field : {static_cast<QWidget*>(window->Edit_Pass),
-                               static_cast<QWidget*>(window->Memo_A)}) {
+        for (QWidget* field :
+             {static_cast<QWidget*>(window->Edit_Pass), static_cast<QWidget*>(window->Memo_A)}) {
             std::unique_ptr<QMenu> menu(
                 qobject_cast<QLineEdit*>(field)
                     ? qobject_cast<QLineEdit*>(field)->createStandardContextMenu()
@@ -185,8 +185,8 @@ private slots:
             for (const QAction* action : menu->actions()) {
                 if (!action->isSeparator()) texts << action->text().remove(u'&');
             }
-            for (const QString& english : {u"Undo"_s, u"Cut"_s, u"Copy"_s, u"Paste"_s,
-                                           u"Select All"_s}) {
+            for (const QString& english :
+                 {u"Undo"_s, u"Cut"_s, u"Copy"_s, u"Paste"_s, u"Select All"_s}) {
                 QVERIFY2(!texts.join(u'|').contains(english),
                          qPrintable(field->objectName() + u": "_s + texts.join(u'|')));
             }

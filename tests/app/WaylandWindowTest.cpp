@@ -48,9 +48,9 @@ private slots:
         // What the maximise button of Qt's title bar does.
         window->windowHandle()->setWindowStates(Qt::WindowMaximized);
         QVERIFY(maximisedSeen);
-        QTRY_VERIFY_WITH_TIMEOUT(window->windowHandle()->windowStates() == Qt::WindowNoState &&
-                                     window->size() == fixed,
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window->windowHandle()->windowStates() == Qt::WindowNoState && window->size() == fixed,
+            10000);
         QTest::qWait(300);
         QCOMPARE(window->size(), fixed);
         QCOMPARE(window->minimumSize(), fixed);
@@ -111,8 +111,7 @@ private slots:
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(QUILLMERE_PROGRAM), {});
         QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
-        QVERIFY2(!program.waitForFinished(2000),
-                 program.readAllStandardError().constData());
+        QVERIFY2(!program.waitForFinished(2000), program.readAllStandardError().constData());
         program.kill();
         program.waitForFinished();
     }

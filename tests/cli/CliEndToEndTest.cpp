@@ -87,7 +87,8 @@ TEST(CliEndToEnd, TextGoesInAsWindowsWritesIt) {
     }
     // The key goes in the same way: a password with the yen sign folds Windows' bytes A3 A4.
     const Unit_DESCrypt::DesKey foldedYen580 = {0x00, 0xA3, 0xA4, 0x35, 0x38, 0x30, 0x00, 0x00};
-    EXPECT_EQ(RunCli({"encrypt"}, "hi", {KeyVariable("¥580")}).out, TestSupport::OpenSslEncryptToHex("hi", foldedYen580) + "\n");
+    EXPECT_EQ(RunCli({"encrypt"}, "hi", {KeyVariable("¥580")}).out,
+              TestSupport::OpenSslEncryptToHex("hi", foldedYen580) + "\n");
 }
 
 TEST(CliEndToEnd, ExitStatusTellsSuccessFailureAndUsage) {
@@ -163,10 +164,11 @@ TEST(CliEndToEnd, HelpDocumentsTheTool) {
         SCOPED_TRACE(option);
         const CliRun run = RunCli({option}, "", {});
         EXPECT_EQ(run.exitStatus, 0);
-        for (const char* part : {"Usage: quillmere-cli", "encrypt", "decrypt", "--key-file FILE", "QUILLMERE_KEY",
-                                 "/dev/tty", "--raw", "space, tab, CR, LF, VT and FF", "offset", "code page 936",
-                                 "GB18030", "Exit status", "-o, --output FILE", "INPUT", "--version",
-                                 "wrong key or damaged cipher text", "not binary"}) {
+        for (const char* part :
+             {"Usage: quillmere-cli", "encrypt", "decrypt", "--key-file FILE", "QUILLMERE_KEY",
+              "/dev/tty", "--raw", "space, tab, CR, LF, VT and FF", "offset", "code page 936",
+              "GB18030", "Exit status", "-o, --output FILE", "INPUT", "--version",
+              "wrong key or damaged cipher text", "not binary"}) {
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         }
     }

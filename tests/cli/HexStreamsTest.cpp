@@ -67,17 +67,21 @@ TEST(HexStreams, MessagesEqualTheWholeTextFunctionsAndComeBack) {
         for (auto& byte : bytes) byte = static_cast<char>(1 + generator() % 255);
         const std::string key = "key " + std::to_string(round);
         const std::string codePageKey = CodePage::Encode(key);
-        const std::string textHex = Unit_DESCrypt::EncryptTextToHex(CodePage::Encode(message), codePageKey);
+        const std::string textHex =
+            Unit_DESCrypt::EncryptTextToHex(CodePage::Encode(message), codePageKey);
         const std::string rawHex = Unit_DESCrypt::EncryptTextToHex(bytes, key);
         // What the code page gives back: line breaks as LF, a lone CR before LF read as CR LF.
         const std::string back = CodePage::Decode(CodePage::Encode(message));
         const std::string spread = WithWhiteSpace(rawHex, generator);
         for (const std::size_t chunkSize : ChunkSizes) {
-            SCOPED_TRACE("message " + Hex(message) + ", bytes " + Hex(bytes) + ", chunk size " + std::to_string(chunkSize));
-            ASSERT_EQ(RunStream(Direction::Encrypt, message, codePageKey, true, chunkSize), textHex + "\n");
+            SCOPED_TRACE("message " + Hex(message) + ", bytes " + Hex(bytes) + ", chunk size " +
+                         std::to_string(chunkSize));
+            ASSERT_EQ(RunStream(Direction::Encrypt, message, codePageKey, true, chunkSize),
+                      textHex + "\n");
             ASSERT_EQ(RunStream(Direction::Encrypt, bytes, key, false, chunkSize), rawHex + "\n");
             ASSERT_EQ(RunStream(Direction::Decrypt, textHex, codePageKey, true, chunkSize), back);
-            ASSERT_EQ(Hex(RunStream(Direction::Decrypt, spread, key, false, chunkSize)), Hex(bytes));
+            ASSERT_EQ(Hex(RunStream(Direction::Decrypt, spread, key, false, chunkSize)),
+                      Hex(bytes));
         }
     }
 }
@@ -92,7 +96,8 @@ TEST(HexStreams, DecryptReadsTheExchangeFormatLeniently) {
         {"line break at the end", hex + "\n"},
         {"lower case", LowerCase(hex)},
         {"CR LF between the groups", hex.substr(0, 16) + "\r\n" + hex.substr(16) + "\r\n"},
-        {"space inside a digit pair, VT and FF", hex.substr(0, 3) + " " + hex.substr(3, 9) + "\v\f" + hex.substr(12)},
+        {"space inside a digit pair, VT and FF",
+         hex.substr(0, 3) + " " + hex.substr(3, 9) + "\v\f" + hex.substr(12)},
     };
     for (const auto& c : cases) {
         for (const std::size_t chunkSize : ChunkSizes) {
@@ -106,7 +111,9 @@ TEST(HexStreams, DecryptReadsTheExchangeFormatLeniently) {
 // Every refusal of the streams, with the offset or cause it names, whatever the chunk size.
 TEST(HexStreams, RefusalsNameTheOffsetOrTheCause) {
     const std::string key = "k";
-    const auto hexOf = [&](std::string_view plain) { return Unit_DESCrypt::EncryptTextToHex(plain, key); };
+    const auto hexOf = [&](std::string_view plain) {
+        return Unit_DESCrypt::EncryptTextToHex(plain, key);
+    };
     const std::string whole = hexOf("hello, world");
     const std::string wrongKey = "wrong key or damaged cipher text";
     const struct {
@@ -116,24 +123,38 @@ TEST(HexStreams, RefusalsNameTheOffsetOrTheCause) {
         std::string input;
         std::string message;
     } cases[] = {
-        {"zero byte in text", Direction::Encrypt, true, "ab\0cd"s, "byte 2 of the message is a zero byte"},
-        {"zero byte in raw bytes", Direction::Encrypt, false, "abcdefghij\0"s, "byte 10 of the message is a zero byte"},
-        {"stray continuation byte", Direction::Encrypt, true, "abc\x80", "byte 3 of the message is not UTF-8"},
-        {"cut sequence before ASCII", Direction::Encrypt, true, "ab\xE4\xB8" "c", "byte 2 of the message is not UTF-8"},
-        {"cut sequence at the end", Direction::Encrypt, true, "abcd\xF0\x9F\x98", "byte 4 of the message is not UTF-8"},
-        {"overlong form", Direction::Encrypt, true, "\xC0\xAF", "byte 0 of the message is not UTF-8"},
-        {"surrogate", Direction::Encrypt, true, "a\xED\xA0\x80", "byte 1 of the message is not UTF-8"},
-        {"beyond U+10FFFF", Direction::Encrypt, true, "ab\xF4\x90\x80\x80", "byte 2 of the message is not UTF-8"},
-        {"letter beyond F", Direction::Decrypt, false, "0123456789ABCDEFG", "byte 16 of the input (0x47 'G')"},
-        {"bad byte after white space", Direction::Decrypt, false, "01 23\n45x7", "byte 8 of the input (0x78 'x')"},
-        {"byte above 127", Direction::Decrypt, true, "AB\xEF\xBC\x91", "byte 2 of the input (0xEF)"},
+        {"zero byte in text", Direction::Encrypt, true, "ab\0cd"s,
+         "byte 2 of the message is a zero byte"},
+        {"zero byte in raw bytes", Direction::Encrypt, false, "abcdefghij\0"s,
+         "byte 10 of the message is a zero byte"},
+        {"stray continuation byte", Direction::Encrypt, true, "abc\x80",
+         "byte 3 of the message is not UTF-8"},
+        {"cut sequence before ASCII", Direction::Encrypt, true,
+         "ab\xE4\xB8"
+         "c",
+         "byte 2 of the message is not UTF-8"},
+        {"cut sequence at the end", Direction::Encrypt, true, "abcd\xF0\x9F\x98",
+         "byte 4 of the message is not UTF-8"},
+        {"overlong form", Direction::Encrypt, true, "\xC0\xAF",
+         "byte 0 of the message is not UTF-8"},
+        {"surrogate", Direction::Encrypt, true, "a\xED\xA0\x80",
+         "byte 1 of the message is not UTF-8"},
+        {"beyond U+10FFFF", Direction::Encrypt, true, "ab\xF4\x90\x80\x80",
+         "byte 2 of the message is not UTF-8"},
+        {"letter beyond F", Direction::Decrypt, false, "0123456789ABCDEFG",
+         "byte 16 of the input (0x47 'G')"},
+        {"bad byte after white space", Direction::Decrypt, false, "01 23\n45x7",
+         "byte 8 of the input (0x78 'x')"},
+        {"byte above 127", Direction::Decrypt, true, "AB\xEF\xBC\x91",
+         "byte 2 of the input (0xEF)"},
         {"NUL in the hex", Direction::Decrypt, false, "AB\0"s, "byte 2 of the input (0x00)"},
         {"no digits", Direction::Decrypt, false, " \r\n", "the input holds no cipher text"},
         {"a digit lost", Direction::Decrypt, false, whole.substr(0, whole.size() - 1),
          wrongKey + " (its digit count is no multiple of 16)"},
         {"bytes after the end of the text", Direction::Decrypt, false, hexOf("ab\0cd"s),
          wrongKey + " (bytes follow the end of the text)"},
-        {"no code-page text", Direction::Decrypt, true, hexOf("ok\x01"), wrongKey + " (the deciphered bytes are no text in code page 936)"},
+        {"no code-page text", Direction::Decrypt, true, hexOf("ok\x01"),
+         wrongKey + " (the deciphered bytes are no text in code page 936)"},
         {"a lead byte at the end of the text", Direction::Decrypt, true, hexOf("ok\xD6"), wrongKey},
     };
     for (const auto& c : cases) {

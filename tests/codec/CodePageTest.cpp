@@ -16,10 +16,10 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <random>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -135,7 +135,9 @@ char32_t IcuDecode(UConverter* converter, std::string_view bytes) {
     return pair ? 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00) : 0;
 }
 
-constexpr bool IsPrivateUse(char32_t c) { return c >= 0xE000 && c <= 0xF8FF; }
+constexpr bool IsPrivateUse(char32_t c) {
+    return c >= 0xE000 && c <= 0xF8FF;
+}
 
 // The codes where GB18030 has a real character and Windows a private-use one, as ICU's
 // windows-936-2000 and gb18030 (the 2005 edition) read them; the euro sign on A2E3 aside, which

@@ -40,7 +40,9 @@ std::string ReadAll(int descriptor) {
     return content;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 // Well-formed UTF-8, by decoding each sequence to its code point and checking its range.
 bool IsWellFormedUtf8(std::string_view text) {
@@ -49,10 +51,17 @@ bool IsWellFormedUtf8(std::string_view text) {
         std::size_t length = 1;
         std::uint32_t point = lead;
         if (lead >= 0x80) {
-            if ((lead & 0xE0) == 0xC0) { length = 2; point = lead & 0x1F; }
-            else if ((lead & 0xF0) == 0xE0) { length = 3; point = lead & 0x0F; }
-            else if ((lead & 0xF8) == 0xF0) { length = 4; point = lead & 0x07; }
-            else return false;
+            if ((lead & 0xE0) == 0xC0) {
+                length = 2;
+                point = lead & 0x1F;
+            } else if ((lead & 0xF0) == 0xE0) {
+                length = 3;
+                point = lead & 0x0F;
+            } else if ((lead & 0xF8) == 0xF0) {
+                length = 4;
+                point = lead & 0x07;
+            } else
+                return false;
             if (i + length > text.size()) return false;
             for (std::size_t k = 1; k < length; ++k) {
                 const auto next = static_cast<unsigned char>(text[i + k]);
@@ -60,7 +69,8 @@ bool IsWellFormedUtf8(std::string_view text) {
                 point = point << 6 | (next & 0x3F);
             }
             const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-            if (point < least[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
+            if (point < least[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+                return false;
         }
         i += length;
     }
@@ -111,8 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string plain = Unit_DESCrypt::DecryptHexToText(hex, key);
         if (streamed != (convertText ? CodePage::Decode(plain) : plain)) std::abort();
     } else {
-        const bool refused = text.find('\0') != std::string_view::npos ||
-                             (convertText && !IsWellFormedUtf8(text));
+        const bool refused =
+            text.find('\0') != std::string_view::npos || (convertText && !IsWellFormedUtf8(text));
         if (failed != refused) std::abort();
         if (refused) return 0;
         const std::string message = convertText ? CodePage::Encode(text) : std::string(text);

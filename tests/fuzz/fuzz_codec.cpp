@@ -16,7 +16,11 @@ bool IsValidUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+        std::size_t length = lead < 0x80    ? 1
+                             : lead >= 0xF0 ? 4
+                             : lead >= 0xE0 ? 3
+                             : lead >= 0xC2 ? 2
+                                            : 0;
         if (length == 0 || lead > 0xF4 || i + length > text.size()) return false;
         for (std::size_t k = 1; k < length; ++k)
             if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -45,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A CR that stays in the text (one not followed by LF in the bytes) may meet an LF and be
     // read back as one line break, so the fixed point holds for text without a CR.
     const std::string written = CodePage::Encode(text);
-    if (text.find('\r') == std::string::npos && CodePage::Encode(CodePage::Decode(written)) != written)
+    if (text.find('\r') == std::string::npos &&
+        CodePage::Encode(CodePage::Decode(written)) != written)
         std::abort();
 
     if (size > 0 && DecodeInTwoPieces(bytes, data[0] % (size + 1)) != text) std::abort();
