@@ -277,7 +277,9 @@ void DecryptStream(int input, int output, std::string_view key, bool convertText
     const auto decipher = [&](std::size_t slot) {
         Slot& s = slots[slot];
         s.bad.reset();
-        if (!s.last && s.size > 0 && s.digits == s.size && decipherInPlace(s)) return;
+        const bool wholeBlocksOfDigits =
+            !s.last && s.size > 0 && s.digits == s.size && s.size % DigitsPerBlock == 0;
+        if (wholeBlocksOfDigits && decipherInPlace(s)) return;
         ExchangeFormat::StreamDecryptor decryptor(key);
         s.decrypted.clear();
         s.bad = decryptor.Feed({s.hex.data(), s.size}, s.decrypted);
