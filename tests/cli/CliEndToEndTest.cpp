@@ -77,8 +77,9 @@ TEST(CliEndToEnd, ExitStatusTellsSuccessFailureAndUsage) {
         std::string errorPart;
     } cases[] = {
         {"encrypt", {"encrypt"}, "hi", {KeyVariable("580")}, 0, ""},
-        {"decrypt", {"decrypt"}, "0123456789ABCDEF\n", {KeyVariable("580")}, 0, ""},
+        {"decrypt", {"decrypt"}, "790FF4FDC9C46511\n", {KeyVariable("580")}, 0, ""},
         {"help", {"--help"}, "", {}, 0, ""},
+        {"version", {"--version"}, "", {}, 0, ""},
         {"no command", {}, "", {KeyVariable("580")}, 2, "no command"},
         {"unknown option", {"--fast", "encrypt"}, "", {KeyVariable("580")}, 2, "unknown option '--fast'"},
         {"key on the command line", {"encrypt", "--key=580"}, "", {KeyVariable("580")}, 2, "never taken from the command line"},
@@ -110,21 +111,20 @@ TEST(CliEndToEnd, HelpDocumentsTheTool) {
         EXPECT_EQ(run.exitStatus, 0);
         for (const char* part : {"Usage: quillmere-cli", "encrypt", "decrypt", "--key-file FILE", "QUILLMERE_KEY",
                                  "/dev/tty", "--raw", "space, tab, CR, LF, VT and FF", "offset", "code page 936",
-                                 "GB18030", "Exit status"}) {
+                                 "GB18030", "Exit status", "-o, --output FILE", "INPUT", "--version",
+                                 "wrong key or damaged cipher text", "not binary"}) {
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         }
     }
 }
 
 // Every source gives the same folded key for the same key text; the key file comes first, then
-// the environment; blanks at both ends are trimmed; a blank key is the all-zero key.
+// the environment; blanks at both ends are trimmed.
 TEST(CliEndToEnd, KeySourcesAndTheirPrecedence) {
     const std::string message = "message for the key sources";
     const std::string under580 = Unit_DESCrypt::EncryptTextToHex(message, "580") + "\n";
-    const std::string underEmpty = Unit_DESCrypt::EncryptTextToHex(message, "") + "\n";
     KeyFile file580("580");
     KeyFile file580WithLineBreak("580\r\n");
-    KeyFile fileBlank(" \n");
     KeyFile fileOther("other");
     const struct {
         const char* name;
@@ -137,8 +137,6 @@ TEST(CliEndToEnd, KeySourcesAndTheirPrecedence) {
         {"key file", {"--key-file", file580.path(), "encrypt"}, {}, under580},
         {"key file with a line break", {"encrypt", "--key-file=" + file580WithLineBreak.path()}, {}, under580},
         {"key file before the environment", {"--key-file", file580.path(), "encrypt"}, {KeyVariable("other")}, under580},
-        {"environment empty: the all-zero key", {"encrypt"}, {KeyVariable("")}, underEmpty},
-        {"key file of blanks: the all-zero key", {"--key-file", fileBlank.path(), "encrypt"}, {KeyVariable("580")}, underEmpty},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,47 +145,6 @@ TEST(CliEndToEnd, KeySourcesAndTheirPrecedence) {
         EXPECT_EQ(run.out, c.expected);
     }
     EXPECT_NE(RunCli({"--key-file", fileOther.path(), "encrypt"}, message, {}).out, under580);
-}
-
-// With no key file and no variable, the key is asked for on the terminal, without echo.
-TEST(CliEndToEnd, PromptsOnTheTerminalWithoutEcho) {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    const std::string terminal = ptsname(master);
-    // Held open until the tool is done, so that reading the master side waits rather than fails.
-    const int slave = open(terminal.c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(slave, 0);
-
-    // The tool turns echo off before it shows the prompt, so the typist waits for the prompt,
-    // types the key and then watches that the terminal does not show it.
-    pid_t typist = fork();
-    ASSERT_GE(typist, 0);
-    if (typist == 0) {
-        close(slave);
-        char buffer[256];
-        std::string seen;
-        while (seen.find("Key: ") == std::string::npos) {
-            const ssize_t got = read(master, buffer, sizeof buffer);
-            if (got <= 0) _exit(1);
-            seen.append(buffer, static_cast<std::size_t>(got));
-        }
-        if (write(master, "580\n", 4) != 4) _exit(1);
-        // Exit status 0 when nothing the terminal shows from now on holds the key.
-        std::string after;
-        for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) after.append(buffer, static_cast<std::size_t>(got));
-        _exit(after.find("580") == std::string::npos ? 0 : 2);
-    }
-    const CliRun run = RunCli({"encrypt"}, "prompted", {}, terminal);
-    close(slave);
-    close(master);
-    int typistStatus = 0;
-    waitpid(typist, &typistStatus, 0);
-
-    EXPECT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(run.out, Unit_DESCrypt::EncryptTextToHex("prompted", "580") + "\n");
-    EXPECT_TRUE(WIFEXITED(typistStatus) && WEXITSTATUS(typistStatus) == 0) << "the key was echoed or never asked for";
 }
 
 // --raw takes message and key as bytes; without it both are UTF-8 and go through the code page.

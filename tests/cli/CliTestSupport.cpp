@@ -73,7 +73,8 @@ CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input,
     int status = 0;
     waitpid(child, &status, 0);
     const int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return {exitStatus, ContentOf(out.get()), ContentOf(err.get())};
+    const bool coreDumped = WIFSIGNALED(status) && WCOREDUMP(status);
+    return {exitStatus, ContentOf(out.get()), ContentOf(err.get()), coreDumped};
 }
 
 std::string KeyVariable(std::string_view key) { return "QUILLMERE_KEY=" + std::string(key); }

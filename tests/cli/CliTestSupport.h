@@ -27,6 +27,7 @@ struct CliRun {
     int exitStatus;  // or 128 + the signal that ended it
     std::string out;
     std::string err;
+    bool coreDumped = false;  // the signal that ended it wrote a core file
 };
 
 // Runs the built tool on input, in a session of its own and with exactly the environment given

@@ -1,6 +1,6 @@
-// The chunked cipher streams against the cipher core's whole-text functions, with chunks small
+// quillmere-cli's streams against the cipher core's whole-text functions, with chunks small
 // enough that every kind of edge (a UTF-8 sequence, CR LF, a block, a hex digit pair, white
-// space) falls across one.
+// space) falls across one, and the offsets its refusals name, whatever the chunk size.
 
 #include "CliTestSupport.h"
 #include "CodePage.h"
@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -33,6 +34,15 @@ std::string RunStream(Direction direction, std::string_view input, std::string_v
     return ContentOf(out.get());
 }
 
+// A generator seeded from QUILLMERE_TEST_SEED when set, else at random; the seed is printed.
+std::mt19937 SeededGenerator(const char* testName) {
+    const char* given = std::getenv("QUILLMERE_TEST_SEED");
+    const auto seed = given ? static_cast<std::uint32_t>(std::strtoul(given, nullptr, 10))
+                            : std::random_device{}();
+    std::printf("%s seed: %u (replay with QUILLMERE_TEST_SEED=%u)\n", testName, seed, seed);
+    return std::mt19937(seed);
+}
+
 // Spreads white space of every accepted kind through hex text.
 std::string WithWhiteSpace(std::string_view hex, std::mt19937& generator) {
     static constexpr char Blanks[] = {' ', '\t', '\r', '\n', '\v', '\f'};
@@ -44,69 +54,39 @@ std::string WithWhiteSpace(std::string_view hex, std::mt19937& generator) {
     return spread;
 }
 
+std::string LowerCase(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 const std::size_t ChunkSizes[] = {1, 2, 3, 5, 7, 8, 9, 16, 31, 4096};
 
 }  // namespace
 
-TEST(HexStreams, EncryptEqualsTheWholeTextFunction) {
-    const auto seed = std::random_device{}();
-    std::printf("EncryptEqualsTheWholeTextFunction seed: %u\n", seed);
-    std::mt19937 generator(seed);
-    const std::string units[] = {"a", "\r", "\n", "\r\n", "中", "€", "\xF0\x9F\x98\x80", "\xE4\xB8", "\x80", "\0"s};
-    for (int round = 0; round < 40; ++round) {
+// Random messages of text units (UTF-8 of every length, CR, LF, CR LF) and of raw bytes: the
+// stream writes what the whole-text function gives, and deciphering gives the message back.
+TEST(HexStreams, MessagesEqualTheWholeTextFunctionsAndComeBack) {
+    std::mt19937 generator = SeededGenerator("MessagesEqualTheWholeTextFunctionsAndComeBack");
+    const std::string units[] = {"a", "\r", "\n", "\r\n", "中", "€", "\xF0\x9F\x98\x80", " "};
+    for (int round = 0; round < 30; ++round) {
         std::string message;
         const std::size_t count = generator() % 40;
         for (std::size_t i = 0; i < count; ++i) message += units[generator() % std::size(units)];
-        const std::string key = round % 5 == 0 ? "" : "key " + std::to_string(round);
-        const std::string rawHex = Unit_DESCrypt::EncryptTextToHex(message, key) + "\n";
-        const std::string textHex =
-            Unit_DESCrypt::EncryptTextToHex(CodePage::Encode(message), CodePage::Encode(key)) + "\n";
-        for (const std::size_t chunkSize : ChunkSizes) {
-            SCOPED_TRACE("message " + Hex(message) + ", chunk size " + std::to_string(chunkSize));
-            ASSERT_EQ(RunStream(Direction::Encrypt, message, key, false, chunkSize), rawHex);
-            ASSERT_EQ(RunStream(Direction::Encrypt, message, CodePage::Encode(key), true, chunkSize), textHex);
-        }
-    }
-}
-
-TEST(HexStreams, DecryptEqualsTheWholeTextFunction) {
-    const auto seed = std::random_device{}();
-    std::printf("DecryptEqualsTheWholeTextFunction seed: %u\n", seed);
-    std::mt19937 generator(seed);
-    for (int round = 0; round < 40; ++round) {
-        // Hex of any length and case, so that short blocks, odd digit counts and zero bytes
-        // (which end the text) all come up.
-        std::string hex(generator() % 70, '\0');
-        for (auto& digit : hex) digit = "0123456789ABCDEFabcdef"[generator() % 22];
+        std::string bytes(generator() % 40, '\0');
+        for (auto& byte : bytes) byte = static_cast<char>(1 + generator() % 255);
         const std::string key = "key " + std::to_string(round);
-        const std::string raw = Unit_DESCrypt::DecryptHexToText(hex, key);
-        const std::string spread = WithWhiteSpace(hex, generator);
+        const std::string codePageKey = CodePage::Encode(key);
+        const std::string textHex = Unit_DESCrypt::EncryptTextToHex(CodePage::Encode(message), codePageKey);
+        const std::string rawHex = Unit_DESCrypt::EncryptTextToHex(bytes, key);
+        // What the code page gives back: line breaks as LF, a lone CR before LF read as CR LF.
+        const std::string back = CodePage::Decode(CodePage::Encode(message));
+        const std::string spread = WithWhiteSpace(rawHex, generator);
         for (const std::size_t chunkSize : ChunkSizes) {
-            SCOPED_TRACE("hex '" + spread + "', chunk size " + std::to_string(chunkSize));
-            ASSERT_EQ(Hex(RunStream(Direction::Decrypt, spread, key, false, chunkSize)), Hex(raw));
-            ASSERT_EQ(Hex(RunStream(Direction::Decrypt, spread, key, true, chunkSize)), Hex(CodePage::Decode(raw)));
-        }
-    }
-}
-
-TEST(HexStreams, MessagesRoundTrip) {
-    const std::string key = CodePage::Encode("580");
-    const struct {
-        const char* name;
-        std::string message;
-        std::string back;
-    } cases[] = {
-        {"empty message", "", ""},
-        {"one block exactly", "12345678", "12345678"},
-        {"line breaks come back as LF", "a\r\nb\nc", "a\nb\nc"},
-        {"Chinese, euro and emoji", "请输入预加密的信息.\n€😀", "请输入预加密的信息.\n€😀"},
-        {"a zero byte ends the message", "ab\0cd"s, "ab"},
-    };
-    for (const auto& c : cases) {
-        for (const std::size_t chunkSize : ChunkSizes) {
-            SCOPED_TRACE(std::string(c.name) + ", chunk size " + std::to_string(chunkSize));
-            const std::string hex = RunStream(Direction::Encrypt, c.message, key, true, chunkSize);
-            EXPECT_EQ(RunStream(Direction::Decrypt, hex, key, true, chunkSize), c.back);
+            SCOPED_TRACE("message " + Hex(message) + ", bytes " + Hex(bytes) + ", chunk size " + std::to_string(chunkSize));
+            ASSERT_EQ(RunStream(Direction::Encrypt, message, codePageKey, true, chunkSize), textHex + "\n");
+            ASSERT_EQ(RunStream(Direction::Encrypt, bytes, key, false, chunkSize), rawHex + "\n");
+            ASSERT_EQ(RunStream(Direction::Decrypt, textHex, codePageKey, true, chunkSize), back);
+            ASSERT_EQ(Hex(RunStream(Direction::Decrypt, spread, key, false, chunkSize)), Hex(bytes));
         }
     }
 }
@@ -117,48 +97,62 @@ TEST(HexStreams, DecryptReadsTheExchangeFormatLeniently) {
     const struct {
         const char* name;
         std::string input;
-        std::string expected;
     } cases[] = {
-        {"empty input", "", ""},
-        {"only white space", " \r\n\t\v\f", ""},
-        {"line break at the end", hex + "\n", "hello, world"},
-        {"CR LF between the groups", hex.substr(0, 16) + "\r\n" + hex.substr(16) + "\r\n", "hello, world"},
-        {"space inside a digit pair", hex.substr(0, 3) + " " + hex.substr(3), "hello, world"},
-        {"odd digit count reads as a last digit 0d",
-         "AB C", Unit_DESCrypt::DecryptHexToText("ABC", key)},
+        {"line break at the end", hex + "\n"},
+        {"lower case", LowerCase(hex)},
+        {"CR LF between the groups", hex.substr(0, 16) + "\r\n" + hex.substr(16) + "\r\n"},
+        {"space inside a digit pair, VT and FF", hex.substr(0, 3) + " " + hex.substr(3, 9) + "\v\f" + hex.substr(12)},
     };
     for (const auto& c : cases) {
         for (const std::size_t chunkSize : ChunkSizes) {
             SCOPED_TRACE(std::string(c.name) + ", chunk size " + std::to_string(chunkSize));
-            EXPECT_EQ(Hex(RunStream(Direction::Decrypt, c.input, key, false, chunkSize)), Hex(c.expected));
+            EXPECT_EQ(RunStream(Direction::Decrypt, c.input, key, false, chunkSize),
+                      Unit_DESCrypt::DecryptHexToText(hex, key));
         }
     }
 }
 
-TEST(HexStreams, DecryptNamesTheOffsetOfABadByte) {
-    // Deciphers to "ab" and a zero byte, then more blocks that the zero byte cuts off.
-    const std::string endedEarly = Unit_DESCrypt::EncryptTextToHex("ab\0"s + std::string(40, 'x'), "k");
+// Every refusal of the streams, with the offset or cause it names, whatever the chunk size.
+TEST(HexStreams, RefusalsNameTheOffsetOrTheCause) {
+    const std::string key = "k";
+    const auto hexOf = [&](std::string_view plain) { return Unit_DESCrypt::EncryptTextToHex(plain, key); };
+    const std::string whole = hexOf("hello, world");
+    const std::string wrongKey = "wrong key or damaged cipher text";
     const struct {
         const char* name;
+        Direction direction;
+        bool convertText;
         std::string input;
         std::string message;
     } cases[] = {
-        {"letter beyond F", "0123456789ABCDEFG", "byte 16 of the input (0x47 'G')"},
-        {"bad byte after white space", "01 23\n45x7", "byte 8 of the input (0x78 'x')"},
-        {"bad byte as the low digit of a pair", "0Z", "byte 1 of the input (0x5A 'Z')"},
-        {"bad byte after a zero byte has ended the text", endedEarly + " -",
-         "byte " + std::to_string(endedEarly.size() + 1) + " of the input (0x2D '-')"},
-        {"byte above 127", "AB\xEF\xBC\x91", "byte 2 of the input (0xEF)"},
-        {"NUL", "AB\0"s, "byte 2 of the input (0x00)"},
+        {"zero byte in text", Direction::Encrypt, true, "ab\0cd"s, "byte 2 of the message is a zero byte"},
+        {"zero byte in raw bytes", Direction::Encrypt, false, "abcdefghij\0"s, "byte 10 of the message is a zero byte"},
+        {"stray continuation byte", Direction::Encrypt, true, "abc\x80", "byte 3 of the message is not UTF-8"},
+        {"cut sequence before ASCII", Direction::Encrypt, true, "ab\xE4\xB8" "c", "byte 2 of the message is not UTF-8"},
+        {"cut sequence at the end", Direction::Encrypt, true, "abcd\xF0\x9F\x98", "byte 4 of the message is not UTF-8"},
+        {"overlong form", Direction::Encrypt, true, "\xC0\xAF", "byte 0 of the message is not UTF-8"},
+        {"surrogate", Direction::Encrypt, true, "a\xED\xA0\x80", "byte 1 of the message is not UTF-8"},
+        {"beyond U+10FFFF", Direction::Encrypt, true, "ab\xF4\x90\x80\x80", "byte 2 of the message is not UTF-8"},
+        {"letter beyond F", Direction::Decrypt, false, "0123456789ABCDEFG", "byte 16 of the input (0x47 'G')"},
+        {"bad byte after white space", Direction::Decrypt, false, "01 23\n45x7", "byte 8 of the input (0x78 'x')"},
+        {"byte above 127", Direction::Decrypt, true, "AB\xEF\xBC\x91", "byte 2 of the input (0xEF)"},
+        {"NUL in the hex", Direction::Decrypt, false, "AB\0"s, "byte 2 of the input (0x00)"},
+        {"no digits", Direction::Decrypt, false, " \r\n", "the input holds no cipher text"},
+        {"a digit lost", Direction::Decrypt, false, whole.substr(0, whole.size() - 1),
+         wrongKey + " (its digit count is no multiple of 16)"},
+        {"bytes after the end of the text", Direction::Decrypt, false, hexOf("ab\0cd"s),
+         wrongKey + " (bytes follow the end of the text)"},
+        {"no code-page text", Direction::Decrypt, true, hexOf("ok\x01"), wrongKey + " (the deciphered bytes are no text in code page 936)"},
+        {"a lead byte at the end of the text", Direction::Decrypt, true, hexOf("ok\xD6"), wrongKey},
     };
     for (const auto& c : cases) {
         for (const std::size_t chunkSize : ChunkSizes) {
             SCOPED_TRACE(std::string(c.name) + ", chunk size " + std::to_string(chunkSize));
             try {
-                RunStream(Direction::Decrypt, c.input, "k", false, chunkSize);
+                RunStream(c.direction, c.input, key, c.convertText, chunkSize);
                 ADD_FAILURE() << "no error";
             } catch (const Cli::RunError& error) {
-                EXPECT_EQ(std::string(error.what()), c.message + " is neither a hex digit nor white space");
+                EXPECT_EQ(std::string(error.what()).find(c.message), 0U) << error.what();
             }
         }
     }

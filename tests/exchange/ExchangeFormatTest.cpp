@@ -32,6 +32,11 @@ std::string Hex(std::string_view bytes) {
     return hex;
 }
 
+std::string LowerCase(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 // A generator seeded from QUILLMERE_TEST_SEED when set, else at random; the seed is printed.
 std::mt19937 SeededGenerator(const char* testName) {
     const char* given = std::getenv("QUILLMERE_TEST_SEED");
@@ -115,7 +120,7 @@ TEST(ExchangeFormat, PastedHexSkipsWhiteSpaceAndRefusesAnythingElse) {
         std::optional<std::string> expected;
     } cases[] = {
         {"as copied", hex, message},
-        {"lower case", "abcdef" + hex.substr(6), Unit_DESCrypt::DecryptHexToText("abcdef" + hex.substr(6), password)},
+        {"lower case", LowerCase(hex), message},
         {"trailing line break", hex + "\r\n", message},
         {"leading tab", "\t" + hex, message},
         {"vertical tab and form feed", hex.substr(0, 5) + "\v" + hex.substr(5) + "\f", message},
