@@ -21,6 +21,9 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QUrl>
 #include <QWindow>
 
@@ -137,6 +140,27 @@ QLineEdit* MakeEdit(const char* name, QWidget* parent, QRect box, const QString&
     return edit;
 }
 
+// A paragraph is long from this many characters on, where Qt's layout of it takes tenths of a
+// second.
+constexpr int LongParagraph = 1 << 16;
+
+// Qt lays a paragraph out as a whole and, unless told to keep the result, does it again for every
+// caret position, input-method query and paint: seconds each time for one long paragraph (cipher
+// text is one). Long paragraphs keep their layout until their text changes.
+void KeepLayoutsOfLongParagraphs(QPlainTextEdit& area) {
+    QTextDocument* document = area.document();
+    QObject::connect(document, &QTextDocument::contentsChange, &area,
+                     [document](int from, int /*removed*/, int added) {
+                         for (QTextBlock block = document->findBlock(from);
+                              block.isValid() && block.position() <= from + added;
+                              block = block.next()) {
+                             if (block.length() >= LongParagraph) {
+                                 block.layout()->setCacheEnabled(true);
+                             }
+                         }
+                     });
+}
+
 // A text area wraps at its width, scrolls only up and down, and leaves Tab to move the focus.
 // It breaks a line anywhere, not only between words: Qt lays a long word (cipher text, a pasted
 // token) out in linear time that way, while looking for a word boundary in it takes quadratic
@@ -148,6 +172,7 @@ QPlainTextEdit* MakeTextArea(const char* name, QWidget* parent, QRect box, const
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setTabChangesFocus(true);
+    KeepLayoutsOfLongParagraphs(*area);
     area->setPlainText(text);
     area->setGeometry(box);
     return area;

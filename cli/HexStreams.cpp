@@ -1,6 +1,11 @@
-// Both directions hand the exchange format's streams one chunk at a time; what a chunk cannot
-// finish (a block not yet whole, an odd digit, a UTF-8 sequence or code-page code cut by the
-// chunk's end, a CR before LF) is carried by the streams and the codec's converters.
+// Both directions run a ring of slots through an OrderedPipeline. The calling thread reads each
+// chunk straight into a slot and does what must run in order (the zero-byte and UTF-8 checks and
+// the codec when enciphering; checking and writing the text when deciphering); the workers do
+// the cipher. What a chunk cannot finish (a UTF-8 sequence or code-page code cut by the chunk's
+// end, a CR before LF) is carried by the codec's converters; the calling thread carries the bytes
+// of a block not yet whole into the next slot when enciphering, and cuts cipher text after a
+// whole number of blocks' digits when deciphering, so that every slot but the last holds whole
+// blocks and the exchange format's functions work on each slot alone.
 
 #include "HexStreams.h"
 
@@ -8,14 +13,53 @@
 #include "ExchangeFormat.h"
 #include "Failures.h"
 #include "FileDescriptorIo.h"
+#include "OrderedPipeline.h"
 #include "Utf8Check.h"
 
+#include <sched.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 namespace Cli {
 namespace {
+
+using ExchangeFormat::BlockSize;
+using ExchangeFormat::DesKey;
+using ExchangeFormat::DigitsPerBlock;
+
+constexpr std::size_t MaxWorkers = 6;
+
+// Storage for a slot's bytes, aligned for the engine's vector loads and never filled on creation.
+class AlignedBytes {
+public:
+    explicit AlignedBytes(std::size_t size)
+        : bytes_(static_cast<char*>(::operator new[](size, Alignment))) {}
+    char* data() const { return bytes_.get(); }
+
+private:
+    static constexpr std::align_val_t Alignment{64};
+    struct Free {
+        void operator()(char* bytes) const { ::operator delete[](bytes, Alignment); }
+    };
+    std::unique_ptr<char[], Free> bytes_;
+};
+
+std::span<const std::uint8_t> BytesOf(const char* bytes, std::size_t size) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes), size};
+}
+
+std::size_t SlotCount(std::size_t workerCount) {
+    return workerCount + 2;
+}
 
 std::string DescribeBadByte(const ExchangeFormat::BadByte& bad) {
     static constexpr char Digits[] = "0123456789ABCDEF";
@@ -70,77 +114,245 @@ private:
 
 }  // namespace
 
+std::size_t DefaultWorkerCount() {
+    cpu_set_t processors;
+    if (sched_getaffinity(0, sizeof processors, &processors) != 0) return 0;
+    const auto count = static_cast<std::size_t>(CPU_COUNT(&processors));
+    return count < 2 ? 0 : std::min(count, MaxWorkers);
+}
+
 void EncryptStream(int input, int output, std::string_view key, bool convertText,
-                   std::size_t chunkSize) {
-    ExchangeFormat::StreamEncryptor encryptor(key);
+                   std::size_t chunkSize, std::size_t workerCount) {
+    workerCount = std::min(workerCount, MaxWorkers);
+    const DesKey folded = Unit_DESCrypt::FoldPassword(key);
+    // A slot holds the bytes of a block carried from the last chunk, then what the chunk adds
+    // (read into it, or what the codec made of it), then up to a block of zero fill at the end.
+    const std::size_t added =
+        convertText ? CodePage::StreamEncoder::MaxOutputSize(chunkSize) : chunkSize;
+    const std::size_t capacity = BlockSize + added + BlockSize;
+    struct Slot {
+        explicit Slot(std::size_t capacity) : message(capacity), hex(2 * capacity) {}
+        AlignedBytes message;
+        AlignedBytes hex;
+        std::size_t size = 0;  // whole blocks in message
+    };
+    std::vector<Slot> slots;
+    for (std::size_t i = 0; i < SlotCount(workerCount); ++i) slots.emplace_back(capacity);
+    const auto encipher = [&](std::size_t slot) {
+        const Slot& s = slots[slot];
+        ExchangeFormat::EncipherBlocksToHex(folded, BytesOf(s.message.data(), s.size),
+                                            std::span(s.hex.data(), 2 * s.size));
+    };
+    const auto write = [&](std::size_t slot) {
+        WriteAll(output, {slots[slot].hex.data(), 2 * slots[slot].size});
+    };
+    OrderedPipeline pipeline(slots.size(), workerCount, encipher);
+
     CodePage::StreamEncoder encoder(CodePage::LeadingByteOrderMark::Drop);
     Utf8Check utf8;
-    std::vector<char> chunk(chunkSize);
-    std::string codePage;
-    std::string hex;
+    std::vector<char> chunk(convertText ? chunkSize : 0);
+    char carried[BlockSize];
+    std::size_t carriedSize = 0;
     std::uint64_t offset = 0;
-
+    bool emptyMessage = true;
     for (bool atEnd = false; !atEnd;) {
-        const std::size_t got = ReadFully(input, chunk, "the message");
+        Slot& slot = slots[pipeline.NextSlot(write)];
+        char* const message = slot.message.data();
+        std::memcpy(message, carried, carriedSize);
+        char* const piece = convertText ? chunk.data() : message + carriedSize;
+        const std::size_t got = ReadFully(input, {piece, chunkSize}, "the message");
         atEnd = got < chunkSize;
-        const std::string_view piece(chunk.data(), got);
-        if (const void* zero = std::memchr(piece.data(), 0, got)) {
+        if (const void* zero = std::memchr(piece, 0, got)) {
             const auto at =
-                offset + static_cast<std::uint64_t>(static_cast<const char*>(zero) - piece.data());
+                offset + static_cast<std::uint64_t>(static_cast<const char*>(zero) - piece);
             throw RunError("byte " + std::to_string(at) +
                            " of the message is a zero byte: the format carries text, not binary "
                            "files, and would end the message there");
         }
-        hex.clear();
+        char* end = message + carriedSize + got;
         if (convertText) {
-            std::optional<std::uint64_t> fault = utf8.Feed(piece);
+            std::optional<std::uint64_t> fault = utf8.Feed({piece, got});
             if (!fault && atEnd) fault = utf8.Finish();
             if (fault) {
                 throw RunError("byte " + std::to_string(*fault) +
                                " of the message is not UTF-8; use --raw for a message already "
                                "in code page 936");
             }
-            codePage.resize(CodePage::StreamEncoder::MaxOutputSize(got));
-            char* end = encoder.Feed(piece, codePage.data());
+            end = encoder.Feed({piece, got}, message + carriedSize);
             if (atEnd) end = encoder.Finish(end);
-            encryptor.Feed({codePage.data(), static_cast<std::size_t>(end - codePage.data())}, hex);
-        } else {
-            encryptor.Feed(piece, hex);
         }
-        if (atEnd) {
-            encryptor.Finish(hex);
-            hex += '\n';
-        }
-        WriteAll(output, hex);
         offset += got;
+        std::size_t filled = static_cast<std::size_t>(end - message);
+        if (filled > 0) emptyMessage = false;
+        if (atEnd) {
+            // The last block is filled up with zero bytes; the empty message makes one zero block.
+            const std::size_t fill =
+                emptyMessage ? BlockSize : (BlockSize - filled % BlockSize) % BlockSize;
+            std::memset(message + filled, 0, fill);
+            filled += fill;
+        }
+        slot.size = filled / BlockSize * BlockSize;
+        carriedSize = filled - slot.size;
+        std::memcpy(carried, message + slot.size, carriedSize);
+        pipeline.Submit();
     }
+    pipeline.Drain(write);
+    WriteAll(output, "\n");
 }
 
-void DecryptStream(int input, int output, std::string_view key, bool convertText,
-                   std::size_t chunkSize) {
-    ExchangeFormat::StreamDecryptor decryptor(key);
-    PlainTextSink sink(output, convertText);
-    std::vector<char> chunk(chunkSize);
-    std::string plain;
+namespace {
 
-    for (bool atEnd = false; !atEnd;) {
-        const std::size_t got = ReadFully(input, chunk, "the cipher text");
-        atEnd = got < chunkSize;
-        plain.clear();
-        if (const auto bad = decryptor.Feed({chunk.data(), got}, plain)) {
-            throw RunError(DescribeBadByte(*bad));
+// How many bytes of text are above 32 in their low seven bits: the digits among hex and white
+// space, where every byte of 32 or less is white space. A byte that is neither is a fault that the
+// decryptor reports wherever it stands, so how it counts does not matter.
+std::size_t CountAbove32(const char* text, std::size_t size) {
+    std::size_t count = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, each lane counting up to 255 before the lanes are summed.
+    const __m128i low7 = _mm_set1_epi8(0x7F);
+    const __m128i limit = _mm_set1_epi8(32);
+    while (i + 16 <= size) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int round = 0; round < 255 && i + 16 <= size; ++round, i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpgt_epi8(_mm_and_si128(bytes, low7), limit));
         }
-        sink.Write(plain);
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
     }
-    plain.clear();
-    switch (decryptor.Finish(plain)) {
-    case ExchangeFormat::Verdict::Whole: break;
-    case ExchangeFormat::Verdict::Empty: throw RunError("the input holds no cipher text");
-    case ExchangeFormat::Verdict::NotWholeBlocks:
+#endif
+    for (; i < size; ++i) count += (static_cast<unsigned char>(text[i]) & 0x7F) > 32;
+    return count;
+}
+
+bool IsHexDigit(char byte) {
+    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'F') ||
+           (byte >= 'a' && byte <= 'f');
+}
+
+}  // namespace
+
+void DecryptStream(int input, int output, std::string_view key, bool convertText,
+                   std::size_t chunkSize, std::size_t workerCount) {
+    workerCount = std::min(workerCount, MaxWorkers);
+    // A slot holds the digits carried from the last chunk (fewer than a block's), then the chunk.
+    // Every slot but the last holds a whole number of blocks' digits, so that each is deciphered
+    // on its own and the results join up as one decryptor's would. A slot of nothing but digits
+    // is decoded and deciphered in place; any other (white space, the last one) goes through a
+    // decryptor of its own, which also finds a bad byte.
+    struct Slot {
+        explicit Slot(std::size_t capacity) : hex(capacity), bytes(capacity / 2) {}
+        AlignedBytes hex;
+        AlignedBytes bytes;
+        std::size_t size = 0;
+        std::uint64_t offset = 0;  // of the slot's first byte in the input, as the decryptor counts
+        std::uint64_t digits = 0;  // in the slot, when it is not the last
+        bool last = false;
+        std::string decrypted;  // the text when a decryptor made it
+        std::string_view text;  // the text up to the first zero byte, in bytes or decrypted
+        std::optional<ExchangeFormat::BadByte> bad;
+        ExchangeFormat::Verdict verdict = ExchangeFormat::Verdict::Empty;
+    };
+    std::vector<Slot> slots;
+    for (std::size_t i = 0; i < SlotCount(workerCount); ++i) {
+        slots.emplace_back(DigitsPerBlock + chunkSize);
+    }
+    const DesKey folded = Unit_DESCrypt::FoldPassword(key);
+    const auto decipherInPlace = [&](Slot& s) {
+        const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(s.bytes.data()),
+                                            s.size / 2);
+        if (!Unit_DESCrypt::DecodeHex({s.hex.data(), s.size}, bytes).ok) return false;
+        ExchangeFormat::DecipherBlocks(folded, bytes);
+        const auto* zero =
+            static_cast<const std::uint8_t*>(std::memchr(bytes.data(), 0, bytes.size()));
+        const auto* end = bytes.data() + bytes.size();
+        s.text = {s.bytes.data(), static_cast<std::size_t>((zero ? zero : end) - bytes.data())};
+        s.verdict = zero && std::any_of(zero, end, [](std::uint8_t byte) { return byte != 0; })
+                        ? ExchangeFormat::Verdict::DataAfterEnd
+                        : ExchangeFormat::Verdict::Whole;
+        return true;
+    };
+    const auto decipher = [&](std::size_t slot) {
+        Slot& s = slots[slot];
+        s.bad.reset();
+        const bool wholeBlocksOfDigits =
+            !s.last && s.size > 0 && s.digits == s.size && s.size % DigitsPerBlock == 0;
+        if (wholeBlocksOfDigits && decipherInPlace(s)) return;
+        ExchangeFormat::StreamDecryptor decryptor(key);
+        s.decrypted.clear();
+        s.bad = decryptor.Feed({s.hex.data(), s.size}, s.decrypted);
+        if (!s.bad) s.verdict = decryptor.Finish(s.decrypted);
+        s.text = s.decrypted;
+    };
+
+    PlainTextSink sink(output, convertText);
+    bool anyDigit = false;
+    bool ended = false;  // a zero byte has ended the text
+    bool dataAfterEnd = false;
+    ExchangeFormat::Verdict lastVerdict = ExchangeFormat::Verdict::Empty;
+    const auto take = [&](std::size_t slot) {
+        const Slot& s = slots[slot];
+        if (s.bad) throw RunError(DescribeBadByte({s.offset + s.bad->offset, s.bad->value}));
+        if (s.verdict != ExchangeFormat::Verdict::Empty) anyDigit = true;
+        if (s.verdict == ExchangeFormat::Verdict::DataAfterEnd) dataAfterEnd = true;
+        if (s.last) lastVerdict = s.verdict;
+        if (ended) {
+            // After the end of the text every byte must be zero; the decryptor of this slot saw
+            // text where it saw non-zero bytes before its own first zero byte.
+            if (!s.text.empty()) dataAfterEnd = true;
+        } else if (s.verdict != ExchangeFormat::Verdict::NotWholeBlocks) {
+            sink.Write(s.text);
+            ended = !s.last && s.text.size() < s.digits / 2;
+        }
+    };
+    OrderedPipeline pipeline(slots.size(), workerCount, decipher);
+
+    char carried[DigitsPerBlock];
+    std::size_t carriedSize = 0;
+    std::uint64_t offset = 0;
+    for (bool atEnd = false; !atEnd;) {
+        Slot& slot = slots[pipeline.NextSlot(take)];
+        char* const hex = slot.hex.data();
+        std::memcpy(hex, carried, carriedSize);
+        const std::size_t got = ReadFully(input, {hex + carriedSize, chunkSize}, "the cipher text");
+        atEnd = got < chunkSize;
+        slot.offset = offset - carriedSize;
+        slot.last = atEnd;
+        offset += got;
+        std::size_t size = carriedSize + got;
+        carriedSize = 0;
+        if (!atEnd) {
+            // Cuts after the last digit that completes a block and carries the digits after it.
+            // When one of those is no digit the slot keeps it, and its decryptor reports it.
+            const std::size_t digits = CountAbove32(hex, size);
+            std::size_t cut = size;
+            std::size_t over = digits % DigitsPerBlock;
+            while (over > 0 && cut > 0) {
+                const char byte = hex[--cut];
+                if (ExchangeFormat::IsWhiteSpace(byte)) continue;
+                if (!IsHexDigit(byte)) break;
+                carried[--over] = byte;
+            }
+            if (over == 0) {
+                carriedSize = digits % DigitsPerBlock;
+                size = cut;
+                slot.digits = digits - carriedSize;
+            } else {
+                slot.digits = digits;
+            }
+        }
+        slot.size = size;
+        pipeline.Submit();
+    }
+    pipeline.Drain(take);
+
+    if (!anyDigit) throw RunError("the input holds no cipher text");
+    if (lastVerdict == ExchangeFormat::Verdict::NotWholeBlocks) {
         ThrowWrongKey("its digit count is no multiple of 16");
-    case ExchangeFormat::Verdict::DataAfterEnd: ThrowWrongKey("bytes follow the end of the text");
     }
-    sink.Write(plain);
+    if (dataAfterEnd) ThrowWrongKey("bytes follow the end of the text");
     sink.Finish();
 }
 

@@ -4,13 +4,21 @@
 // and DecryptHexToText give for the whole input, while memory stays a few times the chunk size.
 // Input the format cannot carry back, and cipher text that does not decipher to what a sender
 // could have enciphered, fail the run; what was written before the failure is then incomplete.
+//
+// Input longer than one chunk is enciphered or deciphered on worker threads while the calling
+// thread reads, checks and writes, the output in order; a message of one chunk starts no thread.
+// Memory is a ring of (workers + 2) slots of a few times the chunk size each.
 
 #include <cstddef>
 #include <string_view>
 
 namespace Cli {
 
-inline constexpr std::size_t DefaultChunkSize = std::size_t{1} << 20;
+inline constexpr std::size_t DefaultChunkSize = std::size_t{1} << 18;
+
+// The worker threads a stream starts by default: one per processor the tool may run on, at most
+// six, and none on a single processor.
+std::size_t DefaultWorkerCount();
 
 // The message every check on a deciphered text reports.
 inline constexpr std::string_view WrongKeyMessage = "wrong key or damaged cipher text";
@@ -19,19 +27,20 @@ inline constexpr std::string_view WrongKeyMessage = "wrong key or damaged cipher
 // bytes to fold), then one LF, to output. With convertText the message is UTF-8 text and is
 // enciphered in code-page bytes (CodePage::Encode of the whole, a leading byte-order
 // mark left out). chunkSize (at least 1) is how
-// much input is read at a time. Throws RunError naming the offset of a zero byte, which would
-// end the message on decryption, or with convertText of the first byte that is not UTF-8, and
-// when reading or writing fails.
+// much input is read at a time; workerCount threads encipher (0: the calling thread does). Throws
+// RunError naming the offset of a zero byte, which would end the message on decryption, or with
+// convertText of the first byte that is not UTF-8, and when reading or writing fails.
 void EncryptStream(int input, int output, std::string_view key, bool convertText,
-                   std::size_t chunkSize);
+                   std::size_t chunkSize, std::size_t workerCount = DefaultWorkerCount());
 
 // Reads hex cipher text from input to its end and writes DecryptHexToText of it under key, the
 // space, tab, CR, LF, VT and FF bytes left out, to output; with convertText decoded into UTF-8
-// text (CodePage::Decode of the whole). Throws RunError naming the offset of the first byte that
-// is neither a hex digit nor one of those; when there is no digit; when the digits make no whole
-// blocks, or a non-zero byte follows the first zero byte, or with convertText the deciphered
-// bytes are no code-page text (WrongKeyMessage and the cause); and when reading or writing fails.
+// text (CodePage::Decode of the whole); workerCount threads decipher. Throws RunError naming the
+// offset of the first byte that is neither a hex digit nor one of those; when there is no digit;
+// when the digits make no whole blocks, or a non-zero byte follows the first zero byte, or with
+// convertText the deciphered bytes are no code-page text (WrongKeyMessage and the cause); and
+// when reading or writing fails.
 void DecryptStream(int input, int output, std::string_view key, bool convertText,
-                   std::size_t chunkSize);
+                   std::size_t chunkSize, std::size_t workerCount = DefaultWorkerCount());
 
 }  // namespace Cli

@@ -9,4 +9,4 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev libssl-dev xvfb xauth xdotool
   clang libclang-rt-14-dev clang-format
   libicu-dev icu-devtools
   lintian dpkg-dev file desktop-file-utils appstream groff-base binutils)
-BENCH_PACKAGES=("${BUILD_PACKAGES[@]}" libbenchmark-dev libssl-dev time)
+BENCH_PACKAGES=("${BUILD_PACKAGES[@]}" libbenchmark-dev libssl-dev openssl time)

@@ -1,8 +1,9 @@
 // A 4 MiB message through the window's own handlers: Encrypt (Button2Click) fills the cipher area
 // with 8 MiB of hex, Decrypt (Button1Click) brings the message back into the plain area. Times
 // include everything a click costs: reading the areas, the code-page codec, DES, and the text
-// areas taking the result. Runs headless on the offscreen platform unless QT_QPA_PLATFORM says
-// otherwise.
+// areas taking the result; "shown" adds the events the click queued (caret, painting), after
+// which the window shows the result. Runs headless on the offscreen platform unless
+// QT_QPA_PLATFORM says otherwise.
 //
 // Usage: bench_window_crypt [ROUNDS]   (default 3; prints every round and the medians)
 
@@ -63,7 +64,9 @@ int main(int argc, char** argv) {
     window.show();
 
     std::vector<double> encryptMs;
+    std::vector<double> encryptShownMs;
     std::vector<double> decryptMs;
+    std::vector<double> decryptShownMs;
     for (int round = 1; round <= rounds; ++round) {
         window.Memo_A->clear();
         window.Memo_B->setPlainText(message);
@@ -73,12 +76,16 @@ int main(int argc, char** argv) {
         clock.start();
         window.Button2Click();
         encryptMs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        QApplication::processEvents();
+        encryptShownMs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
 
         window.Memo_B->clear();
         QApplication::processEvents();
         clock.restart();
         window.Button1Click();
         decryptMs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        QApplication::processEvents();
+        decryptShownMs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
 
         const qsizetype hexDigits = window.Memo_A->toPlainText().size();
         if (window.Memo_B->toPlainText() != message ||
@@ -87,11 +94,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf(
-            "round %d: Encrypt %.0f ms, Decrypt %.0f ms (message %zu bytes, hex %lld digits)\n",
-            round, encryptMs.back(), decryptMs.back(), messageBytes,
-            static_cast<long long>(hexDigits));
+            "round %d: Encrypt %.0f ms (shown %.0f ms), Decrypt %.0f ms (shown %.0f ms); "
+            "message %zu bytes, hex %lld digits\n",
+            round, encryptMs.back(), encryptShownMs.back(), decryptMs.back(), decryptShownMs.back(),
+            messageBytes, static_cast<long long>(hexDigits));
     }
-    std::printf("median of %d: Encrypt (Button2Click) %.0f ms, Decrypt (Button1Click) %.0f ms\n",
-                rounds, Median(encryptMs), Median(decryptMs));
+    std::printf(
+        "median of %d: Encrypt (Button2Click) %.0f ms, shown %.0f ms; "
+        "Decrypt (Button1Click) %.0f ms, shown %.0f ms\n",
+        rounds, Median(encryptMs), Median(encryptShownMs), Median(decryptMs),
+        Median(decryptShownMs));
     return 0;
 }

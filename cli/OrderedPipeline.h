@@ -1,0 +1,69 @@
+#pragma once
+// An ordered parallel pipeline for chunked streams. The calling thread makes chunks in a ring of
+// slots and takes the results back in the order it made them; worker threads transform the
+// chunks in between. The slots' data belongs to the caller, so memory stays what the caller gave
+// them. Workers start only once a second chunk exists: a stream of one chunk is transformed on
+// the calling thread and starts no thread.
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Cli {
+
+class OrderedPipeline {
+public:
+    // Works on the data of one slot, numbered from 0 to slotCount - 1.
+    using SlotFunction = std::function<void(std::size_t slot)>;
+
+    // At most slotCount (at least 1) chunks are in flight at once. transform runs on one of
+    // workerCount threads, or on the calling thread when workerCount is 0; it must touch nothing
+    // but its slot's data, and must not throw. The slots' data must outlive the pipeline.
+    OrderedPipeline(std::size_t slotCount, std::size_t workerCount, SlotFunction transform);
+
+    // Stops the workers once their current chunk is done; results not yet taken are dropped.
+    ~OrderedPipeline();
+
+    OrderedPipeline(const OrderedPipeline&) = delete;
+    OrderedPipeline& operator=(const OrderedPipeline&) = delete;
+
+    // The slot for the next chunk. When every slot holds a chunk in flight, first waits for the
+    // oldest to be transformed and hands its slot to take. An exception from take leaves that
+    // chunk taken and passes on.
+    std::size_t NextSlot(const SlotFunction& take);
+
+    // Queues the chunk just made in the slot NextSlot gave.
+    void Submit();
+
+    // Waits for every chunk in flight and hands each slot to take, oldest first.
+    void Drain(const SlotFunction& take);
+
+    // How many worker threads have been started: 0 until a second chunk is submitted.
+    std::size_t StartedWorkers() const;
+
+private:
+    void StartWorkers();
+    void WorkerLoop();
+    void TakeOldest(const SlotFunction& take);
+
+    const std::size_t slotCount_;
+    const std::size_t workerCount_;
+    const SlotFunction transform_;
+
+    // Chunks are numbered in the order they were submitted; chunk n lives in slot n % slotCount_.
+    mutable std::mutex mutex_;
+    std::condition_variable queued_;       // a chunk waits for a worker, or the pipeline stops
+    std::condition_variable transformed_;  // a worker finished a chunk
+    std::uint64_t submitted_ = 0;          // chunks submitted
+    std::uint64_t dispatched_ = 0;         // chunks handed to a transform
+    std::uint64_t taken_ = 0;              // chunks handed to take
+    std::vector<bool> done_;               // per slot: its chunk is transformed, not yet taken
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace Cli

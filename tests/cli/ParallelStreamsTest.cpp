@@ -1,0 +1,274 @@
+// The ordered pipeline on its own, and the cipher streams on worker threads against the same
+// streams on the calling thread and against the cipher core's whole-text functions, at sizes that
+// put every kind of edge (a slot's end, a block, a digit pair, white space) across a chunk's end.
+
+#include "CliTestSupport.h"
+#include "CodePage.h"
+#include "Failures.h"
+#include "HexStreams.h"
+#include "OrderedPipeline.h"
+#include "Unit_DESCrypt.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace {
+
+// A generator seeded from QUILLMERE_TEST_SEED when set, else at random; the seed is printed.
+std::mt19937 SeededGenerator(const char* testName) {
+    const char* given = std::getenv("QUILLMERE_TEST_SEED");
+    const auto seed =
+        given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+    std::printf("%s seed: %u (replay with QUILLMERE_TEST_SEED=%u)\n", testName, seed, seed);
+    return std::mt19937(seed);
+}
+
+enum class Direction { Encrypt, Decrypt };
+
+struct StreamResult {
+    std::string output;
+    std::string error;  // what a RunError said, if the stream failed
+};
+
+StreamResult RunStream(Direction direction, std::string_view input, std::string_view key,
+                       bool convertText, std::size_t chunkSize, std::size_t workerCount) {
+    const TemporaryFile in = FileHolding(input);
+    const TemporaryFile out(std::tmpfile());
+    StreamResult result;
+    try {
+        if (direction == Direction::Encrypt) {
+            Cli::EncryptStream(fileno(in.get()), fileno(out.get()), key, convertText, chunkSize,
+                               workerCount);
+        } else {
+            Cli::DecryptStream(fileno(in.get()), fileno(out.get()), key, convertText, chunkSize,
+                               workerCount);
+        }
+    } catch (const Cli::RunError& error) {
+        result.error = error.what();
+    }
+    result.output = ContentOf(out.get());
+    return result;
+}
+
+// Bytes 1..255, no zero byte, which the streams refuse in a message.
+std::string RandomMessage(std::size_t size, std::mt19937& generator) {
+    std::string message(size, '\0');
+    for (char& byte : message) byte = static_cast<char>(1 + generator() % 255);
+    return message;
+}
+
+// Message sizes around the ends of chunks of chunkSize bytes.
+std::vector<std::size_t> SizesAround(std::size_t chunkSize) {
+    return {0,
+            1,
+            7,
+            8,
+            9,
+            chunkSize - 1,
+            chunkSize,
+            chunkSize + 1,
+            3 * chunkSize + 5,
+            8 * chunkSize + 8};
+}
+
+const std::size_t ChunkSizes[] = {16, 24, 40, 64};
+const std::size_t WorkerCounts[] = {1, 2, 3};
+
+}  // namespace
+
+TEST(OrderedPipeline, TakesResultsInTheOrderChunksWereMade) {
+    std::mt19937 generator = SeededGenerator("TakesResultsInOrder");
+    for (const std::size_t workers : {0u, 1u, 2u, 4u}) {
+        for (const std::size_t slotCount : {1u, 2u, 3u, 7u}) {
+            SCOPED_TRACE(std::to_string(workers) + " workers, " + std::to_string(slotCount) +
+                         " slots");
+            // Each slot holds a chunk number; the transform does an uneven amount of work so
+            // that chunks finish out of order, then stores the number's square.
+            std::vector<std::uint64_t> number(slotCount), square(slotCount), work(slotCount);
+            const auto transform = [&](std::size_t slot) {
+                volatile std::uint64_t spin = 0;
+                for (std::uint64_t i = 0; i < work[slot]; ++i) spin = spin + i;
+                square[slot] = number[slot] * number[slot];
+            };
+            std::vector<std::uint64_t> taken;
+            const auto take = [&](std::size_t slot) { taken.push_back(square[slot]); };
+            Cli::OrderedPipeline pipeline(slotCount, workers, transform);
+            for (std::uint64_t chunk = 0; chunk < 200; ++chunk) {
+                const std::size_t slot = pipeline.NextSlot(take);
+                number[slot] = chunk;
+                work[slot] = generator() % 20000;
+                pipeline.Submit();
+            }
+            pipeline.Drain(take);
+            ASSERT_EQ(taken.size(), 200u);
+            for (std::uint64_t chunk = 0; chunk < 200; ++chunk) {
+                ASSERT_EQ(taken[chunk], chunk * chunk);
+            }
+        }
+    }
+}
+
+TEST(OrderedPipeline, StartsThreadsOnlyForASecondChunk) {
+    std::vector<int> data(4);
+    const auto transform = [&](std::size_t slot) { data[slot] += 1; };
+    const auto take = [](std::size_t) {};
+
+    Cli::OrderedPipeline single(4, 3, transform);
+    single.NextSlot(take);
+    single.Submit();
+    single.Drain(take);
+    EXPECT_EQ(single.StartedWorkers(), 0u);
+    EXPECT_EQ(data[0], 1) << "the one chunk was transformed on the calling thread";
+
+    Cli::OrderedPipeline two(4, 3, transform);
+    for (int chunk = 0; chunk < 2; ++chunk) {
+        two.NextSlot(take);
+        two.Submit();
+    }
+    two.Drain(take);
+    EXPECT_EQ(two.StartedWorkers(), 3u);
+    EXPECT_EQ(data[0], 2);
+    EXPECT_EQ(data[1], 1);
+}
+
+TEST(OrderedPipeline, AFailingTakeStopsThePipeline) {
+    std::vector<int> data(3);
+    Cli::OrderedPipeline pipeline(3, 2, [&](std::size_t slot) { data[slot] = 1; });
+    int takenBeforeFailure = 0;
+    const auto take = [&](std::size_t) {
+        if (takenBeforeFailure == 2) throw std::runtime_error("write failed");
+        ++takenBeforeFailure;
+    };
+    EXPECT_THROW(
+        {
+            for (int chunk = 0; chunk < 50; ++chunk) {
+                pipeline.NextSlot(take);
+                pipeline.Submit();
+            }
+            pipeline.Drain(take);
+        },
+        std::runtime_error);
+    EXPECT_EQ(takenBeforeFailure, 2);
+    // The destructor now stops the workers, with chunks still in flight.
+}
+
+TEST(ParallelStreams, EncryptOnWorkersEqualsTheCallingThreadAndTheWholeText) {
+    std::mt19937 generator = SeededGenerator("EncryptOnWorkers");
+    const std::string key = "580";
+    for (const std::size_t chunkSize : ChunkSizes) {
+        for (const std::size_t size : SizesAround(chunkSize)) {
+            const std::string message = RandomMessage(size, generator);
+            const std::string expected = Unit_DESCrypt::EncryptTextToHex(message, key) + "\n";
+            const std::string text = CodePage::Decode(message);  // UTF-8 with line breaks
+            const std::string textHex =
+                Unit_DESCrypt::EncryptTextToHex(CodePage::Encode(text), key) + "\n";
+            for (const std::size_t workers : {0u, 1u, 2u, 3u}) {
+                SCOPED_TRACE("chunk " + std::to_string(chunkSize) + ", message " +
+                             std::to_string(size) + " bytes, " + std::to_string(workers) +
+                             " workers");
+                const StreamResult raw =
+                    RunStream(Direction::Encrypt, message, key, false, chunkSize, workers);
+                ASSERT_EQ(raw.error, "");
+                ASSERT_EQ(raw.output, expected);
+                const StreamResult converted =
+                    RunStream(Direction::Encrypt, text, key, true, chunkSize, workers);
+                ASSERT_EQ(converted.error, "");
+                ASSERT_EQ(converted.output, textHex);
+            }
+        }
+    }
+}
+
+TEST(ParallelStreams, DecryptOnWorkersEqualsTheCallingThreadAndTheWholeText) {
+    std::mt19937 generator = SeededGenerator("DecryptOnWorkers");
+    const std::string key = "580";
+    for (const std::size_t chunkSize : ChunkSizes) {
+        for (const std::size_t size : SizesAround(chunkSize)) {
+            if (size == 0) continue;  // the empty message has its own hex of one zero block
+            const std::string message = RandomMessage(size, generator);
+            const std::string hex = Unit_DESCrypt::EncryptTextToHex(message, key);
+            // White space now and then, so that slots are cut inside runs of digits and blanks.
+            std::string spread;
+            for (const char digit : hex) {
+                if (generator() % 7 == 0) spread += " \t\r\n\v\f"[generator() % 6];
+                spread += digit;
+            }
+            const struct {
+                const char* name;
+                std::string input;
+            } inputs[] = {
+                {"clean hex", hex}, {"hex and LF", hex + "\n"}, {"hex with white space", spread}};
+            for (const auto& input : inputs) {
+                for (const std::size_t workers : {0u, 1u, 2u, 3u}) {
+                    SCOPED_TRACE(std::string(input.name) + ", chunk " + std::to_string(chunkSize) +
+                                 ", message " + std::to_string(size) + " bytes, " +
+                                 std::to_string(workers) + " workers");
+                    const StreamResult raw =
+                        RunStream(Direction::Decrypt, input.input, key, false, chunkSize, workers);
+                    ASSERT_EQ(raw.error, "");
+                    ASSERT_EQ(Hex(raw.output), Hex(message));
+                }
+            }
+        }
+    }
+}
+
+TEST(ParallelStreams, TheEndOfTheTextAndFailuresCrossSlots) {
+    const std::string key = "k";
+    const std::size_t chunkSize = 32;
+    const std::string hex = Unit_DESCrypt::EncryptTextToHex(std::string(200, 'a'), key);
+    // Zero fill is what the text's end leaves; anything else after a zero byte is damage, here
+    // from byte 48 on, where a slot of 32 digits begins.
+    const std::string endsEarly =
+        Unit_DESCrypt::EncryptTextToHex("ab\0"s + std::string(150, '\0'), key);
+    const std::string endsThenData = Unit_DESCrypt::EncryptTextToHex(
+        "ab\0"s + std::string(45, '\0') + std::string(20, 'z'), key);
+    const std::string wrongKey = "wrong key or damaged cipher text ";
+    const struct {
+        const char* name;
+        Direction direction;
+        std::string input;
+        std::string output;
+        std::string error;
+    } cases[] = {
+        {"text ends, zero blocks in later slots", Direction::Decrypt, endsEarly, "ab", ""},
+        {"text ends, data in a later slot", Direction::Decrypt, endsThenData, "ab",
+         wrongKey + "(bytes follow the end of the text)"},
+        {"bad byte in a later slot", Direction::Decrypt, hex.substr(0, 150) + "G" + hex.substr(150),
+         "", "byte 150 of the input (0x47 'G') is neither a hex digit nor white space"},
+        {"bad byte among the digits a slot carries", Direction::Decrypt,
+         hex.substr(0, 40) + "\x01" + hex.substr(40), "",
+         "byte 40 of the input (0x01) is neither a hex digit nor white space"},
+        {"bad byte after white space at a slot's end", Direction::Decrypt,
+         hex.substr(0, 20) + std::string(20, ' ') + "x" + hex.substr(20), "",
+         "byte 40 of the input (0x78 'x') is neither a hex digit nor white space"},
+        {"digits lost from the end", Direction::Decrypt, hex.substr(0, hex.size() - 3), "",
+         wrongKey + "(its digit count is no multiple of 16)"},
+        {"only white space", Direction::Decrypt, std::string(100, '\n'), "",
+         "the input holds no cipher text"},
+        {"zero byte in a later slot", Direction::Encrypt, std::string(100, 'a') + "\0b"s,
+         std::string(),
+         "byte 100 of the message is a zero byte: the format carries text, not "
+         "binary files, and would end the message there"},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t workers : {0u, 1u, 2u, 3u}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(workers) + " workers");
+            const StreamResult result =
+                RunStream(c.direction, c.input, key, false, chunkSize, workers);
+            EXPECT_EQ(result.error, c.error);
+            // What a failing run wrote before it failed is incomplete, and not compared.
+            if (c.error.empty() || c.direction == Direction::Decrypt) {
+                EXPECT_EQ(result.output.substr(0, c.output.size()), c.output);
+            }
+        }
+    }
+}
