@@ -7,29 +7,20 @@
 #include "Failures.h"
 #include "HexStreams.h"
 #include "OrderedPipeline.h"
+#include "TestSupport.h"
 #include "Unit_DESCrypt.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 using namespace std::string_literals;
+using TestSupport::Hex;
 
 namespace {
-
-// A generator seeded from QUILLMERE_TEST_SEED when set, else at random; the seed is printed.
-std::mt19937 SeededGenerator(const char* testName) {
-    const char* given = std::getenv("QUILLMERE_TEST_SEED");
-    const auto seed =
-        given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
-    std::printf("%s seed: %u (replay with QUILLMERE_TEST_SEED=%u)\n", testName, seed, seed);
-    return std::mt19937(seed);
-}
 
 enum class Direction { Encrypt, Decrypt };
 
@@ -59,7 +50,7 @@ StreamResult RunStream(Direction direction, std::string_view input, std::string_
 }
 
 // Bytes 1..255, no zero byte, which the streams refuse in a message.
-std::string RandomMessage(std::size_t size, std::mt19937& generator) {
+std::string RandomMessage(std::size_t size, TestSupport::Generator& generator) {
     std::string message(size, '\0');
     for (char& byte : message) byte = static_cast<char>(1 + generator() % 255);
     return message;
@@ -85,7 +76,7 @@ const std::size_t WorkerCounts[] = {1, 2, 3};
 }  // namespace
 
 TEST(OrderedPipeline, TakesResultsInTheOrderChunksWereMade) {
-    std::mt19937 generator = SeededGenerator("TakesResultsInOrder");
+    auto generator = TestSupport::SeededGenerator("TakesResultsInOrder");
     for (const std::size_t workers : {0u, 1u, 2u, 4u}) {
         for (const std::size_t slotCount : {1u, 2u, 3u, 7u}) {
             SCOPED_TRACE(std::to_string(workers) + " workers, " + std::to_string(slotCount) +
@@ -161,7 +152,7 @@ TEST(OrderedPipeline, AFailingTakeStopsThePipeline) {
 }
 
 TEST(ParallelStreams, EncryptOnWorkersEqualsTheCallingThreadAndTheWholeText) {
-    std::mt19937 generator = SeededGenerator("EncryptOnWorkers");
+    auto generator = TestSupport::SeededGenerator("EncryptOnWorkers");
     const std::string key = "580";
     for (const std::size_t chunkSize : ChunkSizes) {
         for (const std::size_t size : SizesAround(chunkSize)) {
@@ -188,7 +179,7 @@ TEST(ParallelStreams, EncryptOnWorkersEqualsTheCallingThreadAndTheWholeText) {
 }
 
 TEST(ParallelStreams, DecryptOnWorkersEqualsTheCallingThreadAndTheWholeText) {
-    std::mt19937 generator = SeededGenerator("DecryptOnWorkers");
+    auto generator = TestSupport::SeededGenerator("DecryptOnWorkers");
     const std::string key = "580";
     for (const std::size_t chunkSize : ChunkSizes) {
         for (const std::size_t size : SizesAround(chunkSize)) {
