@@ -86,9 +86,7 @@ bool EngineFormSupported(EngineForm form) {
     __builtin_cpu_init();
     switch (form) {
     case EngineForm::Avx2: return __builtin_cpu_supports("avx2");
-    case EngineForm::Avx512:
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
+    case EngineForm::Avx512: return __builtin_cpu_supports("avx512f");
     case EngineForm::Portable: break;
     }
 #endif
