@@ -588,17 +588,23 @@ std::string OutputStatement(const Circuit& circuit, const RegisterPlan& plan, in
     if (node == One) return "    " + y + " = ~" + y + ";\n";
     if (!plan.foldsIntoOutput[static_cast<std::size_t>(node)])
         return "    " + y + " ^= " + Operand(node) + ";\n";
-    // y ^ g(a, b): the function of (y, a, b) whose table is g's table over a, b XOR y; the
-    // gate's third operand reads b.
+    // y ^ g(a, b) as one gate of (a, b, y), y last, where a memory operand may stand; an operand
+    // that dies here goes first, for the gate's result overwrites it. The gate's third operand
+    // reads b.
     const Node& gate = circuit.nodes[static_cast<std::size_t>(node)];
+    const std::size_t here = circuit.nodes.size() + static_cast<std::size_t>(q);
+    const bool swap = plan.lastRead[static_cast<std::size_t>(gate.a)] != here &&
+                      plan.lastRead[static_cast<std::size_t>(gate.b)] == here;
     std::uint8_t function = 0;
     for (unsigned index = 0; index < 8; ++index) {
-        const unsigned a = (index >> 1) & 1U, b = index & 1U;
-        const unsigned value = ((gate.function >> (4 * a + 2 * b + b)) & 1U) ^ (index >> 2);
+        unsigned a = index >> 2, b = (index >> 1) & 1U;
+        if (swap) std::swap(a, b);
+        const unsigned value = ((gate.function >> (4 * a + 2 * b + b)) & 1U) ^ (index & 1U);
         function = static_cast<std::uint8_t>(function | (value << index));
     }
-    return "    " + y + " = TernaryLogic<" + Hex8(function) + ">(" + y + ", " + Operand(gate.a) +
-           ", " + Operand(gate.b) + ");\n";
+    return "    " + y + " = TernaryLogic<" + Hex8(function) + ">(" +
+           Operand(swap ? gate.b : gate.a) + ", " + Operand(swap ? gate.a : gate.b) + ", " + y +
+           ");\n";
 }
 
 // The C++ text of one box's function, after a comment with its counts.
