@@ -11,8 +11,9 @@
 // In this view every permutation of DES is free. IP, IP⁻¹, E and P only say which slice plays
 // which role, so they are compile-time index tables (LeftSlice, RightSlice, BoxInputs, BoxOutputs)
 // and never move data. The eight S-boxes become Boolean circuits (SBoxGateCircuits.h and
-// SBoxTernaryCircuits.h, derived from the standard's tables by SBoxCircuitGenerator). A round key
-// bit enters as a mask word of all ones or all zeros, so XOR-ing it into a slice needs no branch.
+// SBoxTernaryCircuits.h, derived from the standard's tables by SBoxCircuitGenerator.cpp). A round
+// key bit enters as a mask word of all ones or all zeros, so XOR-ing it into a slice needs no
+// branch.
 //
 // Getting blocks in and out of slices is a transpose of a 64 × 64 bit matrix in each 64-bit lane
 // of V: row r of the matrix is the word loaded from bytes 8·lanes·r onwards, one block per lane.
@@ -22,9 +23,9 @@
 // A block's 8 bytes are read as a little-endian 64-bit word, so DES bit n (bit 1 being the
 // value-128 bit of byte 0) lies at word bit SlicePosition(n); the tables below fold that in.
 //
-// Cost per batch: 16 rounds of 48 key XORs and eight S-box circuits (565 two-input gates for all
-// eight boxes in the portable and AVX2 forms, 264 three-input gates with AVX-512's vpternlog; the
-// generated headers give each box's count), 32 XORs into the other half, and two transposes.
+// Cost per batch: 16 rounds of 48 key XORs and eight S-box circuits (two-input gates in the
+// portable and AVX2 forms, three-input gates with AVX-512's vpternlog; the committed headers
+// give each box's count), 32 XORs into the other half, and two transposes.
 //
 // `Ops` supplies the vector type and the few operations that differ per instruction set:
 //   V                         the word type, a batch being 8·sizeof(V) blocks; &, |, ^, ~ act on

@@ -49,7 +49,8 @@ void EncodeHexPortable(const std::uint8_t* bytes, std::size_t count, char* digit
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
         const std::uint32_t four = std::uint32_t{bytes[i]} | std::uint32_t{bytes[i + 1]} << 8 |
-                                   std::uint32_t{bytes[i + 2]} << 16 | std::uint32_t{bytes[i + 3]} << 24;
+                                   std::uint32_t{bytes[i + 2]} << 16 |
+                                   std::uint32_t{bytes[i + 3]} << 24;
         std::uint8_t text[8];
         StoreLittleEndian64(text, HexDigitsOf(four));
         std::memcpy(digits + 2 * i, text, 8);

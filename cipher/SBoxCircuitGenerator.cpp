@@ -447,9 +447,10 @@ Circuit RunTrial(int box, GateSet gateSet, std::uint64_t trial) {
 void Verify(const Circuit& circuit, int box) {
     for (int q = 0; q < 4; ++q) {
         const int node = circuit.outputs[static_cast<std::size_t>(q)];
-        const TruthTable table = node == Zero  ? 0
-                                 : node == One ? All
-                                               : circuit.nodes[static_cast<std::size_t>(node)].table;
+        const TruthTable table =
+            node == Zero ? 0
+            : node == One ? All
+                          : circuit.nodes[static_cast<std::size_t>(node)].table;
         if (table != OutputTable(box, q)) {
             std::fprintf(stderr, "S%d output %d: circuit does not match the table\n", box + 1, q);
             std::exit(1);
