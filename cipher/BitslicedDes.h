@@ -165,10 +165,15 @@ void CryptBatch(const Forms::RoundKeyMasks& schedule, const std::uint8_t* input,
                 std::uint8_t* output, std::size_t blocks) {
     using V = typename Ops::V;
     constexpr std::size_t batchBytes = 64 * sizeof(V);
+    // The groups of eight rows that hold a block. A short batch leaves out the others: they are
+    // all zeros going in, and not wanted coming out. The count of blocks is public, so the
+    // branches on it tell nothing about a key or a text.
+    constexpr std::size_t groupBytes = 8 * sizeof(V);
+    const std::size_t groups = (blocks * 8 + groupBytes - 1) / groupBytes;
     alignas(64) std::uint8_t padded[batchBytes];
     const bool partial = blocks * 8 < batchBytes;
     if (partial) {
-        std::memset(padded, 0, batchBytes);
+        std::memset(padded, 0, groups * groupBytes);
         std::memcpy(padded, input, blocks * 8);
         input = padded;
     }
@@ -176,10 +181,12 @@ void CryptBatch(const Forms::RoundKeyMasks& schedule, const std::uint8_t* input,
     // Into slices: row r of the matrix is the word at input + r·sizeof(V).
     alignas(64) V slices[64];
     for (std::size_t group = 0; group < 8; ++group) {
-        V rows[8];
-        for (std::size_t i = 0; i < 8; ++i)
-            rows[i] = Ops::Load(input + (8 * group + i) * sizeof(V));
-        TransposeEight<Ops, 1>(rows);
+        V rows[8] = {};
+        if (group < groups) {
+            for (std::size_t i = 0; i < 8; ++i)
+                rows[i] = Ops::Load(input + (8 * group + i) * sizeof(V));
+            TransposeEight<Ops, 1>(rows);
+        }
         for (std::size_t i = 0; i < 8; ++i) slices[8 * group + i] = rows[i];
     }
     TransposeAcrossGroups<Ops>(slices);
@@ -196,7 +203,7 @@ void CryptBatch(const Forms::RoundKeyMasks& schedule, const std::uint8_t* input,
     // Back into blocks, the same transpose.
     std::uint8_t* destination = partial ? padded : output;
     TransposeAcrossGroups<Ops>(slices);
-    for (std::size_t group = 0; group < 8; ++group) {
+    for (std::size_t group = 0; group < groups; ++group) {
         V rows[8];
         for (std::size_t i = 0; i < 8; ++i) rows[i] = slices[8 * group + i];
         TransposeEight<Ops, 1>(rows);
