@@ -11,8 +11,9 @@
 // In this view every permutation of DES is free. IP, IP⁻¹, E and P only say which slice plays
 // which role, so they are compile-time index tables (LeftSlice, RightSlice, BoxInputs, BoxOutputs)
 // and never move data. The eight S-boxes become Boolean circuits (SBoxGateCircuits.h and
-// SBoxTernaryCircuits.h, derived from the standard's tables by SBoxCircuitGenerator). A round key
-// bit enters as a mask word of all ones or all zeros, so XOR-ing it into a slice needs no branch.
+// SBoxTernaryCircuits.h, derived from the standard's tables by SBoxCircuitGenerator.cpp). A round
+// key bit enters as a mask word of all ones or all zeros, so XOR-ing it into a slice needs no
+// branch.
 //
 // Getting blocks in and out of slices is a transpose of a 64 × 64 bit matrix in each 64-bit lane
 // of V: row r of the matrix is the word loaded from bytes 8·lanes·r onwards, one block per lane.
@@ -22,9 +23,9 @@
 // A block's 8 bytes are read as a little-endian 64-bit word, so DES bit n (bit 1 being the
 // value-128 bit of byte 0) lies at word bit SlicePosition(n); the tables below fold that in.
 //
-// Cost per batch: 16 rounds of 48 key XORs and eight S-box circuits (565 two-input gates for all
-// eight boxes in the portable and AVX2 forms, 264 three-input gates with AVX-512's vpternlog; the
-// generated headers give each box's count), 32 XORs into the other half, and two transposes.
+// Cost per batch: 16 rounds of 48 key XORs and eight S-box circuits (two-input gates in the
+// portable and AVX2 forms, three-input gates with AVX-512's vpternlog; the committed headers
+// give each box's count), 32 XORs into the other half, and two transposes.
 //
 // `Ops` supplies the vector type and the few operations that differ per instruction set:
 //   V                         the word type, a batch being 8·sizeof(V) blocks; &, |, ^, ~ act on
@@ -166,10 +167,15 @@ void CryptBatch(const Forms::RoundKeyMasks& schedule, const std::uint8_t* input,
                 std::uint8_t* output, std::size_t blocks) {
     using V = typename Ops::V;
     constexpr std::size_t batchBytes = 64 * sizeof(V);
+    // The groups of eight rows that hold a block. A short batch leaves out the others: they are
+    // all zeros going in, and not wanted coming out. The count of blocks is public, so the
+    // branches on it tell nothing about a key or a text.
+    constexpr std::size_t groupBytes = 8 * sizeof(V);
+    const std::size_t groups = (blocks * 8 + groupBytes - 1) / groupBytes;
     alignas(64) std::uint8_t padded[batchBytes];
     const bool partial = blocks * 8 < batchBytes;
     if (partial) {
-        std::memset(padded, 0, batchBytes);
+        std::memset(padded, 0, groups * groupBytes);
         std::memcpy(padded, input, blocks * 8);
         input = padded;
     }
@@ -177,10 +183,12 @@ void CryptBatch(const Forms::RoundKeyMasks& schedule, const std::uint8_t* input,
     // Into slices: row r of the matrix is the word at input + r·sizeof(V).
     alignas(64) V slices[64];
     for (std::size_t group = 0; group < 8; ++group) {
-        V rows[8];
-        for (std::size_t i = 0; i < 8; ++i)
-            rows[i] = Ops::Load(input + (8 * group + i) * sizeof(V));
-        TransposeEight<Ops, 1>(rows);
+        V rows[8] = {};
+        if (group < groups) {
+            for (std::size_t i = 0; i < 8; ++i)
+                rows[i] = Ops::Load(input + (8 * group + i) * sizeof(V));
+            TransposeEight<Ops, 1>(rows);
+        }
         for (std::size_t i = 0; i < 8; ++i) slices[8 * group + i] = rows[i];
     }
     TransposeAcrossGroups<Ops>(slices);
@@ -197,7 +205,7 @@ void CryptBatch(const Forms::RoundKeyMasks& schedule, const std::uint8_t* input,
     // Back into blocks, the same transpose.
     std::uint8_t* destination = partial ? padded : output;
     TransposeAcrossGroups<Ops>(slices);
-    for (std::size_t group = 0; group < 8; ++group) {
+    for (std::size_t group = 0; group < groups; ++group) {
         V rows[8];
         for (std::size_t i = 0; i < 8; ++i) rows[i] = slices[8 * group + i];
         TransposeEight<Ops, 1>(rows);

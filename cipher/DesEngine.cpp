@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <utility>
 
 namespace Unit_DESCrypt {
 namespace {
@@ -35,6 +36,22 @@ constexpr auto RoundKeySelect = [] {
 
 // This thread's held schedule, all zeros (the schedule of the all-zero key) until ExpandKey.
 alignas(64) thread_local Forms::RoundKeyMasks heldSchedule{};
+
+// Fills the held schedule's slot of round Round + 1 from keyBits (see ExpandKey). The copies are
+// unrolled, so that every index is a constant: a short message spends a good part of its time
+// here otherwise.
+template <std::size_t Round, std::size_t... Bits>
+void CopyRoundKey(const std::array<std::uint64_t, 56>& keyBits, bool forEncryption,
+                  std::index_sequence<Bits...>) {
+    auto& slot = heldSchedule[forEncryption ? Round : 15 - Round];
+    ((slot[Bits] = keyBits[RoundKeySelect[Round][Bits] - 1U]), ...);
+}
+
+template <std::size_t... Rounds>
+void CopyRoundKeys(const std::array<std::uint64_t, 56>& keyBits, bool forEncryption,
+                   std::index_sequence<Rounds...>) {
+    (CopyRoundKey<Rounds>(keyBits, forEncryption, std::make_index_sequence<48>{}), ...);
+}
 
 const Forms::Kernels& KernelsOf([[maybe_unused]] EngineForm form) {
 #if defined(QUILLMERE_X86_FORMS)
@@ -86,9 +103,7 @@ bool EngineFormSupported(EngineForm form) {
     __builtin_cpu_init();
     switch (form) {
     case EngineForm::Avx2: return __builtin_cpu_supports("avx2");
-    case EngineForm::Avx512:
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
+    case EngineForm::Avx512: return __builtin_cpu_supports("avx512f");
     case EngineForm::Portable: break;
     }
 #endif
@@ -112,10 +127,7 @@ void ExpandKey(DesKey Key, bool ForEncryption) {
     // at bit 64 - PC1[i] of `key`. The round keys then copy masks by the public RoundKeySelect.
     std::array<std::uint64_t, 56> keyBits;
     for (std::size_t i = 0; i < 56; ++i) keyBits[i] = 0 - ((key >> (64 - Tables::PC1[i])) & 1U);
-    for (std::size_t round = 0; round < 16; ++round) {
-        auto& slot = heldSchedule[ForEncryption ? round : 15 - round];
-        for (std::size_t j = 0; j < 48; ++j) slot[j] = keyBits[RoundKeySelect[round][j] - 1U];
-    }
+    CopyRoundKeys(keyBits, ForEncryption, std::make_index_sequence<16>{});
 }
 
 void CryptBlock(DesBlock Input, DesBlock& Output) {

@@ -1,13 +1,12 @@
 // The AVX-512 form: the bitsliced engine on 512-bit words (512 blocks a batch) with the ternary
-// circuits, each gate one vpternlog, and hex coding 64 digits at a time with byte permutes
-// (AVX-512 VBMI). Compiled for AVX-512 alone (the pragma below); called only when the CPU has it.
+// circuits, each gate one vpternlog. It needs AVX-512 Foundation alone, for which it is compiled
+// (the pragma below); called only when the CPU has it.
 
 #include "DesTables.h"
 #include "EngineForms.h"
 
 #include <immintrin.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,11 +14,10 @@
 
 // GCC and clang spell "compile what follows for these instructions" differently.
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"))), \
-                             apply_to = function)
+#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
 #else
 #pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512vl,avx512vbmi")
+#pragma GCC target("avx512f")
 #endif
 // GCC 12's AVX-512 intrinsics start some results (shifts, for one) from a deliberately undefined
 // register, which its flow analysis reports as uninitialized once they are inlined here.
@@ -67,57 +65,12 @@ struct Avx512Ops {
     }
 };
 
-void EncodeHexAvx512(const std::uint8_t* bytes, std::size_t count, char* digits) {
-    // Byte k of the input lands in output bytes 2k and 2k + 1.
-    alignas(64) static constexpr std::array<std::uint8_t, 64> pairIndex = [] {
-        std::array<std::uint8_t, 64> index{};
-        for (std::size_t k = 0; k < 64; ++k) index[k] = static_cast<std::uint8_t>(k / 2);
-        return index;
-    }();
-    // Nibble value to digit, for vpermb's six-bit index.
-    alignas(64) static constexpr char digitTable[65] =
-        "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF";
-    const __m512i pairs = _mm512_load_si512(pairIndex.data());
-    const __m512i table = _mm512_load_si512(digitTable);
-    std::size_t i = 0;
-    for (; i + 32 <= count; i += 32) {
-        const __m512i input =
-            _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i)));
-        const __m512i doubled = _mm512_permutexvar_epi8(pairs, input);
-        // Even bytes take the high nibble, odd bytes the low one.
-        const __m512i nibbles =
-            _mm512_mask_blend_epi8(0x5555555555555555ULL, doubled, _mm512_srli_epi16(doubled, 4)) &
-            _mm512_set1_epi8(0x0F);
-        _mm512_storeu_si512(digits + 2 * i, _mm512_permutexvar_epi8(nibbles, table));
-    }
-    EncodeHexPortable(bytes + i, count - i, digits + 2 * i);
-}
-
-bool DecodeHexAvx512(const char* digits, std::size_t count, std::uint8_t* bytes) {
-    __mmask64 invalid = 0;
-    std::size_t i = 0;
-    for (; i + 32 <= count; i += 32) {
-        const __m512i text = _mm512_loadu_si512(digits + 2 * i);
-        const __m512i decimal = _mm512_sub_epi8(text, _mm512_set1_epi8('0'));
-        const __m512i letter =
-            _mm512_sub_epi8(text | _mm512_set1_epi8(0x20), _mm512_set1_epi8('a'));
-        const __mmask64 isDecimal = _mm512_cmplt_epu8_mask(decimal, _mm512_set1_epi8(10));
-        const __mmask64 isLetter = _mm512_cmplt_epu8_mask(letter, _mm512_set1_epi8(6));
-        invalid |= ~(isDecimal | isLetter);
-        const __m512i values = _mm512_mask_blend_epi8(
-            isDecimal, _mm512_add_epi8(letter, _mm512_set1_epi8(10)), decimal);
-        // 16 · high digit + low digit in each 16-bit word, then the words' low bytes in order.
-        const __m512i words = _mm512_maddubs_epi16(values, _mm512_set1_epi16(0x0110));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes + i), _mm512_cvtepi16_epi8(words));
-    }
-    const bool tailValid = DecodeHexPortable(digits + 2 * i, count - i, bytes + i);
-    return (invalid == 0) & tailValid;
-}
-
 }  // namespace
 
 const Kernels Avx512Kernels = {
-    EngineForm::Avx512, 512, &Bitsliced::CryptBatch<Avx512Ops>, &EncodeHexAvx512, &DecodeHexAvx512,
+    EngineForm::Avx512,
+    512,
+    &Bitsliced::CryptBatch<Avx512Ops>,
 };
 
 }  // namespace Unit_DESCrypt::Forms

@@ -1,7 +1,7 @@
 #pragma once
-// Inside the cipher core: the kernels of each engine form and the choice among them. Each form's
-// kernels are compiled for its own instruction set in a file of their own (DesEnginePortable.cpp,
-// DesEngineAvx2.cpp, DesEngineAvx512.cpp) and are only called once the CPU is known to have it.
+// Inside the cipher core: the kernels of each engine form and of each hex form, and the choice
+// among them. Each form's kernels are compiled for its own instruction set in a file of their own
+// (DesEngine*.cpp, Hex*.cpp) and are only called once the CPU is known to have it.
 
 #include "Unit_DESCrypt.h"
 
@@ -25,12 +25,6 @@ struct Kernels {
     // Transforms 1 to batchBlocks blocks from input to output (which may be the same storage).
     void (*cryptBatch)(const RoundKeyMasks& schedule, const std::uint8_t* input,
                        std::uint8_t* output, std::size_t blocks);
-    // Writes 2·count upper-case hex digits for count bytes, without branching on their values.
-    void (*encodeHex)(const std::uint8_t* bytes, std::size_t count, char* digits);
-    // Reads 2·count hex digits (either case) into count bytes and tells whether all were digits;
-    // branches on nothing but that outcome, once per chunk. Bytes written before an invalid
-    // digit are unspecified.
-    bool (*decodeHex)(const char* digits, std::size_t count, std::uint8_t* bytes);
 };
 
 extern const Kernels PortableKernels;
@@ -39,6 +33,23 @@ extern const Kernels Avx512Kernels;
 
 // The kernels of the active form (see SelectEngineForm).
 const Kernels& Active();
+
+struct HexKernels {
+    HexForm form;
+    // Writes 2·count upper-case hex digits for count bytes, without branching on their values.
+    void (*encode)(const std::uint8_t* bytes, std::size_t count, char* digits);
+    // Reads 2·count hex digits (either case) into count bytes and tells whether all were digits;
+    // branches on nothing but that outcome, once per chunk. Bytes written before an invalid
+    // digit are unspecified.
+    bool (*decode)(const char* digits, std::size_t count, std::uint8_t* bytes);
+};
+
+extern const HexKernels PortableHexKernels;
+extern const HexKernels Avx2HexKernels;
+extern const HexKernels Avx512VbmiHexKernels;
+
+// The kernels of the active hex form (see SelectHexForm).
+const HexKernels& ActiveHex();
 
 // The portable hex kernels, which the SIMD forms use for their tails.
 void EncodeHexPortable(const std::uint8_t* bytes, std::size_t count, char* digits);

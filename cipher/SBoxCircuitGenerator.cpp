@@ -1,46 +1,49 @@
 // Derives Boolean circuits for DES's eight S-boxes from the standard's tables (DesTables.h) and
-// writes them as a C++ header for the bitsliced engine. Run at build time; its output is never
-// edited by hand.
+// prints them as a C++ header for the bitsliced engine. The headers it made are committed
+// (SBoxGateCircuits.h, SBoxTernaryCircuits.h) and a test regenerates them; they are never edited
+// by hand.
 //
 // A circuit computes the four output bits of one box from its six input bits. Every function of
 // the six inputs is held as a 64-bit truth table: bit v is the function's value for the input
 // v = 32·x1 + 16·x2 + 8·x3 + 4·x4 + 2·x5 + x6, x1 being the first of the box's six bits (the
 // standard's row is x1 x6, its column x2..x5).
 //
-// The search grows one pool of gates per box, shared by its four outputs. To realise a function f
-// on a set of inputs that matter (the care set), it first looks for a pool gate, or one new gate
-// over pool gates, that agrees with f on the care set. Otherwise it splits the care set on an
-// input bit: it realises f as A on one half, the other half being don't-care, and then on the
-// other half as A ⊙ B, picking the join ⊙ (XOR, OR, AND-NOT, and with ternary gates also AND,
-// OR-NOT or a plain select) that leaves B the fewest inputs to care about. The halves are split
-// in turn. Don't-cares let later outputs reuse earlier gates; taking the split bits in one order
-// per trial makes that reuse likely. Choices are random; many seeded trials are run and the
-// smallest circuit is kept, so the output is the same on every run.
+// The search grows one pool of gates per box, shared by its four outputs, built one after the
+// other. To realise a function f on a set of inputs that matter (the care set), it first looks for
+// a pool gate, or one new gate over pool gates, that agrees with f on the care set. Otherwise it
+// splits the care set on an input bit: it realises f as A on one half, the other half being
+// don't-care, and then on the other half as A ⊙ B, the join ⊙ being XOR, OR or AND-NOT (with
+// ternary gates also AND, OR-NOT or a plain select). Every input bit f depends on, either half
+// first and every join are tried, each on its own copy of the pool, and the copy with the fewest
+// gates wins; the halves are split in turn the same way. Don't-cares let later outputs reuse
+// earlier gates.
+//
+// A trial takes the outputs in a random order and breaks ties between equally small copies at
+// random. Trials are numbered and each has its own seed, so `--search` runs many of them offline
+// and the header records the winning trial of each box; `--trials` replays just those, which is
+// what the committed headers' first lines name and what `--check` reruns. The random numbers come
+// from this file's own generator and shuffle, so every compiler and standard library gives the
+// same circuits.
 //
 // Two gate sets:
 //   gates:   AND, OR, XOR, AND-NOT (a & ~b) and NOT, for 64-bit words and AVX2;
 //   ternary: any function of three inputs, one AVX-512 vpternlog each (its immediate is the
 //            function's 8-bit truth table, bit 4a + 2b + c).
+// Each box also takes six key XORs on its inputs and four XORs into the other half (with
+// ternary gates, an output gate of two operands takes that XOR itself).
 //
-// With the default 400 trials a box (a few seconds), the circuits have, for S1 to S8:
-//   two-input gates: 79, 65, 72, 55, 78, 73, 71, 72 (565 in all, 70.6 a box);
-//   ternary gates:   36, 35, 34, 24, 36, 33, 33, 33 (264 in all, 33 a box);
-// each box also takes six key XORs on its inputs and four XORs into the other half.
-//
-// Usage: SBoxCircuitGenerator GATES.h TERNARY.h [TRIALS]
+// Usage: see Usage() below; the committed headers name their own command.
 
 #include "DesTables.h"
 
-#include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -106,11 +109,39 @@ int FunctionOnRegions(TruthTable f, const TruthTable* regions, int count) {
     return function;
 }
 
+// SplitMix64, with its own uniform draw and shuffle: every number it gives is fixed by this code,
+// so the circuits are the same under every compiler and standard library.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+
+    std::uint64_t Next() {
+        state_ += 0x9E3779B97F4A7C15ULL;
+        std::uint64_t z = state_;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+
+    // A number below `bound` (1 to 2^32); its bias of at most 2^-32 does not matter here.
+    std::size_t Below(std::size_t bound) {
+        return static_cast<std::size_t>(((Next() >> 32) * bound) >> 32);
+    }
+
+    // Fisher and Yates's shuffle.
+    template <class T>
+    void Shuffle(T* items, std::size_t count) {
+        for (std::size_t i = count; i > 1; --i) std::swap(items[i - 1], items[Below(i)]);
+    }
+
+private:
+    std::uint64_t state_;
+};
+
 class CircuitBuilder {
 public:
-    CircuitBuilder(GateSet gateSet, std::mt19937_64& random) : gateSet_(gateSet), random_(random) {
+    CircuitBuilder(GateSet gateSet, Random& random) : gateSet_(gateSet), random_(&random) {
         for (int i = 0; i < 6; ++i) nodes_.push_back({InputTable(i), Op::Input, i, 0, 0, 0});
-        std::shuffle(inputOrder_.begin(), inputOrder_.end(), random_);
     }
 
     // A node (or constant) that equals f wherever care is set.
@@ -270,24 +301,15 @@ private:
     // How the second half is joined to the first: f = A ⊙ B there, A alone on the first half.
     enum class Join { Xor, Or, AndNot, And, OrNot, Select };
 
-    // Splits the care set on an input bit: f is first realised as A on one half (the other half
-    // don't-care), then on the other half as A ⊙ B, with the join ⊙ that leaves B the fewest
-    // inputs to care about.
-    int Split(TruthTable f, TruthTable care) {
-        const int selector = ChooseSelector(f, care);
-        const TruthTable s = At(selector).table;
-        const bool lowFirst = (random_() & 1U) != 0;
-        const TruthTable first = care & (lowFirst ? ~s : s);
-        const TruthTable second = care & (lowFirst ? s : ~s);
-        const int a = Build(f, first);
-        const TruthTable x = TableOf(a);
-        if (((x ^ f) & second) == 0) return a;
+    // One way to finish a split once A is known: B is built for `target` on `care`.
+    struct JoinOption {
+        Join join;
+        TruthTable target, care;
+    };
 
-        struct Option {
-            Join join;
-            TruthTable target, care;
-        };
-        std::vector<Option> options = {{Join::Xor, f ^ x, second}};
+    // The joins that can give f on the second half from A's table x there.
+    std::vector<JoinOption> JoinOptions(TruthTable f, TruthTable x, TruthTable second) const {
+        std::vector<JoinOption> options = {{Join::Xor, f ^ x, second}};
         const bool fBelowA = (~x & f & second) == 0, fAboveA = (x & ~f & second) == 0;
         if (fAboveA) options.push_back({Join::Or, f, second & ~x});
         if (fBelowA) options.push_back({Join::AndNot, ~f, second & x});
@@ -296,13 +318,53 @@ private:
             if (fAboveA) options.push_back({Join::OrNot, ~f, second & ~x});
             options.push_back({Join::Select, f, second});
         }
-        std::shuffle(options.begin(), options.end(), random_);
-        const Option chosen =
-            *std::min_element(options.begin(), options.end(), [](const Option& l, const Option& r) {
-                return std::popcount(l.care) < std::popcount(r.care);
-            });
-        const int b = Build(chosen.target, chosen.care);
+        return options;
+    }
 
+    // Splits the care set on an input bit: f is first realised as A on one half (the other half
+    // don't-care), then on the other half as A ⊙ B. Every input f depends on, both halves first
+    // and every join are tried, each on a copy of the pool, and a copy with the fewest gates is
+    // kept (one at random among equals, so that trials differ).
+    int Split(TruthTable f, TruthTable care) {
+        CircuitBuilder best = *this;
+        int bestNode = NoGate;
+        std::size_t ties = 0;  // candidates of the best size so far; one of them is kept at random
+        auto consider = [&](CircuitBuilder& candidate, int node) {
+            if (bestNode == NoGate || candidate.Size() < best.Size()) {
+                ties = 0;
+            } else if (candidate.Size() > best.Size()) {
+                return;
+            }
+            if (random_->Below(++ties) == 0) {
+                best = candidate;
+                bestNode = node;
+            }
+        };
+        for (int selector : Selectors(f, care)) {
+            const TruthTable s = At(selector).table;
+            for (bool lowFirst : {false, true}) {
+                CircuitBuilder withA = *this;
+                const int a = withA.Build(f, care & (lowFirst ? ~s : s));
+                const TruthTable second = care & (lowFirst ? s : ~s);
+                const TruthTable x = withA.TableOf(a);
+                if (((x ^ f) & second) == 0) {
+                    consider(withA, a);
+                    continue;
+                }
+                for (const JoinOption& option : JoinOptions(f, x, second)) {
+                    CircuitBuilder withB = withA;
+                    const int b = withB.Build(option.target, option.care);
+                    const int node = withB.JoinHalves(option, selector, lowFirst, a, b);
+                    consider(withB, node);
+                }
+            }
+        }
+        *this = best;
+        return bestNode;
+    }
+
+    // The gates that give f from A (first half) and B (second half), split on `selector`.
+    int JoinHalves(const JoinOption& option, int selector, bool lowFirst, int a, int b) {
         if (gateSet_ == GateSet::Ternary) {
             // Operands (selector, A, B); the selector's value on the second half picks the join.
             const unsigned secondValue = lowFirst ? 1U : 0U;
@@ -311,7 +373,7 @@ private:
                 const unsigned sel = index >> 2, av = (index >> 1) & 1U, bv = index & 1U;
                 unsigned value = av;
                 if (sel == secondValue) {
-                    switch (chosen.join) {
+                    switch (option.join) {
                     case Join::Xor: value = av ^ bv; break;
                     case Join::Or: value = av | bv; break;
                     case Join::AndNot: value = av & (bv ^ 1U); break;
@@ -327,29 +389,30 @@ private:
         // B counts on the second half only: s & B, or B & ~s when the second half is s = 0.
         const int onSecond =
             lowFirst ? MakeGate(Op::And, b, selector) : MakeGate(Op::AndNot, b, selector);
-        switch (chosen.join) {
+        switch (option.join) {
         case Join::Xor: return MakeGate(Op::Xor, a, onSecond);
         case Join::Or: return MakeGate(Op::Or, a, onSecond);
         default: return MakeGate(Op::AndNot, a, onSecond);
         }
     }
 
-    // The first input, in this trial's order, on which f depends within care (any input that
-    // splits care when f depends on none). One order for all splits lets outputs share parts.
-    int ChooseSelector(TruthTable f, TruthTable care) const {
-        for (int i : inputOrder_) {
+    // The inputs f depends on within care; when it depends on none of them alone, the inputs
+    // that split care.
+    std::vector<int> Selectors(TruthTable f, TruthTable care) const {
+        std::vector<int> selectors;
+        for (int i = 0; i < 6; ++i) {
             const unsigned shift = 1U << (5 - i);
             const TruthTable pairsInCare = care & (care >> shift) & ~At(i).table;
-            if (((f ^ (f >> shift)) & pairsInCare) != 0) return i;
+            if (((f ^ (f >> shift)) & pairsInCare) != 0) selectors.push_back(i);
         }
-        for (int i : inputOrder_)
-            if ((care & At(i).table) != 0 && (care & ~At(i).table) != 0) return i;
-        std::abort();  // f is constant on care, which Build handles before splitting
+        if (!selectors.empty()) return selectors;
+        for (int i = 0; i < 6; ++i)
+            if ((care & At(i).table) != 0 && (care & ~At(i).table) != 0) selectors.push_back(i);
+        return selectors;
     }
 
     GateSet gateSet_;
-    std::mt19937_64& random_;
-    std::array<int, 6> inputOrder_ = {0, 1, 2, 3, 4, 5};
+    Random* random_;
     std::vector<Node> nodes_;
 };
 
@@ -359,35 +422,40 @@ struct Circuit {
     int gates = 0;
 };
 
-Circuit BestCircuit(int box, GateSet gateSet, int trials) {
-    std::mt19937_64 random(0x5D35u + 977u * static_cast<unsigned>(box) +
-                           (gateSet == GateSet::Ternary ? 1u : 0u));
-    Circuit best;
-    best.gates = 1 << 30;
-    for (int trial = 0; trial < trials; ++trial) {
-        CircuitBuilder builder(gateSet, random);
-        std::array<int, 4> order = {0, 1, 2, 3};
-        std::shuffle(order.begin(), order.end(), random);
-        Circuit circuit;
-        for (int q : order)
-            circuit.outputs[static_cast<std::size_t>(q)] = builder.Build(OutputTable(box, q), All);
-        circuit.gates = builder.GateCount();
-        if (circuit.gates < best.gates) {
-            circuit.nodes = builder.Nodes();
-            best = circuit;
-        }
-    }
+// The seed of one trial: trials are numbered, and each replays alone from its number.
+std::uint64_t TrialSeed(int box, GateSet gateSet, std::uint64_t trial) {
+    Random mix(std::uint64_t{0x5D35} + 977 * static_cast<std::uint64_t>(box) +
+               (gateSet == GateSet::Ternary ? 0x10000ULL : 0ULL));
+    return mix.Next() ^ (trial * 0xD1B54A32D192ED03ULL);
+}
+
+// One randomised trial: the outputs in a random order, sharing one pool.
+Circuit RunTrial(int box, GateSet gateSet, std::uint64_t trial) {
+    Random random(TrialSeed(box, gateSet, trial));
+    CircuitBuilder builder(gateSet, random);
+    std::array<int, 4> order = {0, 1, 2, 3};
+    random.Shuffle(order.data(), order.size());
+    Circuit circuit;
+    for (int q : order)
+        circuit.outputs[static_cast<std::size_t>(q)] = builder.Build(OutputTable(box, q), All);
+    circuit.nodes = builder.Nodes();
+    circuit.gates = builder.GateCount();
+    return circuit;
+}
+
+// Stops the program when a circuit's outputs differ from the box's table.
+void Verify(const Circuit& circuit, int box) {
     for (int q = 0; q < 4; ++q) {
-        const int node = best.outputs[static_cast<std::size_t>(q)];
-        const TruthTable table = node == Zero  ? 0
-                                 : node == One ? All
-                                               : best.nodes[static_cast<std::size_t>(node)].table;
+        const int node = circuit.outputs[static_cast<std::size_t>(q)];
+        const TruthTable table = node == Zero ? 0
+                                 : node == One
+                                     ? All
+                                     : circuit.nodes[static_cast<std::size_t>(node)].table;
         if (table != OutputTable(box, q)) {
             std::fprintf(stderr, "S%d output %d: circuit does not match the table\n", box + 1, q);
             std::exit(1);
         }
     }
-    return best;
 }
 
 std::string Operand(int node) {
@@ -418,12 +486,26 @@ std::uint8_t Reordered(std::uint8_t function, const std::array<int, 3>& order) {
     return reordered;
 }
 
-// The C++ text of one box's function.
-std::string Emit(const Circuit& circuit, int box, GateSet gateSet) {
-    const bool ternary = gateSet == GateSet::Ternary;
-    std::ostringstream out;
-    // A ternary output gate of two operands that nothing else reads takes the XOR into y itself.
-    std::vector<int> readers(circuit.nodes.size(), 0);
+// ---- Register plan --------------------------------------------------------------------------
+// Decisions about registers, made before any text is printed. vpternlog overwrites its first
+// operand, so a ternary gate puts first an operand that is read there for the last time, sparing
+// the compiler a register copy; and a ternary output gate of two operands that nothing else reads
+// takes the XOR into its output word itself.
+
+struct RegisterPlan {
+    std::vector<bool> foldsIntoOutput;  // by node
+    // Where each node is read last: gate n at position n, output q (and a gate folded into it)
+    // at position nodes + q.
+    std::vector<std::size_t> lastRead;
+    // Per ternary gate, the order of its operands in the printed call (see Reordered).
+    std::vector<std::array<int, 3>> operandOrder;
+};
+
+std::vector<bool> GatesFoldingIntoOutputs(const Circuit& circuit, GateSet gateSet) {
+    const std::size_t size = circuit.nodes.size();
+    std::vector<bool> folds(size, false);
+    if (gateSet != GateSet::Ternary) return folds;
+    std::vector<int> readers(size, 0);
     for (const Node& node : circuit.nodes) {
         if (node.op == Op::Input) continue;
         ++readers[static_cast<std::size_t>(node.a)];
@@ -432,147 +514,263 @@ std::string Emit(const Circuit& circuit, int box, GateSet gateSet) {
     }
     for (int node : circuit.outputs)
         if (node >= 0) ++readers[static_cast<std::size_t>(node)];
-    auto foldsIntoOutput = [&](int node) {
-        if (!ternary || node < 6) return false;
-        if (std::find(circuit.outputs.begin(), circuit.outputs.end(), node) ==
-            circuit.outputs.end())
-            return false;
+    for (int node : circuit.outputs) {
+        if (node < 6) continue;
         const Node& gate = circuit.nodes[static_cast<std::size_t>(node)];
-        return readers[static_cast<std::size_t>(node)] == 1 && gate.c == gate.b;
-    };
+        folds[static_cast<std::size_t>(node)] =
+            readers[static_cast<std::size_t>(node)] == 1 && gate.c == gate.b;
+    }
+    return folds;
+}
 
-    // Where each node is read last: gate n at position n, output q (and a gate folded into it)
-    // at position size + q. vpternlog overwrites its first operand, so a gate puts an operand
-    // that dies there first, sparing the compiler a register copy.
+RegisterPlan PlanRegisters(const Circuit& circuit, GateSet gateSet) {
     const std::size_t size = circuit.nodes.size();
-    std::vector<std::size_t> lastRead(size, 0);
+    RegisterPlan plan;
+    plan.foldsIntoOutput = GatesFoldingIntoOutputs(circuit, gateSet);
+    plan.lastRead.assign(size, 0);
     auto markReads = [&](const Node& gate, std::size_t position) {
         for (int operand : {gate.a, gate.b, gate.c})
-            lastRead[static_cast<std::size_t>(operand)] = position;
+            plan.lastRead[static_cast<std::size_t>(operand)] = position;
     };
     for (std::size_t n = 6; n < size; ++n)
-        if (!foldsIntoOutput(static_cast<int>(n))) markReads(circuit.nodes[n], n);
+        if (!plan.foldsIntoOutput[n]) markReads(circuit.nodes[n], n);
     for (std::size_t q = 0; q < 4; ++q) {
         const int node = circuit.outputs[q];
         if (node < 0) continue;
-        if (foldsIntoOutput(node))
+        if (plan.foldsIntoOutput[static_cast<std::size_t>(node)])
             markReads(circuit.nodes[static_cast<std::size_t>(node)], size + q);
         else
-            lastRead[static_cast<std::size_t>(node)] = size + q;
+            plan.lastRead[static_cast<std::size_t>(node)] = size + q;
     }
-
-    int instructions = 0;
-    out << "// S" << box + 1 << ": ";
-    std::ostringstream body;
+    plan.operandOrder.assign(size, {0, 1, 2});
     for (std::size_t n = 6; n < size; ++n) {
-        const Node& g = circuit.nodes[n];
-        if (foldsIntoOutput(static_cast<int>(n))) continue;
+        const Node& gate = circuit.nodes[n];
+        if (gate.op != Op::Ternary) continue;
+        const std::array<int, 3> operands = {gate.a, gate.b, gate.c};
+        auto diesHere = [&](int k) {
+            return plan.lastRead[static_cast<std::size_t>(operands[static_cast<std::size_t>(k)])] ==
+                   n;
+        };
+        if (diesHere(0)) continue;
+        for (int k = 1; k < 3; ++k)
+            if (diesHere(k)) plan.operandOrder[n] = {k, k == 1 ? 0 : 1, k == 1 ? 2 : 0};
+    }
+    return plan;
+}
+
+// ---- Printing -------------------------------------------------------------------------------
+
+// The expression of gate n.
+std::string GateExpression(const Node& gate, const std::array<int, 3>& order) {
+    switch (gate.op) {
+    case Op::And: return Operand(gate.a) + " & " + Operand(gate.b);
+    case Op::Or: return Operand(gate.a) + " | " + Operand(gate.b);
+    case Op::Xor: return Operand(gate.a) + " ^ " + Operand(gate.b);
+    case Op::AndNot: return Operand(gate.a) + " & ~" + Operand(gate.b);
+    case Op::Not: return "~" + Operand(gate.a);
+    case Op::Ternary: {
+        const std::array<int, 3> operands = {gate.a, gate.b, gate.c};
+        auto at = [&](std::size_t k) {
+            return Operand(operands[static_cast<std::size_t>(order[k])]);
+        };
+        return "TernaryLogic<" + Hex8(Reordered(gate.function, order)) + ">(" + at(0) + ", " +
+               at(1) + ", " + at(2) + ")";
+    }
+    case Op::Input: break;
+    }
+    std::abort();
+}
+
+// The statement that XORs node (or constant) `node` into output word y; empty for Zero.
+std::string OutputStatement(const Circuit& circuit, const RegisterPlan& plan, int q) {
+    const int node = circuit.outputs[static_cast<std::size_t>(q)];
+    const std::string y = "y" + std::to_string(q + 1);
+    if (node == Zero) return "";
+    if (node == One) return "    " + y + " = ~" + y + ";\n";
+    if (!plan.foldsIntoOutput[static_cast<std::size_t>(node)])
+        return "    " + y + " ^= " + Operand(node) + ";\n";
+    // y ^ g(a, b) as one gate of (a, b, y), y last, where a memory operand may stand; an operand
+    // that dies here goes first, for the gate's result overwrites it. The gate's third operand
+    // reads b.
+    const Node& gate = circuit.nodes[static_cast<std::size_t>(node)];
+    const std::size_t here = circuit.nodes.size() + static_cast<std::size_t>(q);
+    const bool swap = plan.lastRead[static_cast<std::size_t>(gate.a)] != here &&
+                      plan.lastRead[static_cast<std::size_t>(gate.b)] == here;
+    std::uint8_t function = 0;
+    for (unsigned index = 0; index < 8; ++index) {
+        unsigned a = index >> 2, b = (index >> 1) & 1U;
+        if (swap) std::swap(a, b);
+        const unsigned value = ((gate.function >> (4 * a + 2 * b + b)) & 1U) ^ (index & 1U);
+        function = static_cast<std::uint8_t>(function | (value << index));
+    }
+    return "    " + y + " = TernaryLogic<" + Hex8(function) + ">(" +
+           Operand(swap ? gate.b : gate.a) + ", " + Operand(swap ? gate.a : gate.b) + ", " + y +
+           ");\n";
+}
+
+// The C++ text of one box's function, after a comment with its counts.
+std::string EmitBox(const Circuit& circuit, int box, GateSet gateSet) {
+    const RegisterPlan plan = PlanRegisters(circuit, gateSet);
+    std::string body;
+    int instructions = 0;
+    for (std::size_t n = 6; n < circuit.nodes.size(); ++n) {
+        if (plan.foldsIntoOutput[n]) continue;
         ++instructions;
-        body << "    const V t" << n << " = ";
-        switch (g.op) {
-        case Op::And: body << Operand(g.a) << " & " << Operand(g.b); break;
-        case Op::Or: body << Operand(g.a) << " | " << Operand(g.b); break;
-        case Op::Xor: body << Operand(g.a) << " ^ " << Operand(g.b); break;
-        case Op::AndNot: body << Operand(g.a) << " & ~" << Operand(g.b); break;
-        case Op::Not: body << "~" << Operand(g.a); break;
-        case Op::Ternary: {
-            std::array<int, 3> operands = {g.a, g.b, g.c};
-            std::array<int, 3> order = {0, 1, 2};
-            for (int k = 1; k < 3; ++k)
-                if (lastRead[static_cast<std::size_t>(operands[static_cast<std::size_t>(k)])] ==
-                        n &&
-                    lastRead[static_cast<std::size_t>(g.a)] != n)
-                    order = {k, k == 1 ? 0 : 1, k == 1 ? 2 : 0};
-            const std::uint8_t function = Reordered(g.function, order);
-            body << "TernaryLogic<" << Hex8(function) << ">("
-                 << Operand(operands[static_cast<std::size_t>(order[0])]) << ", "
-                 << Operand(operands[static_cast<std::size_t>(order[1])]) << ", "
-                 << Operand(operands[static_cast<std::size_t>(order[2])]) << ")";
-            break;
-        }
-        case Op::Input: break;
-        }
-        body << ";\n";
+        body += "    const V t" + std::to_string(n) + " = " +
+                GateExpression(circuit.nodes[n], plan.operandOrder[n]) + ";\n";
     }
     for (int q = 0; q < 4; ++q) {
-        const int node = circuit.outputs[static_cast<std::size_t>(q)];
-        std::string y = "y";
-        y += std::to_string(q + 1);
-        ++instructions;
-        if (node == Zero) {
-            --instructions;
-        } else if (node == One) {
-            body << "    " << y << " = ~" << y << ";\n";
-        } else if (foldsIntoOutput(node)) {
-            // y ^ g(a, b): the function of (a, b, y) whose table is g's table over a, b XOR y.
-            // y is the first operand, the gate's a and b the others; its c reads b.
-            const Node& g = circuit.nodes[static_cast<std::size_t>(node)];
-            std::uint8_t function = 0;
-            for (unsigned index = 0; index < 8; ++index) {
-                const unsigned a = (index >> 1) & 1U, b = index & 1U;
-                const unsigned value = ((g.function >> (4 * a + 2 * b + b)) & 1U) ^ (index >> 2);
-                function = static_cast<std::uint8_t>(function | (value << index));
+        const std::string statement = OutputStatement(circuit, plan, q);
+        instructions += statement.empty() ? 0 : 1;
+        body += statement;
+    }
+    return "// S" + std::to_string(box + 1) + ": " + std::to_string(circuit.gates) +
+           (gateSet == GateSet::Ternary ? " ternary gates" : " gates") + ", " +
+           std::to_string(instructions) + " instructions with the XOR into the left half.\n" +
+           "template <class V>\ninline void S" + std::to_string(box + 1) +
+           "(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {\n" + body + "}\n";
+}
+
+constexpr const char* GeneratorName = "quillmere_sbox_circuit_generator";
+
+std::string SetName(GateSet gateSet) {
+    return gateSet == GateSet::Ternary ? "ternary" : "gates";
+}
+
+std::string HeaderName(GateSet gateSet) {
+    return gateSet == GateSet::Ternary ? "SBoxTernaryCircuits.h" : "SBoxGateCircuits.h";
+}
+
+// The whole header for the circuits of the given trials, one a box.
+std::string Header(GateSet gateSet, const std::array<std::uint64_t, 8>& trials) {
+    const bool ternary = gateSet == GateSet::Ternary;
+    const char* space = ternary ? "TernaryCircuits" : "GateCircuits";
+    std::string trialList;
+    for (std::uint64_t trial : trials)
+        trialList += (trialList.empty() ? "" : ",") + std::to_string(trial);
+    std::string boxes;
+    int total = 0;
+    for (int box = 0; box < 8; ++box) {
+        const Circuit circuit = RunTrial(box, gateSet, trials[static_cast<std::size_t>(box)]);
+        Verify(circuit, box);
+        total += circuit.gates;
+        boxes += EmitBox(circuit, box, gateSet) + "\n";
+    }
+    std::string header =
+        "#pragma once\n"
+        "// Generated from the S-box tables of DesTables.h by SBoxCircuitGenerator.cpp; do not "
+        "edit. Made by\n"
+        "//   " +
+        std::string(GeneratorName) + " " + SetName(gateSet) + " --trials " + trialList +
+        " > cipher/" + HeaderName(gateSet) +
+        "\n"
+        "// whose trials, one a box, are the smallest circuits its --search mode found.\n"
+        "//\n"
+        "// S<b>(x1..x6, y1..y4) XORs the four output bits of box b (y1 is the value-8 bit) into\n"
+        "// y1..y4, given the box's six input bits x1..x6 (x1 x6 select the row, x2..x5 the\n"
+        "// column). V is a word type with bitwise operators; each bit position is one block.\n";
+    header += ternary ? "// Gates: TernaryLogic<F>(a, b, c), bit 4a + 2b + c of F, one vpternlog; "
+                        "the including\n// file defines it before this header.\n"
+                      : "// Gates: AND, OR, XOR, AND-NOT and NOT.\n";
+    header += "\nnamespace Unit_DESCrypt::" + std::string(space) + " {\n\n" + boxes +
+              "// All eight boxes: " + std::to_string(total) + " gates.\n\n" +
+              "template <int Box, class V>\n"
+              "inline void SBox(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) "
+              "{\n";
+    for (int box = 1; box <= 8; ++box)
+        header += "    " + std::string(box > 1 ? "else if" : "if") +
+                  " constexpr (Box == " + std::to_string(box) + ") S" + std::to_string(box) +
+                  "(x1, x2, x3, x4, x5, x6, y1, y2, y3, y4);\n";
+    header += "}\n\n}  // namespace Unit_DESCrypt::" + std::string(space) + "\n";
+    return header;
+}
+
+// For each box, the first of trials 0 .. count - 1 with the fewest gates.
+std::array<std::uint64_t, 8> Search(GateSet gateSet, std::uint64_t count) {
+    std::array<std::uint64_t, 8> best{};
+    for (int box = 0; box < 8; ++box) {
+        int fewest = 1 << 30;
+        for (std::uint64_t trial = 0; trial < count; ++trial) {
+            const int gates = RunTrial(box, gateSet, trial).gates;
+            if (gates < fewest) {
+                fewest = gates;
+                best[static_cast<std::size_t>(box)] = trial;
+                std::fprintf(stderr, "S%d: %d gates at trial %llu\n", box + 1, gates,
+                             static_cast<unsigned long long>(trial));
             }
-            body << "    " << y << " = TernaryLogic<" << Hex8(function) << ">(" << y << ", "
-                 << Operand(g.a) << ", " << Operand(g.b) << ");\n";
-        } else {
-            body << "    " << y << " ^= " << Operand(node) << ";\n";
         }
     }
-    out << circuit.gates << (ternary ? " ternary gates" : " gates") << ", " << instructions
-        << " instructions with the XOR into the left half.\n";
-    out << "template <class V>\ninline void S" << box + 1
-        << "(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {\n"
-        << body.str() << "}\n";
-    return out.str();
+    return best;
+}
+
+bool ParseSet(const std::string& name, GateSet& gateSet) {
+    if (name != "gates" && name != "ternary") return false;
+    gateSet = name == "ternary" ? GateSet::Ternary : GateSet::Gates;
+    return true;
+}
+
+bool ParseTrials(const std::string& list, std::array<std::uint64_t, 8>& trials) {
+    std::istringstream fields(list);
+    std::string field;
+    std::size_t box = 0;
+    while (std::getline(fields, field, ',')) {
+        if (box == 8 || field.empty() || field.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        trials[box++] = std::stoull(field);
+    }
+    return box == 8;
+}
+
+// Regenerates a committed header from the command in its first lines and compares.
+int Check(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    const std::string committed = contents.str();
+    std::istringstream lines(committed);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string comment, program, set, option, trialList;
+        words >> comment >> program >> set >> option >> trialList;
+        GateSet gateSet{};
+        std::array<std::uint64_t, 8> trials{};
+        if (comment != "//" || program != GeneratorName) continue;
+        if (!ParseSet(set, gateSet) || option != "--trials" || !ParseTrials(trialList, trials))
+            break;
+        if (Header(gateSet, trials) == committed) return 0;
+        std::fprintf(stderr, "%s differs from what its command generates\n", path);
+        return 1;
+    }
+    std::fprintf(stderr, "%s names no generator command\n", path);
+    return 1;
+}
+
+int Usage(const char* program) {
+    std::fprintf(stderr,
+                 "usage: %s gates|ternary --search COUNT    find the best of COUNT trials a box\n"
+                 "       %s gates|ternary --trials T1,...,T8 print the header of these trials\n"
+                 "       %s --check HEADER                  regenerate HEADER and compare\n",
+                 program, program, program);
+    return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s GATES.h TERNARY.h [TRIALS]\n", argv[0]);
-        return 2;
+    if (argc == 3 && std::string(argv[1]) == "--check") return Check(argv[2]);
+    GateSet gateSet{};
+    if (argc != 4 || !ParseSet(argv[1], gateSet)) return Usage(argv[0]);
+    const std::string option = argv[2];
+    std::array<std::uint64_t, 8> trials{};
+    if (option == "--search") {
+        const std::string count = argv[3];
+        if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos)
+            return Usage(argv[0]);
+        trials = Search(gateSet, std::stoull(count));
+    } else if (option != "--trials" || !ParseTrials(argv[3], trials)) {
+        return Usage(argv[0]);
     }
-    const int trials = argc > 3 ? std::atoi(argv[3]) : 400;
-    const GateSet sets[2] = {GateSet::Gates, GateSet::Ternary};
-    for (GateSet gateSet : sets) {
-        const bool ternary = gateSet == GateSet::Ternary;
-        const char* space = ternary ? "TernaryCircuits" : "GateCircuits";
-        std::ostringstream header;
-        header << "#pragma once\n"
-                  "// Generated by SBoxCircuitGenerator from the S-box tables of DesTables.h; do "
-                  "not edit.\n"
-                  "//\n"
-                  "// S<b>(x1..x6, y1..y4) XORs the four output bits of box b (y1 is the value-8 "
-                  "bit) into\n"
-                  "// y1..y4, given the box's six input bits x1..x6 (x1 x6 select the row, x2..x5 "
-                  "the\n"
-                  "// column). V is a word type with bitwise operators; each bit position is one "
-                  "block.\n"
-               << (ternary ? "// Gates: TernaryLogic<F>(a, b, c), bit 4a + 2b + c of F, one "
-                             "vpternlog; the including\n"
-                             "// file defines it before this header.\n"
-                           : "// Gates: AND, OR, XOR, AND-NOT and NOT.\n")
-               << "\nnamespace Unit_DESCrypt::" << space << " {\n\n";
-        int total = 0;
-        for (int box = 0; box < 8; ++box) {
-            const Circuit circuit = BestCircuit(box, gateSet, trials);
-            total += circuit.gates;
-            header << Emit(circuit, box, gateSet) << "\n";
-        }
-        header << "// All eight boxes: " << total << " gates.\n\n"
-               << "template <int Box, class V>\n"
-                  "inline void SBox(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& "
-                  "y4) {\n";
-        for (int box = 1; box <= 8; ++box)
-            header << "    " << (box > 1 ? "else if" : "if") << " constexpr (Box == " << box
-                   << ") S" << box << "(x1, x2, x3, x4, x5, x6, y1, y2, y3, y4);\n";
-        header << "}\n\n}  // namespace Unit_DESCrypt::" << space << "\n";
-        std::printf("%s: %d gates in all eight boxes\n", ternary ? "ternary" : "two-input", total);
-        std::ofstream file(argv[ternary ? 2 : 1]);
-        file << header.str();
-        if (!file) return 1;
-    }
-    return 0;
+    std::fputs(Header(gateSet, trials).c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -54,15 +54,15 @@ std::span<const std::uint8_t> BytesOf(std::string_view text) {
 }  // namespace
 
 void EncodeHexUpper(std::span<const std::uint8_t> bytes, std::span<char> digits) {
-    Forms::Active().encodeHex(bytes.data(), bytes.size(), digits.data());
+    Forms::ActiveHex().encode(bytes.data(), bytes.size(), digits.data());
 }
 
 HexReadResult DecodeHex(std::string_view digits, std::span<std::uint8_t> bytes) {
-    const Forms::Kernels& kernels = Forms::Active();
+    const Forms::HexKernels& hex = Forms::ActiveHex();
     const std::size_t pairs = digits.size() / 2;
     for (std::size_t done = 0; done < pairs; done += HexChunkBytes) {
         const std::size_t count = std::min(HexChunkBytes, pairs - done);
-        if (!kernels.decodeHex(digits.data() + 2 * done, count, bytes.data() + done))
+        if (!hex.decode(digits.data() + 2 * done, count, bytes.data() + done))
             return ReadDigitByDigit(digits, bytes, done);
     }
     if (digits.size() % 2 != 0) return ReadDigitByDigit(digits, bytes, pairs);
@@ -80,8 +80,8 @@ DesKey FoldPassword(std::string_view Password) {
 
 std::string EncryptTextToHex(std::string_view PlainText, std::string_view Password) {
     ExpandKey(FoldPassword(Password), true);
-    const Forms::Kernels& kernels = Forms::Active();
-    const std::size_t batchBytes = kernels.batchBlocks * BlockSize;
+    const std::size_t batchBytes = Forms::Active().batchBlocks * BlockSize;
+    const Forms::HexKernels& hexKernels = Forms::ActiveHex();
     const std::span<const std::uint8_t> text = BytesOf(PlainText);
 
     const std::size_t blocks = std::max<std::size_t>(1, (text.size() + BlockSize - 1) / BlockSize);
@@ -93,7 +93,7 @@ std::string EncryptTextToHex(std::string_view PlainText, std::string_view Passwo
     std::size_t done = 0;
     for (; text.size() - done >= batchBytes; done += batchBytes) {
         CryptBlocks(text.subspan(done, batchBytes), std::span(cipher, batchBytes));
-        kernels.encodeHex(cipher, batchBytes, digits);
+        hexKernels.encode(cipher, batchBytes, digits);
         hex.append(digits, 2 * batchBytes);
     }
     // The rest, at least one block: the last block filled up with zero bytes.
@@ -101,7 +101,7 @@ std::string EncryptTextToHex(std::string_view PlainText, std::string_view Passwo
     std::memset(cipher, 0, restBytes);
     std::memcpy(cipher, text.data() + done, text.size() - done);
     CryptBlocks(std::span(cipher, restBytes), std::span(cipher, restBytes));
-    kernels.encodeHex(cipher, restBytes, digits);
+    hexKernels.encode(cipher, restBytes, digits);
     hex.append(digits, 2 * restBytes);
     return hex;
 }

@@ -44,7 +44,7 @@ void CryptBlocks(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
 // The engine is bitsliced (see BitslicedDes.h) and comes in forms for different instruction sets.
 // All give the same results and run in constant time. At the first use the fastest form this CPU
 // supports becomes active, unless the environment variable QUILLMERE_DES_ENGINE names a
-// supported form ("portable", "avx2" or "avx512"). The hex coding follows the active form.
+// supported form ("portable", "avx2" or "avx512").
 
 enum class EngineForm { Portable, Avx2, Avx512 };
 
@@ -63,6 +63,23 @@ EngineForm ActiveEngineForm();
 bool SelectEngineForm(EngineForm form);
 
 // ---- Hex --------------------------------------------------------------------------------------
+// Hex coding has forms of its own, chosen apart from the engine's: at the first use the fastest
+// one this CPU supports becomes active. All give the same results and branch on no byte value.
+
+enum class HexForm { Portable, Avx2, Avx512Vbmi };
+
+// "portable", "avx2" or "avx512vbmi".
+std::string_view HexFormName(HexForm form);
+
+// Whether this CPU (and operating system) can run the form; Portable always can.
+bool HexFormSupported(HexForm form);
+
+// The hex form in use, for the whole process.
+HexForm ActiveHexForm();
+
+// Makes a supported hex form the active one and returns true; returns false and changes nothing
+// when the CPU lacks it. For tests and benchmarks, while no other thread is inside this module.
+bool SelectHexForm(HexForm form);
 
 // Writes two upper-case digits per byte, high nibble first. digits.size() must be 2 * bytes.size().
 void EncodeHexUpper(std::span<const std::uint8_t> bytes, std::span<char> digits);

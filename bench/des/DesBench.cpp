@@ -166,7 +166,8 @@ int main() {
         BulkBytes >> 20, BulkRuns, OpenSslBulkRuns);
     std::printf(
         "MB/s counts plain-text bytes (10^6 a second of this thread's CPU time);\n"
-        "ratio = ours / OpenSSL libcrypto.\n\n");
+        "ratio = ours / OpenSSL libcrypto. Hex form for every engine form: %s.\n\n",
+        std::string(HexFormName(ActiveHexForm())).c_str());
     std::printf("%-9s | %9s %9s %7s | %9s %9s %7s | %9s %9s %7s\n", "", "encrypt", "OpenSSL",
                 "ratio", "decrypt", "OpenSSL", "ratio", "100 B ns", "OpenSSL", "cost");
     std::printf("%-9s | %9s %9s %7s | %9s %9s %7s | %9s %9s %7s\n", "form", "MB/s", "MB/s", "",

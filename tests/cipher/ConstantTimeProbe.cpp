@@ -4,10 +4,10 @@
 // as the engine branches on, or indexes memory by, anything derived from a secret. The results
 // are then declared defined and checked, so the run also shows the work was done.
 //
-// The engine form is the one QUILLMERE_DES_ENGINE names; the program fails when that form is not
-// the active one, so that a run never silently checks another form, and reports a skip when the
-// CPU cannot run it. Valgrind does not run AVX-512
-// code, so the AVX-512 form is not checked this way.
+// The engine form is the one QUILLMERE_DES_ENGINE names, and so is the hex form where one has
+// that name; the program fails when that form is not the active one, so that a run never silently
+// checks another form, and reports a skip when the CPU cannot run it. Valgrind does not run
+// AVX-512 code, so the AVX-512 forms are not checked this way.
 
 #include "Unit_DESCrypt.h"
 
@@ -58,6 +58,9 @@ int main() {
         std::fprintf(stderr, "the form \"%s\" is not the active one\n", named);
         return 2;
     }
+    // The hex form of the same name, where there is one, is checked in the same run.
+    for (HexForm form : {HexForm::Portable, HexForm::Avx2})
+        if (HexFormName(form) == named && !SelectHexForm(form)) return SkipExitCode;
     bool passed = true;
 
     // FIPS 46-3's worked example.

@@ -1,6 +1,7 @@
 // The DES engine against NIST's known answers, against OpenSSL, and the properties the text layer
 // relies on.
 
+#include "DesTables.h"
 #include "EngineFormTest.h"
 #include "TestSupport.h"
 #include "Unit_DESCrypt.h"
@@ -69,6 +70,16 @@ std::vector<std::uint8_t> RandomBlocks(Generator& generator, std::size_t blocks)
 }
 
 }  // namespace
+
+// The engine never applies IP⁻¹ as a table: it returns each slice to the block bit it came from,
+// which is right only because IP⁻¹, as the standard prints it, undoes IP.
+TEST(DesTables, FinalPermutationUndoesInitialPermutation) {
+    for (std::size_t bit = 1; bit <= 64; ++bit) {
+        SCOPED_TRACE("bit " + std::to_string(bit));
+        EXPECT_EQ(Tables::IP[Tables::FP[bit - 1] - 1U], bit);
+        EXPECT_EQ(Tables::FP[Tables::IP[bit - 1] - 1U], bit);
+    }
+}
 
 // Each test runs once for every engine form this CPU supports.
 class DesEngine : public EngineFormTest {};

@@ -1,6 +1,6 @@
 #pragma once
-// A GoogleTest fixture that runs a test once for every engine form this CPU supports, with that
-// form active for the whole process while it runs.
+// GoogleTest fixtures that run a test once for every engine form, or every hex form, this CPU
+// supports, with that form active for the whole process while it runs.
 
 #include "Unit_DESCrypt.h"
 
@@ -32,4 +32,29 @@ protected:
 
 private:
     Unit_DESCrypt::EngineForm previous_ = Unit_DESCrypt::EngineForm::Portable;
+};
+
+inline std::vector<Unit_DESCrypt::HexForm> SupportedHexForms() {
+    using Unit_DESCrypt::HexForm;
+    std::vector<HexForm> forms;
+    for (HexForm form : {HexForm::Portable, HexForm::Avx2, HexForm::Avx512Vbmi})
+        if (Unit_DESCrypt::HexFormSupported(form)) forms.push_back(form);
+    return forms;
+}
+
+inline std::string HexFormTestName(const ::testing::TestParamInfo<Unit_DESCrypt::HexForm>& info) {
+    return std::string(Unit_DESCrypt::HexFormName(info.param));
+}
+
+// The same for every hex form.
+class HexFormTest : public ::testing::TestWithParam<Unit_DESCrypt::HexForm> {
+protected:
+    void SetUp() override {
+        previous_ = Unit_DESCrypt::ActiveHexForm();
+        ASSERT_TRUE(Unit_DESCrypt::SelectHexForm(GetParam()));
+    }
+    void TearDown() override { Unit_DESCrypt::SelectHexForm(previous_); }
+
+private:
+    Unit_DESCrypt::HexForm previous_ = Unit_DESCrypt::HexForm::Portable;
 };

@@ -182,11 +182,11 @@ TEST(DecodeHex, TellsWhereItStopped) {
 
 namespace {
 
-// Each test runs once for every engine form this CPU supports; the hex codec and the text
-// layer's batching follow the form.
-class HexCodec : public EngineFormTest {};
-INSTANTIATE_TEST_SUITE_P(EveryForm, HexCodec, ::testing::ValuesIn(SupportedEngineForms()),
-                         EngineFormTestName);
+// The hex codec's tests run once for every hex form this CPU supports, the text layer's once for
+// every engine form, whose batch sizes differ.
+class HexCodec : public HexFormTest {};
+INSTANTIATE_TEST_SUITE_P(EveryForm, HexCodec, ::testing::ValuesIn(SupportedHexForms()),
+                         HexFormTestName);
 
 class TextLayer : public EngineFormTest {};
 INSTANTIATE_TEST_SUITE_P(EveryForm, TextLayer, ::testing::ValuesIn(SupportedEngineForms()),
