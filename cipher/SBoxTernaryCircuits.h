@@ -1,6 +1,6 @@
 #pragma once
 // Generated from the S-box tables of DesTables.h by SBoxCircuitGenerator.cpp; do not edit. Made by
-//   quillmere_sbox_circuit_generator ternary --trials 237,175,31,48,215,109,122,192 > cipher/SBoxTernaryCircuits.h
+//   quillmere_sbox_circuit_generator ternary --trials 237,175,351,48,215,523,122,192 > cipher/SBoxTernaryCircuits.h
 // whose trials, one a box, are the smallest circuits its --search mode found.
 //
 // S<b>(x1..x6, y1..y4) XORs the four output bits of box b (y1 is the value-8 bit) into
@@ -83,39 +83,38 @@ inline void S2(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     y4 ^= t31;
 }
 
-// S3: 27 ternary gates, 31 instructions with the XOR into the left half.
+// S3: 26 ternary gates, 30 instructions with the XOR into the left half.
 template <class V>
 inline void S3(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
-    const V t6 = TernaryLogic<0x96>(x2, x4, x6);
-    const V t7 = TernaryLogic<0x96>(x2, x3, x6);
-    const V t8 = TernaryLogic<0xB8>(t6, x5, t7);
-    const V t9 = TernaryLogic<0x46>(x2, x5, t7);
+    const V t6 = TernaryLogic<0x96>(x2, x3, x6);
+    const V t7 = TernaryLogic<0x06>(x1, x3, x4);
+    const V t8 = TernaryLogic<0xC6>(x5, t6, t7);
+    const V t9 = TernaryLogic<0xEC>(x2, x5, t6);
     const V t10 = TernaryLogic<0xD5>(x2, x3, x6);
     const V t11 = TernaryLogic<0xD2>(t9, x4, t10);
-    const V t12 = TernaryLogic<0xAC>(x1, t8, t11);
-    const V t13 = TernaryLogic<0x96>(x1, x5, t7);
+    const V t12 = TernaryLogic<0x6C>(t11, t8, x1);
+    const V t13 = TernaryLogic<0x96>(x1, x5, t6);
     const V t14 = TernaryLogic<0xFB>(x1, x6, t8);
     const V t15 = TernaryLogic<0x9C>(t14, t13, x4);
-    const V t16 = TernaryLogic<0x37>(x1, x3, x4);
-    const V t17 = TernaryLogic<0x85>(x1, x5, t8);
+    const V t16 = TernaryLogic<0x19>(t7, x3, t15);
+    const V t17 = TernaryLogic<0x89>(t8, x5, t13);
     const V t18 = TernaryLogic<0x9C>(t17, t16, x6);
-    const V t19 = TernaryLogic<0x9C>(t18, t15, x2);
-    const V t20 = TernaryLogic<0x69>(x3, x4, t8);
-    const V t21 = TernaryLogic<0x90>(x4, x5, t8);
-    const V t22 = TernaryLogic<0x6C>(t21, t20, x6);
-    const V t23 = TernaryLogic<0xFB>(x3, t8, t15);
-    const V t24 = TernaryLogic<0xF1>(t23, x2, x5);
-    const V t25 = TernaryLogic<0x9C>(t24, t22, x1);
-    const V t26 = TernaryLogic<0x56>(x3, t8, t15);
-    const V t27 = TernaryLogic<0x76>(x4, x5, t7);
-    const V t28 = TernaryLogic<0xE4>(t27, t26, x2);
-    const V t29 = TernaryLogic<0x67>(t10, t11, t25);
-    const V t30 = TernaryLogic<0x87>(x2, x6, t15);
-    const V t31 = TernaryLogic<0xC6>(x5, t29, t30);
-    const V t32 = TernaryLogic<0xC6>(x1, t28, t31);
+    const V t19 = TernaryLogic<0xE2>(t15, x2, t18);
+    const V t20 = TernaryLogic<0x1A>(x1, x2, x4);
+    const V t21 = TernaryLogic<0x6C>(x6, t20, t12);
+    const V t22 = TernaryLogic<0x43>(t20, t13, x2);
+    const V t23 = TernaryLogic<0xAC>(x3, t21, t22);
+    const V t24 = TernaryLogic<0x41>(x2, t18, t22);
+    const V t25 = TernaryLogic<0xC3>(x3, t24, t24);
+    const V t26 = TernaryLogic<0x9C>(t25, t23, x5);
+    const V t27 = TernaryLogic<0x34>(x1, t6, t24);
+    const V t28 = TernaryLogic<0xCA>(x3, t13, t27);
+    const V t29 = TernaryLogic<0x0E>(t10, t16, t21);
+    const V t30 = TernaryLogic<0xCE>(x6, t29, x5);
+    const V t31 = TernaryLogic<0x6C>(x4, t28, t30);
     y1 ^= t19;
-    y2 ^= t25;
-    y3 ^= t32;
+    y2 ^= t31;
+    y3 ^= t26;
     y4 ^= t12;
 }
 
@@ -188,40 +187,39 @@ inline void S5(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     y4 ^= t21;
 }
 
-// S6: 27 ternary gates, 31 instructions with the XOR into the left half.
+// S6: 26 ternary gates, 30 instructions with the XOR into the left half.
 template <class V>
 inline void S6(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
-    const V t6 = TernaryLogic<0x69>(x1, x4, x5);
-    const V t7 = TernaryLogic<0x17>(x1, x2, x4);
-    const V t8 = TernaryLogic<0xF8>(t7, x5, x1);
-    const V t9 = TernaryLogic<0x6C>(t8, t6, x6);
-    const V t10 = TernaryLogic<0x96>(x2, x6, t6);
-    const V t11 = TernaryLogic<0x19>(x6, t9, t10);
-    const V t12 = TernaryLogic<0xD8>(t11, t10, x5);
-    const V t13 = TernaryLogic<0xE2>(t9, x3, t12);
-    const V t14 = TernaryLogic<0x93>(x4, t6, t12);
-    const V t15 = TernaryLogic<0x56>(x1, x4, t12);
-    const V t16 = TernaryLogic<0xAC>(x3, t14, t15);
-    const V t17 = TernaryLogic<0x63>(t14, t10, x5);
-    const V t18 = TernaryLogic<0x53>(x1, x2, x5);
-    const V t19 = TernaryLogic<0x9C>(t18, t17, x3);
-    const V t20 = TernaryLogic<0xB8>(t16, x6, t19);
-    const V t21 = TernaryLogic<0xE8>(x1, x2, t19);
-    const V t22 = TernaryLogic<0x6C>(x4, t10, t21);
-    const V t23 = TernaryLogic<0xF7>(t12, x6, x1);
-    const V t24 = TernaryLogic<0xE3>(x1, x5, t21);
-    const V t25 = TernaryLogic<0xCA>(x4, t23, t24);
-    const V t26 = TernaryLogic<0x6C>(t25, t22, x3);
-    const V t27 = TernaryLogic<0x87>(t10, x5, t26);
-    const V t28 = TernaryLogic<0x19>(t6, t15, t17);
-    const V t29 = TernaryLogic<0xD8>(t28, t27, x3);
-    const V t30 = TernaryLogic<0x09>(x3, x5, t15);
-    const V t31 = TernaryLogic<0xDC>(x6, t30, t19);
-    const V t32 = TernaryLogic<0xC6>(x2, t29, t31);
-    y1 ^= t13;
-    y2 ^= t26;
-    y3 ^= t32;
-    y4 ^= t20;
+    const V t6 = TernaryLogic<0x74>(x1, x2, x6);
+    const V t7 = TernaryLogic<0x1D>(x1, x2, x6);
+    const V t8 = TernaryLogic<0xC6>(x5, t6, t7);
+    const V t9 = TernaryLogic<0x9D>(x2, x5, x6);
+    const V t10 = TernaryLogic<0xC6>(x1, t9, t8);
+    const V t11 = TernaryLogic<0xC6>(x3, t8, t10);
+    const V t12 = TernaryLogic<0xE7>(t9, t7, t6);
+    const V t13 = TernaryLogic<0xC6>(x4, t11, t12);
+    const V t14 = TernaryLogic<0x69>(x1, x4, x5);
+    const V t15 = TernaryLogic<0x4B>(x2, x5, t14);
+    const V t16 = TernaryLogic<0xD8>(t15, t14, x3);
+    const V t17 = TernaryLogic<0xFD>(t6, x5, t14);
+    const V t18 = TernaryLogic<0x72>(t7, x5, t13);
+    const V t19 = TernaryLogic<0x6C>(t18, t17, x3);
+    const V t20 = TernaryLogic<0x6C>(t19, t16, x6);
+    const V t21 = TernaryLogic<0x47>(x3, t10, t14);
+    const V t22 = TernaryLogic<0xB1>(t16, t10, x4);
+    const V t23 = TernaryLogic<0x9C>(t22, t21, x6);
+    const V t24 = TernaryLogic<0x8B>(t11, t8, x6);
+    const V t25 = TernaryLogic<0x9C>(t24, t23, x2);
+    const V t26 = TernaryLogic<0xA7>(t14, t12, x3);
+    const V t27 = TernaryLogic<0x57>(x3, x4, t21);
+    const V t28 = TernaryLogic<0x6C>(x2, t26, t27);
+    const V t29 = TernaryLogic<0xF2>(x2, x5, t26);
+    const V t30 = TernaryLogic<0x6C>(x4, t27, t29);
+    const V t31 = TernaryLogic<0xC6>(x6, t28, t30);
+    y1 ^= t20;
+    y2 ^= t31;
+    y3 ^= t13;
+    y4 ^= t25;
 }
 
 // S7: 26 ternary gates, 30 instructions with the XOR into the left half.
@@ -294,7 +292,7 @@ inline void S8(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     y4 ^= t20;
 }
 
-// All eight boxes: 211 gates.
+// All eight boxes: 209 gates.
 
 template <int Box, class V>
 inline void SBox(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
