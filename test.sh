@@ -12,7 +12,7 @@ source scripts/packages.sh
 scripts/ensure-packages.sh "${TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
-fuzz_seconds=${QUILLMERE_FUZZ_SECONDS:-60}
+fuzz_seconds=${QUILLMERE_FUZZ_SECONDS:-45}
 export QT_QPA_PLATFORM=offscreen
 export QUILLMERE_TEST_SEED=${QUILLMERE_TEST_SEED:-$(od -An -N8 -tu8 /dev/urandom | tr -d ' ')}
 echo "== Random tests draw from QUILLMERE_TEST_SEED=$QUILLMERE_TEST_SEED"

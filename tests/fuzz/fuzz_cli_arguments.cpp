@@ -98,7 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try {
         const std::string folded = Cli::ObtainKey(options);
-        const std::string_view trimmed = ExchangeFormat::Trim(key);
+        // A key file in text mode loses a leading byte-order mark before it is trimmed.
+        const std::string_view read =
+            options.keyFile && !options.raw ? CodePage::WithoutByteOrderMark(key) : key;
+        const std::string_view trimmed = ExchangeFormat::Trim(read);
         if (folded != (options.raw ? std::string(trimmed) : CodePage::Encode(trimmed)))
             std::abort();
     } catch (const std::exception& error) {
