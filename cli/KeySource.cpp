@@ -149,7 +149,7 @@ std::string ObtainKey(const Options& options) {
     std::string source;
     if (options.keyFile) {
         key = ReadKeyFile(*options.keyFile);
-        if (!options.raw) key = CodePage::WithoutByteOrderMark(key);
+        if (!options.raw) key.erase(0, key.size() - CodePage::WithoutByteOrderMark(key).size());
         source = "key file '" + *options.keyFile + "'";
     } else if (const char* variable = std::getenv(KeyVariable)) {
         key = variable;

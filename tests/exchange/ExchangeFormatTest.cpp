@@ -6,44 +6,25 @@
 #include "ExchangeFormat.h"
 
 #include "CodePage.h"
+#include "TestSupport.h"
 #include "Unit_DESCrypt.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <random>
+#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
 
 using namespace std::string_literals;
 using ExchangeFormat::Verdict;
+using TestSupport::Hex;
 
 namespace {
-
-std::string Hex(std::string_view bytes) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (const char byte : bytes) {
-        hex += Digits[static_cast<unsigned char>(byte) >> 4];
-        hex += Digits[static_cast<unsigned char>(byte) & 0xF];
-    }
-    return hex;
-}
 
 std::string LowerCase(std::string text) {
     for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-// A generator seeded from QUILLMERE_TEST_SEED when set, else at random; the seed is printed.
-std::mt19937 SeededGenerator(const char* testName) {
-    const char* given = std::getenv("QUILLMERE_TEST_SEED");
-    const auto seed = given ? static_cast<std::uint32_t>(std::strtoul(given, nullptr, 10))
-                            : std::random_device{}();
-    std::printf("%s seed: %u (replay with QUILLMERE_TEST_SEED=%u)\n", testName, seed, seed);
-    return std::mt19937(seed);
 }
 
 // Sizes of the pieces a text is fed in, from one byte to more than a batch of the widest engine
@@ -163,7 +144,8 @@ TEST(ExchangeFormat, PastedHexSkipsWhiteSpaceAndRefusesAnythingElse) {
 }
 
 TEST(ExchangeFormat, StreamsEqualTheWholeTextFunctionsInPiecesOfAnySize) {
-    std::mt19937 generator = SeededGenerator("StreamsEqualTheWholeTextFunctionsInPiecesOfAnySize");
+    auto generator =
+        TestSupport::SeededGenerator("StreamsEqualTheWholeTextFunctionsInPiecesOfAnySize");
     for (int round = 0; round < 24; ++round) {
         // Lengths around and beyond several batches of the widest engine form.
         const std::size_t length = round < 12 ? generator() % 40 : generator() % (3 * 4096 + 20);
@@ -281,7 +263,7 @@ TEST(ExchangeFormat, TextCheckTakesCodePageTextAndNothingElse) {
 // Whatever the engine form, the whole-block functions agree with the text layer, so batches
 // handed to other threads give the same cipher text.
 TEST(ExchangeFormat, WholeBlockFunctionsAgreeWithTheTextLayer) {
-    std::mt19937 generator = SeededGenerator("WholeBlockFunctionsAgreeWithTheTextLayer");
+    auto generator = TestSupport::SeededGenerator("WholeBlockFunctionsAgreeWithTheTextLayer");
     std::vector<std::uint8_t> blocks(8 * 1500);
     for (auto& byte : blocks) byte = static_cast<std::uint8_t>(generator());
     const std::string_view asText(reinterpret_cast<const char*>(blocks.data()), blocks.size());
