@@ -1,9 +1,9 @@
 #include "Clipboard.h"
 
+#include "TextArea.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
-#include <QTextDocumentFragment>
 
 #include <utility>
 
@@ -14,10 +14,8 @@ SeamRecorder installedRecorder;
 
 }  // namespace
 
-void CopySelection(const QPlainTextEdit& area) {
-    // The fragment's plain text has LF where the selection crosses a line break; the cursor's
-    // selectedText() would give U+2029 there.
-    const QString selected = area.textCursor().selection().toPlainText();
+void CopySelection(const TextArea& area) {
+    const QString selected = area.selectedText();
     if (selected.isEmpty()) return;
     if (installedRecorder) {
         installedRecorder(selected);
@@ -26,7 +24,7 @@ void CopySelection(const QPlainTextEdit& area) {
     QGuiApplication::clipboard()->setText(selected, QClipboard::Clipboard);
 }
 
-void PasteInto(QPlainTextEdit& area) {
+void PasteInto(TextArea& area) {
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
     if (text.isEmpty()) return;
     area.insertPlainText(text);

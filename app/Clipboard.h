@@ -4,18 +4,18 @@
 
 #include "SeamRecorder.h"
 
-class QPlainTextEdit;
+class TextArea;
 
 namespace Clipboard {
 
 // Puts the selected text of `area` on the clipboard. With nothing selected the clipboard keeps
 // what it holds. A recorder takes the text instead.
-void CopySelection(const QPlainTextEdit& area);
+void CopySelection(const TextArea& area);
 
 // Inserts the clipboard's text at the caret of `area`, replacing its selection. With no text on
 // the clipboard (a picture, or nothing) the area stays as it is. Pasting reads the clipboard with
 // or without a recorder: a test fills it itself, on the offscreen platform the process's own.
-void PasteInto(QPlainTextEdit& area);
+void PasteInto(TextArea& area);
 
 // Installs the test recorder for copies (see SeamRecorder.h).
 void SetRecorder(SeamRecorder recorder);

@@ -7,6 +7,7 @@
 #include "MessageBox.h"
 #include "Settings.h"
 #include "Skin.h"
+#include "TextArea.h"
 #include "Unit_DESCrypt.h"
 #include "UrlOpener.h"
 
@@ -16,14 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
 #include <QUrl>
 #include <QWindow>
 
@@ -140,39 +137,8 @@ QLineEdit* MakeEdit(const char* name, QWidget* parent, QRect box, const QString&
     return edit;
 }
 
-// A paragraph is long from this many characters on, where Qt's layout of it takes tenths of a
-// second.
-constexpr int LongParagraph = 1 << 16;
-
-// Qt lays a paragraph out as a whole and, unless told to keep the result, does it again for every
-// caret position, input-method query and paint: seconds each time for one long paragraph (cipher
-// text is one). Long paragraphs keep their layout until their text changes.
-void KeepLayoutsOfLongParagraphs(QPlainTextEdit& area) {
-    QTextDocument* document = area.document();
-    QObject::connect(document, &QTextDocument::contentsChange, &area,
-                     [document](int from, int /*removed*/, int added) {
-                         for (QTextBlock block = document->findBlock(from);
-                              block.isValid() && block.position() <= from + added;
-                              block = block.next()) {
-                             if (block.length() >= LongParagraph) {
-                                 block.layout()->setCacheEnabled(true);
-                             }
-                         }
-                     });
-}
-
-// A text area wraps at its width, scrolls only up and down, and leaves Tab to move the focus.
-// It breaks a line anywhere, not only between words: Qt lays a long word (cipher text, a pasted
-// token) out in linear time that way, while looking for a word boundary in it takes quadratic
-// time, minutes for a word of 1 MiB.
-QPlainTextEdit* MakeTextArea(const char* name, QWidget* parent, QRect box, const QString& text) {
-    auto* area = Make<QPlainTextEdit>(name, parent);
-    area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    area->setWordWrapMode(QTextOption::WrapAnywhere);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setTabChangesFocus(true);
-    KeepLayoutsOfLongParagraphs(*area);
+TextArea* MakeTextArea(const char* name, QWidget* parent, QRect box, const QString& text) {
+    auto* area = Make<TextArea>(name, parent);
     area->setPlainText(text);
     area->setGeometry(box);
     return area;
@@ -326,8 +292,12 @@ void TForm1::DescribeForScreenReaders() {
     };
     // clang-format on
     for (const Spoken& entry : spoken) {
-        entry.control->setAccessibleName(entry.name);
-        entry.control->setAccessibleDescription(entry.description);
+        if (auto* area = qobject_cast<TextArea*>(entry.control)) {
+            area->setDescription(entry.name, entry.description);
+        } else {
+            entry.control->setAccessibleName(entry.name);
+            entry.control->setAccessibleDescription(entry.description);
+        }
     }
 }
 
@@ -335,8 +305,7 @@ void TForm1::FormCreate() {
     setWindowTitle(windowTitle() + u' ' + Edit_Ver->text());
 }
 
-void TForm1::Crypt(const QPlainTextEdit& source, QPlainTextEdit& target,
-                   CipherOperation operation) {
+void TForm1::Crypt(const TextArea& source, TextArea& target, CipherOperation operation) {
     const std::string key = ToCodePage(Edit_Pass->text());
     if (key.empty()) {
         MessageBox::Show(this, u"密匙密码不能为空."_s);
@@ -381,9 +350,9 @@ void TForm1::Button5Click() {
     Clipboard::PasteInto(*Memo_A);
 }
 
-void TForm1::CopyArea(QPlainTextEdit& area, const QString& status) {
+void TForm1::CopyArea(TextArea& area, const QString& status) {
     area.selectAll();
-    if (area.document()->isEmpty()) {
+    if (area.isEmpty()) {
         StatusPanel->clear();
         return;
     }

@@ -13,10 +13,10 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
+class TextArea;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -33,9 +33,9 @@ public:
     QWidget* TabSheet1;
     QLabel* Label3;
     QLineEdit* Edit_Pass;
-    QPlainTextEdit* Memo_B;
+    TextArea* Memo_B;
     QPushButton* Button1;
-    QPlainTextEdit* Memo_A;
+    TextArea* Memo_A;
     QPushButton* Button2;
     QPushButton* Button5;
     QPushButton* Button6;
@@ -43,7 +43,7 @@ public:
     QPushButton* Button8;
     QPushButton* Button9;
     QPushButton* Button10;
-    QPlainTextEdit* Memo_TuiJian;
+    TextArea* Memo_TuiJian;
     QWidget* TabSheet2;
     QLabel* Label4;
     QLabel* Label5;
@@ -51,7 +51,7 @@ public:
     QLabel* Label7;
     QLabel* Label8;
     QLineEdit* Edit_Ver;
-    QPlainTextEdit* Memo1;
+    TextArea* Memo1;
     QPushButton* Button_About;
     QPushButton* Button4;
     QStatusBar* StatusBar1;
@@ -107,10 +107,10 @@ private:
     // two columns of clear, copy and paste buttons read alike); no visible text changes.
     void DescribeForScreenReaders();
     // Encrypt and Decrypt, which differ only in their areas and operation.
-    void Crypt(const QPlainTextEdit& source, QPlainTextEdit& target, CipherOperation operation);
+    void Crypt(const TextArea& source, TextArea& target, CipherOperation operation);
     // Copy: the whole of area to the clipboard and status in the status bar, or, when the area is
     // empty, the clipboard left alone and the status bar cleared.
-    void CopyArea(QPlainTextEdit& area, const QString& status);
+    void CopyArea(TextArea& area, const QString& status);
 };
 
 // The one main window, set by start-up for the life of the event loop.

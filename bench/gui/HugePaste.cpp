@@ -13,6 +13,7 @@
 
 #include "CodePage.h"
 #include "MessageBox.h"
+#include "TextArea.h"
 #include "Unit1.h"
 #include "Unit_DESCrypt.h"
 
@@ -21,8 +22,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QPlainTextEdit>
-#include <QTextDocument>
 
 #include <cstdio>
 #include <cstdlib>
@@ -100,22 +99,20 @@ int main(int argc, char** argv) {
     std::printf("%s: pasting %zu MiB (%lld characters)\n", mode.c_str(), mebibytes,
                 static_cast<long long>(pasted.size()));
 
-    QPlainTextEdit* source = encrypt ? window.Memo_B : window.Memo_A;
-    QPlainTextEdit* target = encrypt ? window.Memo_A : window.Memo_B;
+    TextArea* source = encrypt ? window.Memo_B : window.Memo_A;
+    TextArea* target = encrypt ? window.Memo_A : window.Memo_B;
     Timed("clipboard takes the text", [&] { QGuiApplication::clipboard()->setText(pasted); });
     Timed(encrypt ? "paste (Button10Click)" : "paste (Button5Click)",
           [&] { encrypt ? window.Button10Click() : window.Button5Click(); });
     Timed(encrypt ? "Encrypt (Button2Click)" : "Decrypt (Button1Click)",
           [&] { encrypt ? window.Button2Click() : window.Button1Click(); });
 
-    // The areas must hold exactly what was pasted and what the cipher core gives for it. A text
-    // area shows its text only when Qt could lay it out; a paragraph it cannot lay out (over about
-    // 68 million characters) counts as one line and is drawn blank.
+    // The areas must hold exactly what was pasted and what the cipher core gives for it.
     const QString expected = encrypt ? hex : QString::fromStdString(message);
     const QString result = target->toPlainText();
     const bool whole = source->toPlainText() == pasted && result == expected;
-    std::printf("result %lld characters in %d lines as laid out%s\n",
-                static_cast<long long>(result.size()), target->document()->lineCount(),
+    std::printf("result %lld characters, shown by %s%s\n", static_cast<long long>(result.size()),
+                target->showsLongText() ? "the long-text view" : "Qt's editor",
                 whole ? "" : "; the areas do NOT hold what they should");
     if (qEnvironmentVariableIsSet("HUGE_PASTE_GRAB")) {
         window.grab().save(qEnvironmentVariable("HUGE_PASTE_GRAB"));

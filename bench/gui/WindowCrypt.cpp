@@ -9,11 +9,11 @@
 
 #include "CodePage.h"
 #include "MessageBox.h"
+#include "TextArea.h"
 #include "Unit1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 
 #include <algorithm>
 #include <cstdio>

@@ -6,6 +6,7 @@
 
 #include "Clipboard.h"
 #include "MessageBox.h"
+#include "TextArea.h"
 #include "UrlOpener.h"
 
 #include <QAbstractButton>
@@ -13,7 +14,6 @@
 #include <QDesktopServices>
 #include <QImage>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
@@ -36,12 +36,9 @@ public slots:
 };
 
 // An area holding text with `selected` characters from the start selected.
-void Select(QPlainTextEdit& area, const QString& text, int selected) {
+void Select(TextArea& area, const QString& text, int selected) {
     area.setPlainText(text);
-    QTextCursor cursor = area.textCursor();
-    cursor.setPosition(0);
-    cursor.setPosition(selected, QTextCursor::KeepAnchor);
-    area.setTextCursor(cursor);
+    area.setSelection(0, selected);
 }
 
 }  // namespace
@@ -107,7 +104,7 @@ private slots:
     // A selection over a line break reaches the clipboard with LF, not U+2029; nothing selected
     // leaves the clipboard as it was.
     void copyPutsTheSelectionOnTheClipboard() {
-        QPlainTextEdit area;
+        TextArea area;
         QGuiApplication::clipboard()->setText(u"earlier"_s);
         Select(area, u"第一行\n第二行"_s, 0);
         Clipboard::CopySelection(area);
@@ -119,7 +116,7 @@ private slots:
     }
 
     void recorderTakesTheCopyInsteadOfTheClipboard() {
-        QPlainTextEdit area;
+        TextArea area;
         QGuiApplication::clipboard()->setText(u"earlier"_s);
         QStringList recorded;
         Clipboard::SetRecorder([&recorded](const QString& text) { recorded << text; });
@@ -134,7 +131,7 @@ private slots:
 
     // Paste replaces the selection with the clipboard's text; a picture inserts nothing.
     void pasteInsertsTheClipboardsText() {
-        QPlainTextEdit area;
+        TextArea area;
         QGuiApplication::clipboard()->setText(u"你好"_s);
         Select(area, u"abcdef"_s, 2);
         Clipboard::PasteInto(area);

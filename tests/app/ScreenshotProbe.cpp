@@ -4,10 +4,10 @@
 // Usage: quillmere_screenshot_probe PICTURE [dark]
 
 #include "DarkPalette.h"
+#include "TextArea.h"
 #include "Unit1.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
 #include <QTextStream>

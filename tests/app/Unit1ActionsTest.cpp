@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextDocumentFragment>
@@ -68,7 +67,7 @@ private:
     Control* Find(const QString& name) const {
         return FindControl<Control>(*window, name);
     }
-    QPlainTextEdit* Area(const QString& name) const { return Find<QPlainTextEdit>(name); }
+    TextArea* Area(const QString& name) const { return Find<TextArea>(name); }
     QPushButton* Button(const QString& name) const { return Find<QPushButton>(name); }
     QLineEdit* Edit(const QString& name) const { return Find<QLineEdit>(name); }
     QString Status() const { return Find<QLabel>(u"StatusPanel"_s)->text(); }
@@ -320,17 +319,13 @@ private slots:
         QFETCH(QString, status);
         Find<QLabel>(u"StatusPanel"_s)->setText(u"an earlier status"_s);
         Area(area)->setPlainText(text);
-        QTextCursor cursor = Area(area)->textCursor();
-        cursor.setPosition(0);
-        cursor.setPosition(std::min<int>(2, static_cast<int>(text.size())),
-                           QTextCursor::KeepAnchor);
-        Area(area)->setTextCursor(cursor);
+        Area(area)->setSelection(0, std::min<qsizetype>(2, text.size()));
 
         Button(button)->click();
 
         QCOMPARE(events, copies);
         QCOMPARE(Status(), status);
-        QCOMPARE(Area(area)->textCursor().selection().toPlainText(), text);
+        QCOMPARE(Area(area)->selectedText(), text);
     }
 
     void statusTextStaysUntilTheNextCopy() {
@@ -372,10 +367,7 @@ private slots:
             QGuiApplication::clipboard()->setText(clipboard);
         }
         Area(area)->setPlainText(u"old text, partly selected"_s);
-        QTextCursor cursor = Area(area)->textCursor();
-        cursor.setPosition(4);
-        cursor.setPosition(8, QTextCursor::KeepAnchor);
-        Area(area)->setTextCursor(cursor);
+        Area(area)->setSelection(4, 8);
 
         Button(button)->click();
 

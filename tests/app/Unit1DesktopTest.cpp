@@ -4,6 +4,7 @@
 
 #include "DarkPalette.h"
 #include "Project1.h"
+#include "TextArea.h"
 #include "Unit1.h"
 
 #include <QAccessible>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -180,7 +180,7 @@ private slots:
             std::unique_ptr<QMenu> menu(
                 qobject_cast<QLineEdit*>(field)
                     ? qobject_cast<QLineEdit*>(field)->createStandardContextMenu()
-                    : qobject_cast<QPlainTextEdit*>(field)->createStandardContextMenu());
+                    : qobject_cast<TextArea*>(field)->createStandardContextMenu());
             QStringList texts;
             for (const QAction* action : menu->actions()) {
                 if (!action->isSeparator()) texts << action->text().remove(u'&');
@@ -232,7 +232,9 @@ private slots:
 
         // No other control that takes the focus is heard under the same name.
         for (QWidget* other : window->findChildren<QWidget*>()) {
-            if (other == widget || other->focusPolicy() == Qt::NoFocus) continue;
+            if (other == widget || widget->isAncestorOf(other) ||
+                other->focusPolicy() == Qt::NoFocus)
+                continue;
             QAccessibleInterface* otherSpoken = QAccessible::queryAccessibleInterface(other);
             if (otherSpoken == nullptr) continue;
             QVERIFY2(otherSpoken->text(QAccessible::Name) != name,

@@ -13,7 +13,6 @@
 
 #include <QClipboard>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -83,9 +82,7 @@ private:
     std::unique_ptr<TForm1> window;
     QStringList messages;
 
-    QPlainTextEdit* Area(const QString& name) const {
-        return FindControl<QPlainTextEdit>(*window, name);
-    }
+    TextArea* Area(const QString& name) const { return FindControl<TextArea>(*window, name); }
 
     // Presses the button named `name`, then lets the window lay out and draw what it got.
     void Click(const QString& name) {

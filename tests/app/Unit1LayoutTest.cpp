@@ -1,6 +1,7 @@
 // The main window as built: every control's place, text, visibility and tab stop held against the
 // control table, the Tab cycle on both pages, the first focus, the frame and the caption.
 
+#include "LongTextView.h"
 #include "Settings.h"
 #include "Unit1.h"
 #include "WindowTestSupport.h"
@@ -33,7 +34,7 @@ enum class Shown { Always, CipherPage, AboutPage, Never };
 QString TextOf(const QWidget* control) {
     if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text();
     if (const auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text();
-    if (const auto* area = qobject_cast<const QPlainTextEdit*>(control)) return area->toPlainText();
+    if (const auto* area = qobject_cast<const TextArea*>(control)) return area->toPlainText();
     if (const auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
     return {};
 }
@@ -43,6 +44,8 @@ QString FocusedName(const TForm1& window) {
     const QWidget* focused = QApplication::focusWidget();
     const auto* pageControl = window.findChild<QTabWidget*>(u"PageControl1"_s);
     if (pageControl && focused == pageControl->tabBar()) return u"PageControl1"_s;
+    // A text area's views are unnamed and count as the area.
+    while (focused && focused->objectName().isEmpty()) focused = focused->parentWidget();
     return focused ? focused->objectName() : u"(none)"_s;
 }
 
@@ -258,8 +261,8 @@ private slots:
     void initialState() {
         QCOMPARE(Find<QTabWidget>(u"PageControl1"_s)->currentWidget(),
                  Find<QWidget>(u"TabSheet1"_s));
-        QVERIFY(Find<QPlainTextEdit>(u"Memo_A"_s)->toPlainText().isEmpty());
-        QCOMPARE(Find<QPlainTextEdit>(u"Memo_B"_s)->toPlainText(), u"请输入预加密的信息.\n"_s);
+        QVERIFY(Find<TextArea>(u"Memo_A"_s)->toPlainText().isEmpty());
+        QCOMPARE(Find<TextArea>(u"Memo_B"_s)->toPlainText(), u"请输入预加密的信息.\n"_s);
         QCOMPARE(Find<QLineEdit>(u"Edit_Pass"_s)->text(), QString::fromUtf8(Settings::DefaultKey));
         QVERIFY(!Find<QCheckBox>(u"CheckBox1"_s)->isChecked());
         QVERIFY(Find<QLabel>(u"StatusPanel"_s)->text().isEmpty());
@@ -281,9 +284,11 @@ private slots:
               static_cast<QWidget*>(second.Button2), static_cast<QWidget*>(second.CheckBox1),
               static_cast<QWidget*>(second.PageControl1->tabBar()),
               static_cast<QWidget*>(second.Label4), static_cast<QWidget*>(second.Memo1),
-              static_cast<QWidget*>(second.Button_About)}) {
+              static_cast<QWidget*>(second.Button_About),
+              static_cast<QWidget*>(second.Memo_A->findChild<QPlainTextEdit*>()),
+              static_cast<QWidget*>(second.Memo_A->findChild<LongTextView*>())}) {
             const QFontInfo used(control->font());
-            QCOMPARE(used.family(), drawn.family());
+            QVERIFY2(used.family() == drawn.family(), control->metaObject()->className());
             QCOMPARE(used.pixelSize(), 12);
         }
         const QFontInfo system(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
@@ -317,15 +322,20 @@ private slots:
     }
 
     void textAreasWrapScrollVerticallyAndLeaveTabToFocus() {
-        for (const QPlainTextEdit* area :
-             {Find<QPlainTextEdit>(u"Memo_A"_s), Find<QPlainTextEdit>(u"Memo_B"_s),
-              Find<QPlainTextEdit>(u"Memo_TuiJian"_s), Find<QPlainTextEdit>(u"Memo1"_s)}) {
-            QCOMPARE(area->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-            QCOMPARE(area->wordWrapMode(), QTextOption::WrapAnywhere);
-            QCOMPARE(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-            QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-            QVERIFY(area->tabChangesFocus());
-            QVERIFY(!area->isReadOnly());
+        for (const QString& name : {u"Memo_A"_s, u"Memo_B"_s, u"Memo_TuiJian"_s, u"Memo1"_s}) {
+            const auto* editor = Find<TextArea>(name)->findChild<QPlainTextEdit*>();
+            const auto* longView = Find<TextArea>(name)->findChild<LongTextView*>();
+            QVERIFY(editor != nullptr && longView != nullptr);
+            QCOMPARE(editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+            QCOMPARE(editor->wordWrapMode(), QTextOption::WrapAnywhere);
+            QVERIFY(editor->tabChangesFocus());
+            QVERIFY(!editor->isReadOnly());
+            for (const QAbstractScrollArea* view :
+                 {static_cast<const QAbstractScrollArea*>(editor),
+                  static_cast<const QAbstractScrollArea*>(longView)}) {
+                QCOMPARE(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+                QCOMPARE(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+            }
         }
     }
 
@@ -345,10 +355,10 @@ private slots:
         }
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        const QString before = Find<QPlainTextEdit>(u"Memo_A"_s)->toPlainText();
+        const QString before = Find<TextArea>(u"Memo_A"_s)->toPlainText();
         QTest::keyClick(window.get(), Qt::Key_Return);
         QTest::keyClick(window.get(), Qt::Key_Escape);
-        QCOMPARE(Find<QPlainTextEdit>(u"Memo_A"_s)->toPlainText(), before);
+        QCOMPARE(Find<TextArea>(u"Memo_A"_s)->toPlainText(), before);
         QVERIFY(window->isVisible());
     }
 

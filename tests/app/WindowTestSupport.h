@@ -2,7 +2,8 @@
 // What the window tests share: the window's controls found by their names, as the control table
 // gives them.
 
-#include <QPlainTextEdit>
+#include "TextArea.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -17,13 +18,13 @@ Control* FindControl(const QWidget& window, const QString& name) {
 // The text areas that the button named `button` reads and writes: Encrypt ("Button2") reads
 // Memo_B into Memo_A, Decrypt ("Button1") the other way.
 struct CipherAreas {
-    QPlainTextEdit* source;
-    QPlainTextEdit* target;
+    TextArea* source;
+    TextArea* target;
 };
 
 inline CipherAreas CipherAreasOf(const QWidget& window, const QString& button) {
     const bool encrypt = button == QStringLiteral("Button2");
-    auto* cipher = FindControl<QPlainTextEdit>(window, QStringLiteral("Memo_A"));
-    auto* plain = FindControl<QPlainTextEdit>(window, QStringLiteral("Memo_B"));
+    auto* cipher = FindControl<TextArea>(window, QStringLiteral("Memo_A"));
+    auto* plain = FindControl<TextArea>(window, QStringLiteral("Memo_B"));
     return encrypt ? CipherAreas{plain, cipher} : CipherAreas{cipher, plain};
 }

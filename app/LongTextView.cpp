@@ -1,0 +1,464 @@
+#include "LongTextView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// What Qt's plain-text editor keeps around its text and between its tab stops.
+constexpr double Margin = 4;
+constexpr double TabStop = 80;
+constexpr double CaretWidth = 1;
+
+// A menu entry's text as Qt's own text editor translates it.
+QString EditorText(const char* text) {
+    return QCoreApplication::translate("QWidgetTextControl", text);
+}
+
+}  // namespace
+
+LongTextView::LongTextView(QWidget* parent) : QAbstractScrollArea(parent) {
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    verticalScrollBar()->setSingleStep(1);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(),
+            qOverload<>(&QWidget::update));
+    widths = std::make_unique<CharacterWidths>(font(), TabStop);
+}
+
+LongTextView::~LongTextView() = default;
+
+void LongTextView::SetText(QString newText, qsizetype caret) {
+    text = std::move(newText);
+    done.clear();
+    undone.clear();
+    Rewrap();
+    anchor = position = std::clamp<qsizetype>(caret, 0, text.size());
+    verticalScrollBar()->setValue(0);
+    ShowCaret();
+}
+
+void LongTextView::SetSelection(qsizetype newAnchor, qsizetype newPosition) {
+    anchor = std::clamp<qsizetype>(newAnchor, 0, text.size());
+    position = std::clamp<qsizetype>(newPosition, 0, text.size());
+    ShowCaret();
+}
+
+QString LongTextView::SelectedText() const {
+    return text.mid(SelectionStart(), SelectionEnd() - SelectionStart());
+}
+
+void LongTextView::Insert(const QString& inserted) {
+    Replace(SelectionStart(), SelectionEnd(), inserted);
+}
+
+void LongTextView::Rewrap() {
+    const double width = viewport()->width() - 2 * Margin - CaretWidth;
+    lines = Wrap(text, width, *widths);
+    UpdateScrollRange();
+    viewport()->update();
+}
+
+// Every change of the text goes through here: the caret lands after the new text, and the step
+// joins the previous one when it continues typing there.
+void LongTextView::Replace(qsizetype from, qsizetype to, const QString& with) {
+    Edit edit{from, text.mid(from, to - from), with};
+    Edit* last = done.empty() ? nullptr : &done.back();
+    if (last && edit.removed.isEmpty() && last->removed.isEmpty() && with.size() == 1 &&
+        last->from + last->inserted.size() == from) {
+        last->inserted += with;
+    } else {
+        done.push_back(std::move(edit));
+    }
+    undone.clear();
+    text.replace(from, to - from, with);
+    Rewrap();
+    anchor = position = from + with.size();
+    ShowCaret();
+    if (lines.longestParagraph < LongParagraphLength) emit ParagraphsShortened();
+}
+
+void LongTextView::Undo() {
+    if (done.empty()) return;
+    Edit edit = std::move(done.back());
+    done.pop_back();
+    text.replace(edit.from, edit.inserted.size(), edit.removed);
+    Rewrap();
+    anchor = edit.from;
+    position = edit.from + edit.removed.size();
+    undone.push_back(std::move(edit));
+    ShowCaret();
+    if (lines.longestParagraph < LongParagraphLength) emit ParagraphsShortened();
+}
+
+void LongTextView::Redo() {
+    if (undone.empty()) return;
+    Edit edit = std::move(undone.back());
+    undone.pop_back();
+    text.replace(edit.from, edit.removed.size(), edit.inserted);
+    Rewrap();
+    anchor = position = edit.from + edit.inserted.size();
+    done.push_back(std::move(edit));
+    ShowCaret();
+    if (lines.longestParagraph < LongParagraphLength) emit ParagraphsShortened();
+}
+
+void LongTextView::Copy() const {
+    if (anchor != position) QGuiApplication::clipboard()->setText(SelectedText());
+}
+
+void LongTextView::Cut() {
+    Copy();
+    DeleteSelection();
+}
+
+void LongTextView::Paste() {
+    const QString pasted = QGuiApplication::clipboard()->text();
+    if (!pasted.isEmpty()) Insert(PlainTextForm(pasted));
+}
+
+void LongTextView::DeleteSelection() {
+    if (anchor != position) Replace(SelectionStart(), SelectionEnd(), QString());
+}
+
+void LongTextView::MoveCaret(qsizetype to, bool select) {
+    position = std::clamp<qsizetype>(to, 0, text.size());
+    if (!select) anchor = position;
+    ShowCaret();
+}
+
+qsizetype LongTextView::Target(Move move) const {
+    const qsizetype line = lines.LineOf(position);
+    const auto onLine = [&](qsizetype target) {
+        target = std::clamp<qsizetype>(target, 0, lines.LineCount() - 1);
+        const double y =
+            Margin +
+            (static_cast<double>(target - verticalScrollBar()->value()) + 0.5) * LineHeight();
+        return PositionAt(QPointF(XOf(position) + 0.5, y).toPoint());
+    };
+    switch (move) {
+    case Move::PreviousCharacter:
+        if (position >= 2 && text[position - 1].isLowSurrogate() &&
+            text[position - 2].isHighSurrogate())
+            return position - 2;
+        return position - 1;
+    case Move::NextCharacter:
+        if (position + 1 < text.size() && text[position].isHighSurrogate() &&
+            text[position + 1].isLowSurrogate())
+            return position + 2;
+        return position + 1;
+    case Move::PreviousLine: return line == 0 ? 0 : onLine(line - 1);
+    case Move::NextLine: return line + 1 == lines.LineCount() ? text.size() : onLine(line + 1);
+    case Move::StartOfLine: return lines.starts[line];
+    case Move::EndOfLine: return lines.End(text, line);
+    case Move::PreviousPage: return onLine(line - VisibleLines());
+    case Move::NextPage: return onLine(line + VisibleLines());
+    case Move::StartOfText: return 0;
+    case Move::EndOfText: return text.size();
+    }
+    return position;
+}
+
+qsizetype LongTextView::VisibleLines() const {
+    return std::max<qsizetype>(
+        1, static_cast<qsizetype>((viewport()->height() - Margin) / LineHeight()));
+}
+
+void LongTextView::UpdateScrollRange() {
+    const qsizetype visible = VisibleLines();
+    const qsizetype last = std::max<qsizetype>(0, lines.LineCount() - visible);
+    verticalScrollBar()->setRange(0, static_cast<int>(std::min<qsizetype>(last, INT_MAX)));
+    verticalScrollBar()->setPageStep(static_cast<int>(visible));
+}
+
+// Scrolls the caret's line into sight and redraws.
+void LongTextView::ShowCaret() {
+    const qsizetype line = lines.LineOf(position);
+    const qsizetype top = verticalScrollBar()->value();
+    if (line < top) {
+        verticalScrollBar()->setValue(static_cast<int>(line));
+    } else if (line >= top + VisibleLines()) {
+        verticalScrollBar()->setValue(static_cast<int>(line - VisibleLines() + 1));
+    }
+    viewport()->update();
+    QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImSurroundingText |
+                                           Qt::ImCursorPosition | Qt::ImAnchorPosition);
+}
+
+double LongTextView::LineHeight() const {
+    return QFontMetricsF(font()).lineSpacing();
+}
+
+// The x of the caret at `position` on its line, in viewport coordinates.
+double LongTextView::XOf(qsizetype at) const {
+    const qsizetype line = lines.LineOf(at);
+    double x = 0;
+    for (qsizetype i = lines.starts[line]; i < at;) {
+        int units = 1;
+        x += widths->Advance(text, i, x, units);
+        i += units;
+    }
+    return Margin + x;
+}
+
+QRectF LongTextView::CaretRect() const {
+    const qsizetype line = lines.LineOf(position);
+    const double y =
+        Margin + static_cast<double>(line - verticalScrollBar()->value()) * LineHeight();
+    return {XOf(position), y, CaretWidth, LineHeight()};
+}
+
+// The caret position nearest to a point of the viewport.
+qsizetype LongTextView::PositionAt(QPoint point) const {
+    const qsizetype row = static_cast<qsizetype>(std::floor((point.y() - Margin) / LineHeight()));
+    const qsizetype line =
+        std::clamp<qsizetype>(verticalScrollBar()->value() + row, 0, lines.LineCount() - 1);
+    const qsizetype end = lines.End(text, line);
+    double x = Margin;
+    for (qsizetype i = lines.starts[line]; i < end;) {
+        int units = 1;
+        const double advance = widths->Advance(text, i, x - Margin, units);
+        if (point.x() < x + advance / 2) return i;
+        x += advance;
+        i += units;
+    }
+    return end;
+}
+
+void LongTextView::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(viewport());
+    painter.setFont(font());
+    const QPalette colours = palette();
+    const double lineHeight = LineHeight();
+    const double ascent = QFontMetricsF(font()).ascent();
+    const qsizetype selectionStart = SelectionStart();
+    const qsizetype selectionEnd = SelectionEnd();
+    const qsizetype first = verticalScrollBar()->value();
+    const qsizetype last = std::min(lines.LineCount(), first + VisibleLines() + 1);
+    double y = Margin;
+    for (qsizetype line = first; line < last; ++line, y += lineHeight) {
+        const qsizetype end = lines.End(text, line);
+        // Runs of characters drawn at the x their advances give; a run ends at a tab and where the
+        // selection starts or ends.
+        double x = 0;
+        qsizetype runStart = lines.starts[line];
+        double runX = 0;
+        const auto flush = [&](qsizetype runEnd) {
+            if (runEnd <= runStart) return;
+            const bool selected = runStart >= selectionStart && runStart < selectionEnd;
+            if (selected) {
+                painter.fillRect(QRectF(Margin + runX, y, x - runX, lineHeight),
+                                 colours.brush(QPalette::Highlight));
+            }
+            painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
+            painter.drawText(QPointF(Margin + runX, y + ascent),
+                             text.mid(runStart, runEnd - runStart));
+        };
+        for (qsizetype i = lines.starts[line]; i < end;) {
+            if (i == selectionStart || i == selectionEnd || text[i] == u'\t') {
+                flush(i);
+                runStart = i;
+                runX = x;
+            }
+            int units = 1;
+            x += widths->Advance(text, i, x, units);
+            i += units;
+            if (text[i - 1] == u'\t') {
+                if (i - 1 >= selectionStart && i - 1 < selectionEnd) {
+                    painter.fillRect(QRectF(Margin + runX, y, x - runX, lineHeight),
+                                     colours.brush(QPalette::Highlight));
+                }
+                runStart = i;
+                runX = x;
+            }
+        }
+        flush(end);
+    }
+    if (hasFocus()) {
+        const QRectF caret = CaretRect();
+        if (!preedit.isEmpty()) {
+            painter.setPen(colours.color(QPalette::Text));
+            painter.drawText(caret.topLeft() + QPointF(0, ascent), preedit);
+            const double width = QFontMetricsF(font()).horizontalAdvance(preedit);
+            painter.drawLine(caret.bottomLeft(), caret.bottomLeft() + QPointF(width, 0));
+        }
+        painter.fillRect(caret, colours.color(QPalette::Text));
+    }
+}
+
+void LongTextView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    Rewrap();
+}
+
+void LongTextView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        widths = std::make_unique<CharacterWidths>(font(), TabStop);
+        Rewrap();
+    }
+}
+
+void LongTextView::keyPressEvent(QKeyEvent* event) {
+    struct Motion {
+        QKeySequence::StandardKey key;
+        Move move;
+        bool select;
+    };
+    static const Motion motions[] = {
+        {QKeySequence::MoveToPreviousChar, Move::PreviousCharacter, false},
+        {QKeySequence::MoveToNextChar, Move::NextCharacter, false},
+        {QKeySequence::MoveToPreviousLine, Move::PreviousLine, false},
+        {QKeySequence::MoveToNextLine, Move::NextLine, false},
+        {QKeySequence::MoveToStartOfLine, Move::StartOfLine, false},
+        {QKeySequence::MoveToEndOfLine, Move::EndOfLine, false},
+        {QKeySequence::MoveToPreviousPage, Move::PreviousPage, false},
+        {QKeySequence::MoveToNextPage, Move::NextPage, false},
+        {QKeySequence::MoveToStartOfDocument, Move::StartOfText, false},
+        {QKeySequence::MoveToEndOfDocument, Move::EndOfText, false},
+        {QKeySequence::SelectPreviousChar, Move::PreviousCharacter, true},
+        {QKeySequence::SelectNextChar, Move::NextCharacter, true},
+        {QKeySequence::SelectPreviousLine, Move::PreviousLine, true},
+        {QKeySequence::SelectNextLine, Move::NextLine, true},
+        {QKeySequence::SelectStartOfLine, Move::StartOfLine, true},
+        {QKeySequence::SelectEndOfLine, Move::EndOfLine, true},
+        {QKeySequence::SelectPreviousPage, Move::PreviousPage, true},
+        {QKeySequence::SelectNextPage, Move::NextPage, true},
+        {QKeySequence::SelectStartOfDocument, Move::StartOfText, true},
+        {QKeySequence::SelectEndOfDocument, Move::EndOfText, true},
+    };
+    for (const Motion& motion : motions) {
+        if (event->matches(motion.key)) {
+            MoveCaret(Target(motion.move), motion.select);
+            return;
+        }
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        SetSelection(0, text.size());
+    } else if (event->matches(QKeySequence::Copy)) {
+        Copy();
+    } else if (event->matches(QKeySequence::Cut)) {
+        Cut();
+    } else if (event->matches(QKeySequence::Paste)) {
+        Paste();
+    } else if (event->matches(QKeySequence::Undo)) {
+        Undo();
+    } else if (event->matches(QKeySequence::Redo)) {
+        Redo();
+    } else if (event->key() == Qt::Key_Backspace || event->matches(QKeySequence::Delete)) {
+        if (anchor == position) {
+            position = Target(event->key() == Qt::Key_Backspace ? Move::PreviousCharacter
+                                                                : Move::NextCharacter);
+            position = std::clamp<qsizetype>(position, 0, text.size());
+        }
+        DeleteSelection();
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Insert(QString(u'\n'));
+    } else if (const QString typed = event->text();
+               !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) {
+                   return c.isPrint() || c.isSurrogate() || c == u'\t';
+               })) {
+        Insert(PlainTextForm(typed));
+    } else {
+        event->ignore();
+    }
+}
+
+void LongTextView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    MoveCaret(PositionAt(event->position().toPoint()),
+              (event->modifiers() & Qt::ShiftModifier) != 0);
+}
+
+void LongTextView::mouseMoveEvent(QMouseEvent* event) {
+    if ((event->buttons() & Qt::LeftButton) == 0) return;
+    MoveCaret(PositionAt(event->position().toPoint()), true);
+}
+
+QMenu* LongTextView::CreateContextMenu() {
+    auto* menu = new QMenu(this);
+    const bool selected = anchor != position;
+    const auto add = [&](const char* caption, const QKeySequence& keys, bool enabled, auto action) {
+        QAction* entry = menu->addAction(EditorText(caption), this, action);
+        entry->setShortcut(keys);
+        entry->setEnabled(enabled);
+    };
+    add("&Undo", QKeySequence::Undo, !done.empty(), [this] { Undo(); });
+    add("&Redo", QKeySequence::Redo, !undone.empty(), [this] { Redo(); });
+    menu->addSeparator();
+    add("Cu&t", QKeySequence::Cut, selected, [this] { Cut(); });
+    add("&Copy", QKeySequence::Copy, selected, [this] { Copy(); });
+    add("&Paste", QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty(),
+        [this] { Paste(); });
+    add("Delete", QKeySequence(), selected, [this] { DeleteSelection(); });
+    menu->addSeparator();
+    add("Select All", QKeySequence::SelectAll, !text.isEmpty(),
+        [this] { SetSelection(0, text.size()); });
+    return menu;
+}
+
+void LongTextView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = CreateContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void LongTextView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void LongTextView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void LongTextView::inputMethodEvent(QInputMethodEvent* event) {
+    preedit = event->preeditString();
+    if (!event->commitString().isEmpty()) {
+        Insert(PlainTextForm(event->commitString()));
+    } else {
+        viewport()->update();
+    }
+}
+
+QVariant LongTextView::inputMethodQuery(Qt::InputMethodQuery query) const {
+    const qsizetype line = lines.LineOf(position);
+    const qsizetype lineStart = lines.starts[line];
+    switch (query) {
+    case Qt::ImEnabled: return true;
+    case Qt::ImCursorRectangle: return CaretRect().translated(viewport()->pos()).toAlignedRect();
+    case Qt::ImSurroundingText: return text.mid(lineStart, lines.End(text, line) - lineStart);
+    case Qt::ImCursorPosition: return static_cast<int>(position - lineStart);
+    case Qt::ImAnchorPosition:
+        return static_cast<int>(std::clamp(anchor, lineStart, lines.End(text, line)) - lineStart);
+    default: return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+QString PlainTextForm(const QString& text) {
+    const bool changed = std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c == u'\r' || c == QChar::Nbsp || c == QChar::LineSeparator ||
+               c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
+    });
+    if (!changed) return text;
+    QTextDocument document;
+    document.setPlainText(text);
+    return document.toPlainText();
+}

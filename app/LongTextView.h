@@ -1,0 +1,109 @@
+#pragma once
+// The view and editor of a text area while it holds a paragraph too long for Qt's text layout,
+// which lays a paragraph out whole (seconds and gigabytes for millions of characters). This view
+// wraps the text itself (WrappedText) and draws only the lines in sight. It offers what a user
+// does with such a text: scroll, move the caret, select with the keyboard or the mouse, copy,
+// cut, paste, type, delete, undo and redo, and an input method's committed text.
+
+#include "WrappedText.h"
+
+#include <QAbstractScrollArea>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QMenu;
+
+// From this many characters on a paragraph is long: Qt's layout of it takes tenths of a second.
+constexpr qsizetype LongParagraphLength = 1 << 16;
+
+// `text` as a Qt text area gives it back once it holds it: CR, CR LF and Unicode's line and
+// paragraph separators end paragraphs with a line feed, a no-break space reads as a space.
+QString PlainTextForm(const QString& text);
+
+class LongTextView : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    explicit LongTextView(QWidget* parent = nullptr);
+    ~LongTextView() override;
+
+    // The text, whose paragraphs end with a line feed, as QTextDocument::toPlainText gives it.
+    const QString& Text() const { return text; }
+    // Replaces the whole text, with the caret at `caret` and no selection; forgets the undo steps.
+    void SetText(QString newText, qsizetype caret);
+
+    qsizetype Caret() const { return position; }
+    void SetSelection(qsizetype newAnchor, qsizetype newPosition);
+    QString SelectedText() const;
+    // Replaces the selection with `inserted` (already in the form Text() has), as one undo step.
+    void Insert(const QString& inserted);
+
+    QMenu* CreateContextMenu();
+
+signals:
+    // No paragraph is long any more: the area may hand the text back to Qt's editor.
+    void ParagraphsShortened();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+private:
+    struct Edit {
+        qsizetype from;
+        QString removed;
+        QString inserted;
+    };
+    enum class Move {
+        PreviousCharacter,
+        NextCharacter,
+        PreviousLine,
+        NextLine,
+        StartOfLine,
+        EndOfLine,
+        PreviousPage,
+        NextPage,
+        StartOfText,
+        EndOfText
+    };
+
+    void Rewrap();
+    void Replace(qsizetype from, qsizetype to, const QString& with);
+    void Undo();
+    void Redo();
+    void Copy() const;
+    void Cut();
+    void Paste();
+    void DeleteSelection();
+    void MoveCaret(qsizetype to, bool select);
+    qsizetype Target(Move move) const;
+    qsizetype VisibleLines() const;
+    void UpdateScrollRange();
+    void ShowCaret();
+    double LineHeight() const;
+    double XOf(qsizetype position) const;
+    QRectF CaretRect() const;
+    qsizetype PositionAt(QPoint point) const;
+    qsizetype SelectionStart() const { return std::min(anchor, position); }
+    qsizetype SelectionEnd() const { return std::max(anchor, position); }
+
+    QString text;
+    WrappedText lines;
+    std::unique_ptr<CharacterWidths> widths;
+    qsizetype anchor = 0;
+    qsizetype position = 0;
+    QString preedit;
+    std::vector<Edit> done;
+    std::vector<Edit> undone;
+};

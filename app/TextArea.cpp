@@ -1,0 +1,196 @@
+#include "TextArea.h"
+
+#include "LongTextView.h"
+
+#include <QEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QStackedLayout>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QTimer>
+
+namespace {
+
+// Qt's editor, whose pastes and drops go through the area, which decides which view takes them.
+class Editor : public QPlainTextEdit {
+public:
+    explicit Editor(TextArea& owner) : QPlainTextEdit(&owner), area(owner) {}
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override {
+        if (source->hasText()) {
+            area.insertPlainText(source->text());
+        } else {
+            QPlainTextEdit::insertFromMimeData(source);
+        }
+    }
+
+private:
+    TextArea& area;
+};
+
+}  // namespace
+
+TextArea::TextArea(QWidget* parent)
+    : QWidget(parent),
+      stack(new QStackedLayout(this)),
+      editor(new Editor(*this)),
+      longView(new LongTextView(this)) {
+    stack->setContentsMargins(0, 0, 0, 0);
+    setFocusPolicy(Qt::StrongFocus);
+    // It breaks a line anywhere, not only between words: Qt lays a long word (a pasted token)
+    // out in linear time that way, while looking for a word boundary in it takes quadratic time.
+    editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    editor->setWordWrapMode(QTextOption::WrapAnywhere);
+    editor->setTabChangesFocus(true);
+    for (QAbstractScrollArea* view :
+         {static_cast<QAbstractScrollArea*>(editor), static_cast<QAbstractScrollArea*>(longView)}) {
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        stack->addWidget(view);
+    }
+    stack->setCurrentWidget(editor);
+    setFocusProxy(editor);
+    connect(editor->document(), &QTextDocument::contentsChange, this,
+            [this](int from, int /*removed*/, int added) {
+                const QTextDocument* document = editor->document();
+                for (QTextBlock block = document->findBlock(from);
+                     block.isValid() && block.position() <= from + added; block = block.next()) {
+                    if (block.length() > LongParagraphLength) {
+                        // Typing made it long: move once the editor has finished its key.
+                        QTimer::singleShot(0, this, &TextArea::CatchLongParagraph);
+                        return;
+                    }
+                }
+            });
+    connect(longView, &LongTextView::ParagraphsShortened, this, [this] {
+        const QString text = longView->Text();  // shared, and kept while the view lets it go
+        ShowOrdinary(text, longView->Caret());
+    });
+}
+
+QString TextArea::toPlainText() const {
+    return showsLongText() ? longView->Text() : editor->toPlainText();
+}
+
+void TextArea::setPlainText(const QString& text) {
+    if (LongestParagraph(text) >= LongParagraphLength) {
+        ShowLong(PlainTextForm(text), 0);
+    } else {
+        ShowOrdinary(text, 0);
+    }
+}
+
+void TextArea::clear() {
+    ShowOrdinary(QString(), 0);
+}
+
+void TextArea::insertPlainText(const QString& text) {
+    if (showsLongText()) {
+        longView->Insert(PlainTextForm(text));
+        return;
+    }
+    QTextCursor cursor = editor->textCursor();
+    if (cursor.block().length() + text.size() < LongParagraphLength &&
+        LongestParagraph(text) < LongParagraphLength) {
+        editor->insertPlainText(text);
+        return;
+    }
+    QString whole = editor->toPlainText();
+    const QString inserted = PlainTextForm(text);
+    whole.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(),
+                  inserted);
+    if (LongestParagraph(whole) >= LongParagraphLength) {
+        ShowLong(std::move(whole), cursor.selectionStart() + inserted.size());
+    } else {
+        editor->insertPlainText(text);
+    }
+}
+
+void TextArea::selectAll() {
+    if (showsLongText()) {
+        longView->SetSelection(0, longView->Text().size());
+    } else {
+        editor->selectAll();
+    }
+}
+
+void TextArea::setSelection(qsizetype anchor, qsizetype position) {
+    if (showsLongText()) {
+        longView->SetSelection(anchor, position);
+        return;
+    }
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(static_cast<int>(anchor));
+    cursor.setPosition(static_cast<int>(position), QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+}
+
+QString TextArea::selectedText() const {
+    // The fragment's plain text has LF where the selection crosses a paragraph break; the
+    // cursor's selectedText() would give U+2029 there.
+    return showsLongText() ? longView->SelectedText()
+                           : editor->textCursor().selection().toPlainText();
+}
+
+bool TextArea::isEmpty() const {
+    return showsLongText() ? longView->Text().isEmpty() : editor->document()->isEmpty();
+}
+
+QMenu* TextArea::createStandardContextMenu() {
+    return showsLongText() ? longView->CreateContextMenu() : editor->createStandardContextMenu();
+}
+
+bool TextArea::showsLongText() const {
+    return stack->currentWidget() == longView;
+}
+
+void TextArea::setDescription(const QString& name, const QString& description) {
+    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(editor),
+                            static_cast<QWidget*>(longView)}) {
+        widget->setAccessibleName(name);
+        widget->setAccessibleDescription(description);
+    }
+}
+
+// Style sheets keep a widget from inheriting its parent's font, so the views take the area's
+// when it changes and again when the area is polished, since a style sheet may reset theirs.
+bool TextArea::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::Polish) {
+        editor->setFont(font());
+        longView->setFont(font());
+    }
+    return handled;
+}
+
+void TextArea::ShowLong(QString text, qsizetype caret) {
+    const bool focused = editor->hasFocus();
+    editor->clear();
+    longView->SetText(std::move(text), caret);
+    stack->setCurrentWidget(longView);
+    setFocusProxy(longView);
+    if (focused) longView->setFocus();
+}
+
+void TextArea::ShowOrdinary(const QString& text, qsizetype caret) {
+    const bool focused = longView->hasFocus();
+    longView->SetText(QString(), 0);
+    editor->setPlainText(text);
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(static_cast<int>(std::min<qsizetype>(caret, text.size())));
+    editor->setTextCursor(cursor);
+    stack->setCurrentWidget(editor);
+    setFocusProxy(editor);
+    if (focused) editor->setFocus();
+}
+
+void TextArea::CatchLongParagraph() {
+    if (showsLongText()) return;
+    const QString text = editor->toPlainText();
+    if (LongestParagraph(text) >= LongParagraphLength) {
+        ShowLong(text, editor->textCursor().position());
+    }
+}
