@@ -75,6 +75,10 @@ void LongTextView::Rewrap() {
     viewport()->update();
 }
 
+void LongTextView::OfferBackWhenSmall() {
+    if (!NeedsLongTextView(text.size(), lines.longestParagraph)) emit FitsQtsEditor();
+}
+
 // Every change of the text goes through here: the caret lands after the new text, and the step
 // joins the previous one when it continues typing there.
 void LongTextView::Replace(qsizetype from, qsizetype to, const QString& with) {
@@ -91,7 +95,7 @@ void LongTextView::Replace(qsizetype from, qsizetype to, const QString& with) {
     Rewrap();
     anchor = position = from + with.size();
     ShowCaret();
-    if (lines.longestParagraph < LongParagraphLength) emit ParagraphsShortened();
+    OfferBackWhenSmall();
 }
 
 void LongTextView::Undo() {
@@ -104,7 +108,7 @@ void LongTextView::Undo() {
     position = edit.from + edit.removed.size();
     undone.push_back(std::move(edit));
     ShowCaret();
-    if (lines.longestParagraph < LongParagraphLength) emit ParagraphsShortened();
+    OfferBackWhenSmall();
 }
 
 void LongTextView::Redo() {
@@ -116,7 +120,7 @@ void LongTextView::Redo() {
     anchor = position = edit.from + edit.inserted.size();
     done.push_back(std::move(edit));
     ShowCaret();
-    if (lines.longestParagraph < LongParagraphLength) emit ParagraphsShortened();
+    OfferBackWhenSmall();
 }
 
 void LongTextView::Copy() const {

@@ -1,6 +1,7 @@
 #pragma once
-// The view and editor of a text area while it holds a paragraph too long for Qt's text layout,
-// which lays a paragraph out whole (seconds and gigabytes for millions of characters). This view
+// The view and editor of a text area while it holds a large text or a paragraph too long for Qt's
+// text layout, which lays a paragraph out whole (seconds and gigabytes for millions of
+// characters). This view
 // wraps the text itself (WrappedText) and draws only the lines in sight. It offers what a user
 // does with such a text: scroll, move the caret, select with the keyboard or the mouse, copy,
 // cut, paste, type, delete, undo and redo, and an input method's committed text.
@@ -17,6 +18,14 @@ class QMenu;
 
 // From this many characters on a paragraph is long: Qt's layout of it takes tenths of a second.
 constexpr qsizetype LongParagraphLength = 1 << 16;
+// From this many characters on a text is large: Qt's document spends about ten bytes a character
+// on short paragraphs, and a second on a paste of some millions of characters.
+constexpr qsizetype LargeTextLength = 1 << 20;
+
+// Whether a text of this length and longest paragraph is for the long-text view.
+constexpr bool NeedsLongTextView(qsizetype length, qsizetype longestParagraph) {
+    return length >= LargeTextLength || longestParagraph >= LongParagraphLength;
+}
 
 // `text` as a Qt text area gives it back once it holds it: CR, CR LF and Unicode's line and
 // paragraph separators end paragraphs with a line feed, a no-break space reads as a space.
@@ -43,8 +52,9 @@ public:
     QMenu* CreateContextMenu();
 
 signals:
-    // No paragraph is long any more: the area may hand the text back to Qt's editor.
-    void ParagraphsShortened();
+    // The text is neither large nor has a long paragraph any more: the area may hand it back to
+    // Qt's editor.
+    void FitsQtsEditor();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -79,6 +89,7 @@ private:
     };
 
     void Rewrap();
+    void OfferBackWhenSmall();
     void Replace(qsizetype from, qsizetype to, const QString& with);
     void Undo();
     void Redo();

@@ -58,14 +58,15 @@ TextArea::TextArea(QWidget* parent)
                 const QTextDocument* document = editor->document();
                 for (QTextBlock block = document->findBlock(from);
                      block.isValid() && block.position() <= from + added; block = block.next()) {
-                    if (block.length() > LongParagraphLength) {
-                        // Typing made it long: move once the editor has finished its key.
+                    if (block.length() > LongParagraphLength ||
+                        document->characterCount() > LargeTextLength) {
+                        // Typing made it long or large: move once the editor has finished.
                         QTimer::singleShot(0, this, &TextArea::CatchLongParagraph);
                         return;
                     }
                 }
             });
-    connect(longView, &LongTextView::ParagraphsShortened, this, [this] {
+    connect(longView, &LongTextView::FitsQtsEditor, this, [this] {
         const QString text = longView->Text();  // shared, and kept while the view lets it go
         ShowOrdinary(text, longView->Caret());
     });
@@ -76,7 +77,7 @@ QString TextArea::toPlainText() const {
 }
 
 void TextArea::setPlainText(const QString& text) {
-    if (LongestParagraph(text) >= LongParagraphLength) {
+    if (NeedsLongTextView(text.size(), LongestParagraph(text))) {
         ShowLong(PlainTextForm(text), 0);
     } else {
         ShowOrdinary(text, 0);
@@ -94,6 +95,7 @@ void TextArea::insertPlainText(const QString& text) {
     }
     QTextCursor cursor = editor->textCursor();
     if (cursor.block().length() + text.size() < LongParagraphLength &&
+        editor->document()->characterCount() + text.size() < LargeTextLength &&
         LongestParagraph(text) < LongParagraphLength) {
         editor->insertPlainText(text);
         return;
@@ -102,7 +104,7 @@ void TextArea::insertPlainText(const QString& text) {
     const QString inserted = PlainTextForm(text);
     whole.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(),
                   inserted);
-    if (LongestParagraph(whole) >= LongParagraphLength) {
+    if (NeedsLongTextView(whole.size(), LongestParagraph(whole))) {
         ShowLong(std::move(whole), cursor.selectionStart() + inserted.size());
     } else {
         editor->insertPlainText(text);
@@ -190,7 +192,7 @@ void TextArea::ShowOrdinary(const QString& text, qsizetype caret) {
 void TextArea::CatchLongParagraph() {
     if (showsLongText()) return;
     const QString text = editor->toPlainText();
-    if (LongestParagraph(text) >= LongParagraphLength) {
+    if (NeedsLongTextView(text.size(), LongestParagraph(text))) {
         ShowLong(text, editor->textCursor().position());
     }
 }

@@ -311,12 +311,15 @@ void TForm1::Crypt(const TextArea& source, TextArea& target, CipherOperation ope
         MessageBox::Show(this, u"密匙密码不能为空."_s);
         return;
     }
-    const std::string text = ToCodePage(source.toPlainText());
-    if (ExchangeFormat::Trim(text).empty()) return;
-    // Malformed cipher text leaves the plain area as it was: a message typed there is not lost.
-    if (const auto result = operation(text, ExchangeFormat::Trim(key))) {
-        target.setPlainText(FromCodePage(*result));
+    std::optional<std::string> result;
+    {
+        // The code-page text goes before the result is converted: a large text's copies add up.
+        const std::string text = ToCodePage(source.toPlainText());
+        if (ExchangeFormat::Trim(text).empty()) return;
+        result = operation(text, ExchangeFormat::Trim(key));
     }
+    // Malformed cipher text leaves the plain area as it was: a message typed there is not lost.
+    if (result) target.setPlainText(FromCodePage(*result));
 }
 
 void TForm1::Button1Click() {

@@ -19,9 +19,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPixmap>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +58,12 @@ std::string OneWord(std::size_t bytes) {
     return word;
 }
 
+QByteArray Digest(const QString& text) {
+    return QCryptographicHash::hash(
+        QByteArrayView(reinterpret_cast<const char*>(text.constData()), 2 * text.size()),
+        QCryptographicHash::Sha256);
+}
+
 // Runs `step`, lets the window handle what it queued (layout, painting), and prints the time.
 template <typename Step>
 void Timed(const char* name, Step step) {
@@ -62,7 +71,10 @@ void Timed(const char* name, Step step) {
     clock.start();
     step();
     QApplication::processEvents();
-    std::printf("%-28s %8.0f ms\n", name, static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%-28s %8.0f ms, peak RSS so far %ld MiB\n", name,
+                static_cast<double>(clock.nsecsElapsed()) / 1e6, usage.ru_maxrss / 1024);
     std::fflush(stdout);
 }
 
@@ -89,28 +101,42 @@ int main(int argc, char** argv) {
     window.show();
     QApplication::processEvents();
     const std::string key = CodePage::Encode(window.Edit_Pass->text().toStdString());
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("the window alone: peak RSS %ld MiB\n", usage.ru_maxrss / 1024);
+    }
 
     // encrypt: the text itself; decrypt: the hex of a message half as long, so that the pasted
-    // digits come to `bytes`.
-    const std::string message = oneWord ? OneWord(bytes) : ChatText(encrypt ? bytes : bytes / 2);
-    const QString hex =
-        QString::fromStdString(Unit_DESCrypt::EncryptTextToHex(CodePage::Encode(message), key));
-    const QString pasted = encrypt ? QString::fromStdString(message) : hex;
-    std::printf("%s: pasting %zu MiB (%lld characters)\n", mode.c_str(), mebibytes,
-                static_cast<long long>(pasted.size()));
+    // digits come to `bytes`. Only digests of the texts outlive the clipboard's copy, so that the
+    // peak memory is the window's, not the bench's.
+    QByteArray pastedDigest;
+    QByteArray expectedDigest;
+    {
+        const std::string message =
+            oneWord ? OneWord(bytes) : ChatText(encrypt ? bytes : bytes / 2);
+        const QString hex =
+            QString::fromStdString(Unit_DESCrypt::EncryptTextToHex(CodePage::Encode(message), key));
+        const QString plain = QString::fromStdString(message);
+        const QString& pasted = encrypt ? plain : hex;
+        pastedDigest = Digest(pasted);
+        expectedDigest = Digest(encrypt ? hex : plain);
+        std::printf("%s: pasting %zu MiB (%lld characters)\n", mode.c_str(), mebibytes,
+                    static_cast<long long>(pasted.size()));
+        Timed("clipboard takes the text", [&] { QGuiApplication::clipboard()->setText(pasted); });
+    }
 
     TextArea* source = encrypt ? window.Memo_B : window.Memo_A;
     TextArea* target = encrypt ? window.Memo_A : window.Memo_B;
-    Timed("clipboard takes the text", [&] { QGuiApplication::clipboard()->setText(pasted); });
     Timed(encrypt ? "paste (Button10Click)" : "paste (Button5Click)",
           [&] { encrypt ? window.Button10Click() : window.Button5Click(); });
     Timed(encrypt ? "Encrypt (Button2Click)" : "Decrypt (Button1Click)",
           [&] { encrypt ? window.Button2Click() : window.Button1Click(); });
 
     // The areas must hold exactly what was pasted and what the cipher core gives for it.
-    const QString expected = encrypt ? hex : QString::fromStdString(message);
     const QString result = target->toPlainText();
-    const bool whole = source->toPlainText() == pasted && result == expected;
+    const bool whole =
+        Digest(source->toPlainText()) == pastedDigest && Digest(result) == expectedDigest;
     std::printf("result %lld characters, shown by %s%s\n", static_cast<long long>(result.size()),
                 target->showsLongText() ? "the long-text view" : "Qt's editor",
                 whole ? "" : "; the areas do NOT hold what they should");

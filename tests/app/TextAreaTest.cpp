@@ -74,6 +74,10 @@ private slots:
         QTest::newRow("long after short") << u"前言\n"_s + hex + u"\n"_s << true;
         QTest::newRow("CR LF, separators, no-break space")
             << hex + u"\r\nA\rB\u2028C\u2029D\u00A0E\uFDD0F\uFDD1"_s << true;
+        QTest::newRow("many short lines, one short of large")
+            << u"第一行\n"_s.repeated(LargeTextLength / 4).chopped(1) << false;
+        QTest::newRow("many short lines, large")
+            << u"第一行\n"_s.repeated(LargeTextLength / 4) << true;
         QTest::newRow("surrogate pairs and tabs")
             << u"😀\t𠀀"_s.repeated(LongParagraphLength / 4) << true;
     }
