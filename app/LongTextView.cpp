@@ -68,9 +68,13 @@ void LongTextView::Insert(const QString& inserted) {
     Replace(SelectionStart(), SelectionEnd(), inserted);
 }
 
+double LongTextView::WrapWidth() const {
+    return viewport()->width() - 2 * Margin - CaretWidth;
+}
+
 void LongTextView::Rewrap() {
-    const double width = viewport()->width() - 2 * Margin - CaretWidth;
-    lines = Wrap(text, width, *widths);
+    wrappedWidth = WrapWidth();
+    lines = Wrap(text, wrappedWidth, *widths);
     UpdateScrollRange();
     viewport()->update();
 }
@@ -306,9 +310,15 @@ void LongTextView::paintEvent(QPaintEvent* /*event*/) {
     }
 }
 
+// A view that was hidden learns its width when shown.
 void LongTextView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    Rewrap();
+    if (WrapWidth() != wrappedWidth) Rewrap();
+}
+
+void LongTextView::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    if (WrapWidth() != wrappedWidth) Rewrap();
 }
 
 void LongTextView::changeEvent(QEvent* event) {

@@ -59,6 +59,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -88,6 +89,7 @@ private:
         EndOfText
     };
 
+    double WrapWidth() const;
     void Rewrap();
     void OfferBackWhenSmall();
     void Replace(qsizetype from, qsizetype to, const QString& with);
@@ -111,6 +113,7 @@ private:
 
     QString text;
     WrappedText lines;
+    double wrappedWidth = 0;
     std::unique_ptr<CharacterWidths> widths;
     qsizetype anchor = 0;
     qsizetype position = 0;

@@ -171,8 +171,10 @@ bool TextArea::event(QEvent* event) {
 void TextArea::ShowLong(QString text, qsizetype caret) {
     const bool focused = editor->hasFocus();
     editor->clear();
-    longView->SetText(std::move(text), caret);
+    // Shown first, so that the text wraps once, at the view's real width.
+    longView->setGeometry(editor->geometry());
     stack->setCurrentWidget(longView);
+    longView->SetText(std::move(text), caret);
     setFocusProxy(longView);
     if (focused) longView->setFocus();
 }

@@ -75,11 +75,6 @@ std::string ToCodePage(const QString& text) {
     return CodePage::Encode(text.toStdString());
 }
 
-// A control's text for the code-page bytes the cipher gave.
-QString FromCodePage(std::string_view bytes) {
-    return QString::fromStdString(CodePage::Decode(bytes));
-}
-
 // Encrypt's operation: every text has a cipher text.
 std::optional<std::string> EncryptArea(std::string_view text, std::string_view password) {
     return Unit_DESCrypt::EncryptTextToHex(text, password);
@@ -311,15 +306,18 @@ void TForm1::Crypt(const TextArea& source, TextArea& target, CipherOperation ope
         MessageBox::Show(this, u"密匙密码不能为空."_s);
         return;
     }
+    // Each form of a large text goes as soon as the next is made: their sizes add up.
     std::optional<std::string> result;
     {
-        // The code-page text goes before the result is converted: a large text's copies add up.
         const std::string text = ToCodePage(source.toPlainText());
         if (ExchangeFormat::Trim(text).empty()) return;
         result = operation(text, ExchangeFormat::Trim(key));
     }
     // Malformed cipher text leaves the plain area as it was: a message typed there is not lost.
-    if (result) target.setPlainText(FromCodePage(*result));
+    if (!result) return;
+    const std::string utf8 = CodePage::Decode(*result);
+    result.reset();
+    target.setPlainText(QString::fromStdString(utf8));
 }
 
 void TForm1::Button1Click() {
