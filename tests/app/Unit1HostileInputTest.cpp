@@ -151,11 +151,11 @@ private slots:
 
     // The largest paste a user is likely to try: 64 MiB into either area, then the area's action.
     // Nothing crashes and the result is whole (how much memory it takes is bench/'s business).
-    // It takes about a minute, so it runs only when QUILLMERE_LONG_TESTS is set, as the ctest
-    // entry labelled "long" does; under the sanitizers it would take many minutes.
+    // It takes some fifteen seconds, so it runs only when QUILLMERE_LONG_TESTS is set, as the
+    // ctest entry labelled "long" does; under the sanitizers it would take many minutes.
     void sixtyFourMiBPasteSurvives() {
 #if defined(QUILLMERE_SANITIZED)
-        QSKIP("64 MiB through Qt's text layout is too slow under the sanitizers");
+        QSKIP("64 MiB through the codec and the areas is too slow under the sanitizers");
 #endif
         if (!qEnvironmentVariableIsSet("QUILLMERE_LONG_TESTS"))
             QSKIP("a long test: set QUILLMERE_LONG_TESTS to run it");
