@@ -405,6 +405,17 @@ void LongTextView::mouseMoveEvent(QMouseEvent* event) {
     MoveCaret(PositionAt(event->position().toPoint()), true);
 }
 
+// Selects the word, the run of letters and digits, under the pointer.
+void LongTextView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const auto inWord = [this](qsizetype i) { return text[i].isLetterOrNumber(); };
+    qsizetype start = PositionAt(event->position().toPoint());
+    qsizetype end = start;
+    while (start > 0 && inWord(start - 1)) --start;
+    while (end < text.size() && inWord(end)) ++end;
+    SetSelection(start, end);
+}
+
 QMenu* LongTextView::CreateContextMenu() {
     auto* menu = new QMenu(this);
     const bool selected = anchor != position;

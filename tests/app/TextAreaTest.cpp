@@ -188,6 +188,12 @@ private slots:
         QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), area->toPlainText());
+        // A click puts the caret on the first line; a double click there selects its word.
+        QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(6, 8));
+        QCOMPARE(area->selectedText(), QString());
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, QPoint(6, 8));
+        QCOMPARE(area->selectedText(), u"a"_s);
     }
 
     // Deleting below the length hands the text back to Qt's editor, caret and focus included;
