@@ -100,10 +100,14 @@ void TextArea::insertPlainText(const QString& text) {
         editor->insertPlainText(text);
         return;
     }
-    QString whole = editor->toPlainText();
     const QString inserted = PlainTextForm(text);
-    whole.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(),
-                  inserted);
+    // Into an empty area the text goes as it is, shared with the clipboard's copy, not copied.
+    QString whole = inserted;
+    if (!editor->document()->isEmpty()) {
+        whole = editor->toPlainText();
+        whole.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(),
+                      inserted);
+    }
     if (NeedsLongTextView(whole.size(), LongestParagraph(whole))) {
         ShowLong(std::move(whole), cursor.selectionStart() + inserted.size());
     } else {
