@@ -12,7 +12,10 @@ double CharacterWidths::Advance(const QString& text, qsizetype i, double x, int&
     if (c == u'\t') return (std::floor(x / tabStop) + 1) * tabStop - x;
     if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
         units = 2;
-        return metrics.horizontalAdvance(text.mid(i, 2));
+        const char32_t code = QChar::surrogateToUcs4(c, text[i + 1]);
+        const auto [entry, added] = supplementary.try_emplace(code, 0.0);
+        if (added) entry->second = metrics.horizontalAdvance(text.mid(i, 2));
+        return entry->second;
     }
     float& advance = bmp[c.unicode()];
     if (advance < 0) advance = static_cast<float>(metrics.horizontalAdvance(c));

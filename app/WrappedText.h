@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <unordered_map>
 #include <vector>
 
 // The advances of one font's characters, each looked up once. A surrogate pair is one character;
@@ -24,6 +25,7 @@ private:
     QFontMetricsF metrics;
     double tabStop;
     std::vector<float> bmp;  // advance of each BMP character; negative until measured
+    std::unordered_map<char32_t, double> supplementary;
 };
 
 struct WrappedText {
