@@ -256,6 +256,25 @@ private slots:
         const QImage selected = LongView()->viewport()->grab().toImage();
         QVERIFY(count(selected, highlight) > selected.width() * selected.height() / 4);
     }
+
+    // A text given while the area is hidden wraps again at the width it is shown with: the first
+    // line reaches the right quarter of the view.
+    void wrapsAtTheWidthItIsShownWith() {
+        TextArea hidden;
+        hidden.setPlainText(LongHex());
+        hidden.resize(384, 129);
+        hidden.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&hidden));
+        auto* view = hidden.findChild<LongTextView*>();
+        const QImage picture = view->viewport()->grab().toImage();
+        const QColor base = view->palette().color(QPalette::Base);
+        const int lineBottom = QFontMetrics(view->font()).lineSpacing() + 4;
+        bool inked = false;
+        for (int y = 4; y < lineBottom; ++y)
+            for (int x = picture.width() * 3 / 4; x < picture.width() - 6; ++x)
+                inked = inked || picture.pixelColor(x, y) != base;
+        QVERIFY(inked);
+    }
 };
 
 QTEST_MAIN(TextAreaTest)
