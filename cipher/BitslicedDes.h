@@ -195,6 +195,16 @@ void CryptBatch(const Forms::RoundKeyMasks& schedule, const std::uint8_t* input,
 
     constexpr auto boxes = std::make_index_sequence<8>{};
     for (std::size_t round = 0; round < 16; round += 2) {
+        // A full batch is likely followed by another: its input is fetched a few lines per step,
+        // so that the next transpose finds it in cache. A prefetch never faults, so the address
+        // may lie past the input's end.
+        if (!partial) {
+            constexpr std::size_t linesPerStep = batchBytes / 64 / 8;
+            for (std::size_t line = 0; line < linesPerStep; ++line)
+                __builtin_prefetch(reinterpret_cast<const void*>(
+                    reinterpret_cast<std::uintptr_t>(input) + batchBytes +
+                    64 * (round / 2 * linesPerStep + line)));
+        }
         Feistel<Ops>(slices, RightSlice, LeftSlice, schedule[round].data(), boxes);
         Feistel<Ops>(slices, LeftSlice, RightSlice, schedule[round + 1].data(), boxes);
     }

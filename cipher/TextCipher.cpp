@@ -92,6 +92,10 @@ std::string EncryptTextToHex(std::string_view PlainText, std::string_view Passwo
 
     std::size_t done = 0;
     for (; text.size() - done >= batchBytes; done += batchBytes) {
+        // The batch's hex lands in memory no cache holds yet; fetching it now overlaps that wait
+        // with the enciphering.
+        for (std::size_t line = 0; line < 2 * batchBytes; line += 64)
+            __builtin_prefetch(hex.data() + hex.size() + line, 1);
         CryptBlocks(text.subspan(done, batchBytes), std::span(cipher, batchBytes));
         hexKernels.encode(cipher, batchBytes, digits);
         hex.append(digits, 2 * batchBytes);
