@@ -54,6 +54,9 @@ const Kernels Avx2Kernels = {
     EngineForm::Avx2,
     256,
     &Bitsliced::CryptBatch<Avx2Ops>,
+    // Sixteen rounds of 256-bit gates take longer than of 64-bit ones, which have more execution
+    // units: a short message is quicker in one 64-block batch.
+    &PortableKernels,
 };
 
 }  // namespace Unit_DESCrypt::Forms

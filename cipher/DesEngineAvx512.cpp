@@ -71,6 +71,7 @@ const Kernels Avx512Kernels = {
     EngineForm::Avx512,
     512,
     &Bitsliced::CryptBatch<Avx512Ops>,
+    nullptr,
 };
 
 }  // namespace Unit_DESCrypt::Forms

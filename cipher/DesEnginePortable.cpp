@@ -32,6 +32,7 @@ const Kernels PortableKernels = {
     EngineForm::Portable,
     64,
     &Bitsliced::CryptBatch<PortableOps>,
+    nullptr,
 };
 
 }  // namespace Unit_DESCrypt::Forms
