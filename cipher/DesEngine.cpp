@@ -111,7 +111,8 @@ bool EngineFormSupported(EngineForm form) {
     __builtin_cpu_init();
     switch (form) {
     case EngineForm::Avx2: return __builtin_cpu_supports("avx2");
-    case EngineForm::Avx512: return __builtin_cpu_supports("avx512f");
+    case EngineForm::Avx512:
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
     case EngineForm::Portable: break;
     }
 #endif
