@@ -34,7 +34,9 @@
 //   Broadcast(mask)           V with every 64-bit lane equal to mask;
 //   SwapBits<n>(a, b, mask)   within each 64-bit lane, exchanges the bits of a at mask << n with
 //                             the bits of b at mask;
-//   SBox<box>(x1..x6, y1..y4) y1..y4 ^= the four outputs of S-box `box` (1..8).
+//   SBox<box>(x1..x6, y1..y4) y1..y4 ^= the four outputs of S-box `box` (1..8);
+//   SlicesInMemoryBetweenBoxes  whether each box reads its inputs from and writes its outputs to
+//                             the slice array in memory (it pays where registers are few).
 
 #include "DesTables.h"
 #include "EngineForms.h"
@@ -150,6 +152,12 @@ inline void ApplyBox(typename Ops::V* slices, const std::array<int, 32>& source,
     };
     Ops::template SBox<Box>(input(0), input(1), input(2), input(3), input(4), input(5), output(0),
                             output(1), output(2), output(3));
+    if constexpr (Ops::SlicesInMemoryBetweenBoxes) {
+        // An empty statement that the compiler must assume reads and writes every slice: each box
+        // then loads its inputs and stores its outputs, instead of the compiler spilling a choice
+        // of its own across the whole round.
+        __asm__ volatile("" ::"r"(slices) : "memory");
+    }
 }
 
 // Half of the Feistel step: target ^= f(source, roundKey), for all eight boxes.

@@ -86,6 +86,7 @@ struct Avx512Ops {
                                 static_cast<long long>(high), static_cast<long long>(low),
                                 static_cast<long long>(high), static_cast<long long>(low));
     }
+    static constexpr bool SlicesInMemoryBetweenBoxes = false;
     template <int Box>
     static void SBox(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
         TernaryCircuits::SBox<Box>(x1, x2, x3, x4, x5, x6, y1, y2, y3, y4);
