@@ -34,7 +34,9 @@
 //   Broadcast(mask)           V with every 64-bit lane equal to mask;
 //   SwapBits<n>(a, b, mask)   within each 64-bit lane, exchanges the bits of a at mask << n with
 //                             the bits of b at mask;
-//   SBox<box>(x1..x6, y1..y4) y1..y4 ^= the four outputs of S-box `box` (1..8).
+//   SBox<box>(x1..x6, y1..y4) y1..y4 ^= the four outputs of S-box `box` (1..8);
+//   SlicesInMemoryBetweenBoxes  whether each box reads its inputs from and writes its outputs to
+//                             the slice array in memory (it pays where registers are few).
 
 #include "DesTables.h"
 #include "EngineForms.h"
@@ -150,6 +152,12 @@ inline void ApplyBox(typename Ops::V* slices, const std::array<int, 32>& source,
     };
     Ops::template SBox<Box>(input(0), input(1), input(2), input(3), input(4), input(5), output(0),
                             output(1), output(2), output(3));
+    if constexpr (Ops::SlicesInMemoryBetweenBoxes) {
+        // An empty statement that the compiler must assume reads and writes every slice: each box
+        // then loads its inputs and stores its outputs, instead of the compiler spilling a choice
+        // of its own across the whole round.
+        __asm__ volatile("" ::"r"(slices) : "memory");
+    }
 }
 
 // Half of the Feistel step: target ^= f(source, roundKey), for all eight boxes.
@@ -195,6 +203,16 @@ void CryptBatch(const Forms::RoundKeyMasks& schedule, const std::uint8_t* input,
 
     constexpr auto boxes = std::make_index_sequence<8>{};
     for (std::size_t round = 0; round < 16; round += 2) {
+        // A full batch is likely followed by another: its input is fetched a few lines per step,
+        // so that the next transpose finds it in cache. A prefetch never faults, so the address
+        // may lie past the input's end.
+        if (!partial) {
+            constexpr std::size_t linesPerStep = batchBytes / 64 / 8;
+            for (std::size_t line = 0; line < linesPerStep; ++line)
+                __builtin_prefetch(reinterpret_cast<const void*>(
+                    reinterpret_cast<std::uintptr_t>(input) + batchBytes +
+                    64 * (round / 2 * linesPerStep + line)));
+        }
         Feistel<Ops>(slices, RightSlice, LeftSlice, schedule[round].data(), boxes);
         Feistel<Ops>(slices, LeftSlice, RightSlice, schedule[round + 1].data(), boxes);
     }

@@ -78,6 +78,14 @@ EngineForm InitialForm() {
 
 std::atomic<const Forms::Kernels*> activeKernels{nullptr};
 
+// The kernels that transform `blocks` blocks under the active form. The choice rests on the count
+// alone, which tells nothing about a key or a text.
+const Forms::Kernels& KernelsFor(std::size_t blocks) {
+    const Forms::Kernels& kernels = Forms::Active();
+    const Forms::Kernels* narrower = kernels.shortTexts;
+    return narrower != nullptr && blocks <= narrower->batchBlocks ? *narrower : kernels;
+}
+
 }  // namespace
 
 const Forms::Kernels& Forms::Active() {
@@ -103,7 +111,8 @@ bool EngineFormSupported(EngineForm form) {
     __builtin_cpu_init();
     switch (form) {
     case EngineForm::Avx2: return __builtin_cpu_supports("avx2");
-    case EngineForm::Avx512: return __builtin_cpu_supports("avx512f");
+    case EngineForm::Avx512:
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
     case EngineForm::Portable: break;
     }
 #endif
@@ -131,12 +140,12 @@ void ExpandKey(DesKey Key, bool ForEncryption) {
 }
 
 void CryptBlock(DesBlock Input, DesBlock& Output) {
-    Forms::Active().cryptBatch(heldSchedule, Input.data(), Output.data(), 1);
+    KernelsFor(1).cryptBatch(heldSchedule, Input.data(), Output.data(), 1);
 }
 
 void CryptBlocks(std::span<const std::uint8_t> input, std::span<std::uint8_t> output) {
-    const Forms::Kernels& kernels = Forms::Active();
     const std::size_t blocks = input.size() / BlockSize;
+    const Forms::Kernels& kernels = KernelsFor(blocks);
     for (std::size_t done = 0; done < blocks; done += kernels.batchBlocks) {
         const std::size_t count = std::min(kernels.batchBlocks, blocks - done);
         kernels.cryptBatch(heldSchedule, input.data() + done * BlockSize,

@@ -38,10 +38,28 @@ struct Avx2Ops {
     }
     template <int Distance>
     static void SwapBits(V& a, V& b, std::uint64_t mask) {
-        const V t = (_mm256_srli_epi64(a, Distance) ^ b) & Broadcast(mask);
-        b ^= t;
-        a ^= _mm256_slli_epi64(t, Distance);
+        if constexpr (Distance == 32) {
+            // Whole fields: each side takes the other's shifted field by a blend.
+            const V newA = _mm256_blend_epi32(a, _mm256_slli_epi64(b, 32), 0xAA);
+            b = _mm256_blend_epi32(b, _mm256_srli_epi64(a, 32), 0x55);
+            a = newA;
+        } else if constexpr (Distance == 16) {
+            const V newA = _mm256_blend_epi16(a, _mm256_slli_epi32(b, 16), 0xAA);
+            b = _mm256_blend_epi16(b, _mm256_srli_epi32(a, 16), 0x55);
+            a = newA;
+        } else if constexpr (Distance == 8) {
+            const V high = Broadcast(~mask);
+            const V newA = _mm256_blendv_epi8(a, _mm256_slli_epi16(b, 8), high);
+            b = _mm256_blendv_epi8(b, _mm256_srli_epi16(a, 8), ~high);
+            a = newA;
+        } else {
+            const V t = (_mm256_srli_epi64(a, Distance) ^ b) & Broadcast(mask);
+            b ^= t;
+            a ^= _mm256_slli_epi64(t, Distance);
+        }
     }
+    // Sixteen registers are too few to keep a round in: spilling at box edges is the cheapest.
+    static constexpr bool SlicesInMemoryBetweenBoxes = true;
     template <int Box>
     static void SBox(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
         GateCircuits::SBox<Box>(x1, x2, x3, x4, x5, x6, y1, y2, y3, y4);
@@ -54,6 +72,9 @@ const Kernels Avx2Kernels = {
     EngineForm::Avx2,
     256,
     &Bitsliced::CryptBatch<Avx2Ops>,
+    // Sixteen rounds of 256-bit gates take longer than of 64-bit ones, which have more execution
+    // units: a short message is quicker in one 64-block batch.
+    &PortableKernels,
 };
 
 }  // namespace Unit_DESCrypt::Forms

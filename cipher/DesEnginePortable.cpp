@@ -20,6 +20,7 @@ struct PortableOps {
         b ^= t;
         a ^= t << Distance;
     }
+    static constexpr bool SlicesInMemoryBetweenBoxes = false;
     template <int Box>
     static void SBox(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
         GateCircuits::SBox<Box>(x1, x2, x3, x4, x5, x6, y1, y2, y3, y4);
@@ -32,6 +33,7 @@ const Kernels PortableKernels = {
     EngineForm::Portable,
     64,
     &Bitsliced::CryptBatch<PortableOps>,
+    nullptr,
 };
 
 }  // namespace Unit_DESCrypt::Forms

@@ -25,6 +25,9 @@ struct Kernels {
     // Transforms 1 to batchBlocks blocks from input to output (which may be the same storage).
     void (*cryptBatch)(const RoundKeyMasks& schedule, const std::uint8_t* input,
                        std::uint8_t* output, std::size_t blocks);
+    // Kernels with a smaller batch that finish a text of at most that batch sooner, because a
+    // batch costs about the same however few blocks it holds; null when there are none.
+    const Kernels* shortTexts;
 };
 
 extern const Kernels PortableKernels;

@@ -92,6 +92,10 @@ std::string EncryptTextToHex(std::string_view PlainText, std::string_view Passwo
 
     std::size_t done = 0;
     for (; text.size() - done >= batchBytes; done += batchBytes) {
+        // The batch's hex lands in memory no cache holds yet; fetching it now overlaps that wait
+        // with the enciphering.
+        for (std::size_t line = 0; line < 2 * batchBytes; line += 64)
+            __builtin_prefetch(hex.data() + hex.size() + line, 1);
         CryptBlocks(text.subspan(done, batchBytes), std::span(cipher, batchBytes));
         hexKernels.encode(cipher, batchBytes, digits);
         hex.append(digits, 2 * batchBytes);
@@ -124,6 +128,9 @@ std::string DecryptHexToText(std::string_view HexText, std::string_view Password
         std::memset(bytes + count, 0, wholeBlocks - count);
         if (!DecodeHex(HexText.substr(2 * done, 2 * count), std::span(bytes, count)).ok) return {};
         if (ended) continue;
+        // As in EncryptTextToHex: the text's next part is fetched while the batch is deciphered.
+        for (std::size_t line = 0; line < count; line += 64)
+            __builtin_prefetch(text.data() + text.size() + line, 1);
         CryptBlocks(std::span(bytes, wholeBlocks), std::span(bytes, wholeBlocks));
         const auto* zero = static_cast<const std::uint8_t*>(std::memchr(bytes, 0, wholeBlocks));
         ended = zero != nullptr;

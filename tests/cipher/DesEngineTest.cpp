@@ -96,6 +96,26 @@ TEST_P(DesEngine, NistKnownAnswersBothDirections) {
     }
 }
 
+// A short text may take a narrower batch (CryptBlock does), so the known answers also go through
+// the form's own batch: each row's block repeated more often than the narrowest batch holds.
+TEST_P(DesEngine, NistKnownAnswersInAWideBatch) {
+    constexpr std::size_t copies = 65;
+    for (const auto& row : ReadKnownAnswers()) {
+        SCOPED_TRACE(row.table + ", line " + std::to_string(row.line));
+        for (bool forEncryption : {true, false}) {
+            const DesBlock& from = forEncryption ? row.plain : row.cipher;
+            const DesBlock& to = forEncryption ? row.cipher : row.plain;
+            std::vector<std::uint8_t> batch;
+            for (std::size_t i = 0; i < copies; ++i)
+                batch.insert(batch.end(), from.begin(), from.end());
+            ExpandKey(row.key, forEncryption);
+            CryptBlocks(batch, batch);
+            for (std::size_t i = 0; i < copies; ++i)
+                ASSERT_EQ(Hex(std::span(batch).subspan(8 * i, 8)), Hex(to)) << "copy " << i;
+        }
+    }
+}
+
 TEST_P(DesEngine, AgreesWithOpenSslOnRandomKeysAndBlocks) {
     auto generator = SeededGenerator("AgreesWithOpenSsl");
     for (int i = 0; i < 20000; ++i) {
