@@ -162,13 +162,13 @@ qsizetype LongTextView::Target(Move move) const {
     };
     switch (move) {
     case Move::PreviousCharacter:
-        if (position >= 2 && text[position - 1].isLowSurrogate() &&
-            text[position - 2].isHighSurrogate())
+        if (position >= 2 && text.at(position - 1).isLowSurrogate() &&
+            text.at(position - 2).isHighSurrogate())
             return position - 2;
         return position - 1;
     case Move::NextCharacter:
-        if (position + 1 < text.size() && text[position].isHighSurrogate() &&
-            text[position + 1].isLowSurrogate())
+        if (position + 1 < text.size() && text.at(position).isHighSurrogate() &&
+            text.at(position + 1).isLowSurrogate())
             return position + 2;
         return position + 1;
     case Move::PreviousLine: return line == 0 ? 0 : onLine(line - 1);
@@ -279,7 +279,7 @@ void LongTextView::paintEvent(QPaintEvent* /*event*/) {
                              text.mid(runStart, runEnd - runStart));
         };
         for (qsizetype i = lines.starts[line]; i < end;) {
-            if (i == selectionStart || i == selectionEnd || text[i] == u'\t') {
+            if (i == selectionStart || i == selectionEnd || text.at(i) == u'\t') {
                 flush(i);
                 runStart = i;
                 runX = x;
@@ -287,7 +287,7 @@ void LongTextView::paintEvent(QPaintEvent* /*event*/) {
             int units = 1;
             x += widths->Advance(text, i, x, units);
             i += units;
-            if (text[i - 1] == u'\t') {
+            if (text.at(i - 1) == u'\t') {
                 if (i - 1 >= selectionStart && i - 1 < selectionEnd) {
                     painter.fillRect(QRectF(Margin + runX, y, x - runX, lineHeight),
                                      colours.brush(QPalette::Highlight));
@@ -408,7 +408,7 @@ void LongTextView::mouseMoveEvent(QMouseEvent* event) {
 // Selects the word, the run of letters and digits, under the pointer.
 void LongTextView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    const auto inWord = [this](qsizetype i) { return text[i].isLetterOrNumber(); };
+    const auto inWord = [this](qsizetype i) { return text.at(i).isLetterOrNumber(); };
     qsizetype start = PositionAt(event->position().toPoint());
     qsizetype end = start;
     while (start > 0 && inWord(start - 1)) --start;

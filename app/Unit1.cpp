@@ -25,6 +25,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -70,9 +71,42 @@ QUrl AboutAddress(const QString& version) {
     return QUrl::fromEncoded(address, QUrl::StrictMode);
 }
 
+// The texts cross to and from code-page bytes a slice at a time, so that a large text never has a
+// whole UTF-8 copy beside its other forms.
+constexpr qsizetype SliceLength = 1 << 16;
+
 // The code-page bytes of a control's text, as the cipher reads them (lines end in CR LF).
 std::string ToCodePage(const QString& text) {
-    return CodePage::Encode(text.toStdString());
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size() + text.size() / 4));
+    std::vector<char> slice(CodePage::StreamEncoder::MaxOutputSize(3 * SliceLength));
+    CodePage::StreamEncoder encoder;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype length = std::min(SliceLength, text.size() - at);
+        if (at + length < text.size() && text[at + length - 1].isHighSurrogate()) --length;
+        const QByteArray utf8 = QStringView(text).mid(at, length).toUtf8();
+        const std::string_view piece(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        bytes.append(slice.data(), encoder.Feed(piece, slice.data()));
+        at += length;
+    }
+    return bytes.append(slice.data(), encoder.Finish(slice.data()));
+}
+
+// A control's text for the cipher's code-page bytes. No character takes more UTF-16 units than
+// bytes.
+QString FromCodePage(std::string_view bytes) {
+    QString text;
+    text.reserve(static_cast<qsizetype>(bytes.size()));
+    std::vector<char> slice(CodePage::StreamDecoder::MaxOutputSize(SliceLength));
+    CodePage::StreamDecoder decoder;
+    for (std::size_t at = 0; at < bytes.size(); at += SliceLength) {
+        const char* end = decoder.Feed(bytes.substr(at, SliceLength), slice.data());
+        text += QString::fromUtf8(slice.data(), end - slice.data());
+    }
+    const char* end = decoder.Finish(slice.data());
+    text += QString::fromUtf8(slice.data(), end - slice.data());
+    if (text.size() < text.capacity() / 4 * 3) text.squeeze();
+    return text;
 }
 
 // Encrypt's operation: every text has a cipher text.
@@ -314,10 +348,7 @@ void TForm1::Crypt(const TextArea& source, TextArea& target, CipherOperation ope
         result = operation(text, ExchangeFormat::Trim(key));
     }
     // Malformed cipher text leaves the plain area as it was: a message typed there is not lost.
-    if (!result) return;
-    const std::string utf8 = CodePage::Decode(*result);
-    result.reset();
-    target.setPlainText(QString::fromStdString(utf8));
+    if (result) target.setPlainText(FromCodePage(*result));
 }
 
 void TForm1::Button1Click() {

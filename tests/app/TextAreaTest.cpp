@@ -237,9 +237,11 @@ private slots:
         QCOMPARE(longTexts, editorCaptions);
     }
 
-    // The view draws the lines in sight: ink on the first line, and the selection's colour.
+    // The view draws the lines in sight: ink on the first line, and the selection's colour. It
+    // keeps sharing the text it was given: drawing and selecting copy none of it.
     void drawsTheTextAndTheSelection() {
-        area->setPlainText(LongHex());
+        const QString hex = LongHex();
+        area->setPlainText(hex);
         const QColor base = LongView()->palette().color(QPalette::Base);
         const QColor highlight = LongView()->palette().color(QPalette::Highlight);
         const auto count = [&](const QImage& picture, const QColor& colour) {
@@ -255,6 +257,8 @@ private slots:
         area->selectAll();
         const QImage selected = LongView()->viewport()->grab().toImage();
         QVERIFY(count(selected, highlight) > selected.width() * selected.height() / 4);
+        QTest::mouseDClick(LongView()->viewport(), Qt::LeftButton, {}, QPoint(6, 8));
+        QVERIFY(area->toPlainText().isSharedWith(hex));
     }
 
     // A text given while the area is hidden wraps again at the width it is shown with: the first

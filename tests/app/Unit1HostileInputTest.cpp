@@ -149,6 +149,27 @@ private slots:
         QVERIFY(messages.isEmpty());
     }
 
+    // The window converts texts a slice of 64Ki characters or bytes at a time: a surrogate pair,
+    // a four-byte or two-byte code and a CR LF across a slice's edge come out as the whole-text
+    // codec gives them, both ways.
+    void charactersAcrossSliceEdgesStayWhole_data() {
+        QTest::addColumn<qsizetype>("prefix");
+        for (const qsizetype prefix : {65532, 65533, 65534, 65535, 65536}) {
+            QTest::addRow("%lld ASCII first", static_cast<long long>(prefix)) << prefix;
+        }
+    }
+    void charactersAcrossSliceEdgesStayWhole() {
+        QFETCH(qsizetype, prefix);
+        const QString message = QString(prefix, u'a') + u"😀中\n中😀\n"_s.repeated(3);
+        Area(u"Memo_B"_s)->setPlainText(message);
+        Click(u"Button2"_s);
+        QVERIFY(Area(u"Memo_A"_s)->toPlainText() ==
+                CipherHex(CodePage::Encode(message.toStdString())));
+        Click(u"Button9"_s);
+        Click(u"Button1"_s);
+        QVERIFY(Area(u"Memo_B"_s)->toPlainText() == message);
+    }
+
     // The largest paste a user is likely to try: 64 MiB into either area, then the area's action.
     // Nothing crashes and the result is whole (how much memory it takes is bench/'s business).
     // It takes some fifteen seconds, so it runs only when QUILLMERE_LONG_TESTS is set, as the
