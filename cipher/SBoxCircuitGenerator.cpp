@@ -13,18 +13,15 @@
 // a pool gate, or one new gate over pool gates, that agrees with f on the care set. Otherwise it
 // splits the care set on an input bit: it realises f as A on one half, the other half being
 // don't-care, and then on the other half as A ⊙ B, the join ⊙ being XOR, OR or AND-NOT (with
-// ternary gates also AND, OR-NOT or a plain select). Every selector, either half first and
-// every join are tried, each on its own copy of the pool, and the copy with the fewest gates
-// wins; the halves are split in turn the same way. Don't-cares let later outputs reuse earlier
-// gates.
-//
-// Two-input gates need one gate more than ternary ones to confine B to a half, so for them the
-// search does more: a whole output (care set everything) may also be split on any gate of the
-// pool, which is how later outputs build on earlier ones; once A is known, f may also be A ⊙ B
-// over the whole care set for a B that a lookup finds (a pool gate or one new gate), which needs
-// no confining gate; and when all four outputs are built, each is rebuilt in turn on the gates
-// the other three need, for the first outputs were built with nothing to share. (Tried with
-// ternary gates, these found no smaller circuits in the trials run so far.)
+// ternary gates also AND, OR-NOT or a plain select). A whole output (care set everything) may
+// also be split on any gate of the pool, which is how later outputs build on earlier ones. Once
+// A is known, f may also be one gate over A and pool gates on the whole care set (with two-input
+// gates, A ⊙ B for a B that a lookup finds), which needs no gate confining B to the second half.
+// Every selector, either half first and every join are tried, each on its own copy of the pool,
+// and the copy with the fewest gates wins; the halves are split in turn the same way.
+// Don't-cares let later outputs reuse earlier gates. When all four outputs are built, each is
+// rebuilt in turn on the gates the other three need, for the first outputs were built with
+// nothing to share.
 //
 // A trial takes the outputs in a random order and breaks ties between equally small copies at
 // random. Trials are numbered and each has its own seed, so `--search` runs many of them offline
@@ -293,8 +290,8 @@ private:
         return OneNewGate(f, care);
     }
 
-    // One new gate over pool nodes that equals f on care, or NoGate; given `first` (two-input
-    // gates only), a gate that reads that node.
+    // One new gate over pool nodes that equals f on care, or NoGate; given `first`, a gate that
+    // reads that node.
     int OneNewGate(TruthTable f, TruthTable care, int first = NoGate) {
         const int size = Size();
         const bool anyFirst = first == NoGate;
@@ -316,12 +313,13 @@ private:
             }
             return NoGate;
         }
-        for (int i = 0; i < size; ++i) {
+        for (int i = anyFirst ? 0 : first; i < (anyFirst ? size : first + 1); ++i) {
             const TruthTable x = At(i).table;
             const TruthTable one[2] = {care & ~x, care & x};
             if (const int function = FunctionOnRegions(f, one, 2); function >= 0)
                 return MakeTernary(static_cast<std::uint8_t>(function == 1 ? 0x0F : 0xF0), i, i, i);
-            for (int j = i + 1; j < size; ++j) {
+            for (int j = anyFirst ? i + 1 : 0; j < size; ++j) {
+                if (j == i) continue;
                 const TruthTable y = At(j).table;
                 const TruthTable two[4] = {one[0] & ~y, one[0] & y, one[1] & ~y, one[1] & y};
                 if (const int function = FunctionOnRegions(f, two, 4); function >= 0) {
@@ -332,6 +330,7 @@ private:
                     return MakeTernary(ternary, i, j, j);
                 }
                 for (int k = j + 1; k < size; ++k) {
+                    if (k == i) continue;
                     const TruthTable z = At(k).table;
                     TruthTable three[8];
                     for (int r = 0; r < 4; ++r) {
@@ -419,7 +418,13 @@ private:
     template <class Consider>
     void JoinOverWholeCare(TruthTable f, TruthTable care, int a, const CircuitBuilder& withA,
                            Consider& consider) const {
-        if (a < 0 || gateSet_ == GateSet::Ternary) return;
+        if (a < 0) return;
+        if (gateSet_ == GateSet::Ternary) {
+            CircuitBuilder withB = withA;
+            if (const int node = withB.OneNewGate(f, care, a); node != NoGate)
+                consider(withB, node);
+            return;
+        }
         // f = A op B: where A is 1 or 0 the op leaves B free, fixes it to f or ~f, or cannot
         // give f at all.
         const TruthTable x = withA.TableOf(a), on = care & x, off = care & ~x;
@@ -479,7 +484,7 @@ private:
     }
 
     // The inputs f depends on within care; when it depends on none of them alone, the inputs
-    // that split care. With two-input gates, a whole output may also be split on any pool gate.
+    // that split care. A whole output may also be split on any pool gate.
     std::vector<int> Selectors(TruthTable f, TruthTable care) const {
         std::vector<int> selectors;
         for (int i = 0; i < 6; ++i) {
@@ -487,7 +492,7 @@ private:
             const TruthTable pairsInCare = care & (care >> shift) & ~At(i).table;
             if (((f ^ (f >> shift)) & pairsInCare) != 0) selectors.push_back(i);
         }
-        if (care == All && gateSet_ == GateSet::Gates)
+        if (care == All)
             for (int n = 6; n < Size(); ++n) selectors.push_back(n);
         if (!selectors.empty()) return selectors;
         for (int i = 0; i < 6; ++i)
@@ -526,7 +531,7 @@ Circuit RunTrial(int box, GateSet gateSet, std::uint64_t trial) {
         circuit.outputs[static_cast<std::size_t>(q)] = builder.Build(OutputTable(box, q), All);
     // The first outputs were built with little to share; each is rebuilt in turn on the pool of
     // the other three, and the rebuilt circuit is kept unless it is larger.
-    for (int pass = 0; pass < (gateSet == GateSet::Gates ? RebuildPasses : 0); ++pass) {
+    for (int pass = 0; pass < RebuildPasses; ++pass) {
         for (int q : order) {
             std::array<int, 4> outputs = circuit.outputs;
             outputs[static_cast<std::size_t>(q)] = Zero;
