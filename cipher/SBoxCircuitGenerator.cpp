@@ -13,10 +13,15 @@
 // a pool gate, or one new gate over pool gates, that agrees with f on the care set. Otherwise it
 // splits the care set on an input bit: it realises f as A on one half, the other half being
 // don't-care, and then on the other half as A ⊙ B, the join ⊙ being XOR, OR or AND-NOT (with
-// ternary gates also AND, OR-NOT or a plain select). Every input bit f depends on, either half
-// first and every join are tried, each on its own copy of the pool, and the copy with the fewest
-// gates wins; the halves are split in turn the same way. Don't-cares let later outputs reuse
-// earlier gates.
+// ternary gates also AND, OR-NOT or a plain select). A whole output (care set everything) may
+// also be split on any gate of the pool, which is how later outputs build on earlier ones. Once
+// A is known, f may also be one gate over A and pool gates on the whole care set (with two-input
+// gates, A ⊙ B for a B that a lookup finds), which needs no gate confining B to the second half.
+// Every selector, either half first and every join are tried, each on its own copy of the pool,
+// and the copy with the fewest gates wins; the halves are split in turn the same way.
+// Don't-cares let later outputs reuse earlier gates. When all four outputs are built, each is
+// rebuilt in turn on the gates the other three need, for the first outputs were built with
+// nothing to share.
 //
 // A trial takes the outputs in a random order and breaks ties between equally small copies at
 // random. Trials are numbered and each has its own seed, so `--search` runs many of them offline
@@ -146,16 +151,43 @@ public:
 
     // A node (or constant) that equals f wherever care is set.
     int Build(TruthTable f, TruthTable care) {
-        if ((f & care) == 0) return Zero;
-        if ((~f & care) == 0) return One;
-        for (int n = 0; n < Size(); ++n)
-            if (((At(n).table ^ f) & care) == 0) return n;
-        if (const int gate = OneNewGate(f, care); gate != NoGate) return gate;
+        if (const int node = Lookup(f, care); node != NoGate) return node;
         return Split(f, care);
     }
 
     const std::vector<Node>& Nodes() const { return nodes_; }
     int GateCount() const { return Size() - 6; }
+
+    // A copy that keeps only the gates the given outputs read, renumbered in place; a negative
+    // output (a constant) reads none. Clearing an output first drops the gates only it needed.
+    CircuitBuilder Keeping(std::array<int, 4>& outputs) const {
+        std::vector<bool> live(nodes_.size(), false);
+        for (int node : outputs)
+            if (node >= 0) live[static_cast<std::size_t>(node)] = true;
+        for (std::size_t n = nodes_.size(); n-- > 6;) {
+            if (!live[n]) continue;
+            const Node& gate = nodes_[n];
+            for (int operand : {gate.a, gate.b, gate.c})
+                live[static_cast<std::size_t>(operand)] = true;
+        }
+        CircuitBuilder kept = *this;
+        kept.nodes_.clear();
+        std::vector<int> renumbered(nodes_.size(), Zero);
+        for (std::size_t n = 0; n < nodes_.size(); ++n) {
+            if (n >= 6 && !live[n]) continue;
+            Node node = nodes_[n];
+            if (n >= 6) {
+                node.a = renumbered[static_cast<std::size_t>(node.a)];
+                node.b = renumbered[static_cast<std::size_t>(node.b)];
+                node.c = renumbered[static_cast<std::size_t>(node.c)];
+            }
+            renumbered[n] = kept.Size();
+            kept.nodes_.push_back(node);
+        }
+        for (int& node : outputs)
+            if (node >= 0) node = renumbered[static_cast<std::size_t>(node)];
+        return kept;
+    }
 
 private:
     static constexpr int NoGate = -3;
@@ -249,18 +281,31 @@ private:
         }
     }
 
-    // One new gate over pool nodes that equals f on care, or NoGate.
-    int OneNewGate(TruthTable f, TruthTable care) {
+    // A constant, a pool node or one new gate over pool nodes that equals f on care, or NoGate.
+    int Lookup(TruthTable f, TruthTable care) {
+        if ((f & care) == 0) return Zero;
+        if ((~f & care) == 0) return One;
+        for (int n = 0; n < Size(); ++n)
+            if (((At(n).table ^ f) & care) == 0) return n;
+        return OneNewGate(f, care);
+    }
+
+    // One new gate over pool nodes that equals f on care, or NoGate; given `first`, a gate that
+    // reads that node.
+    int OneNewGate(TruthTable f, TruthTable care, int first = NoGate) {
         const int size = Size();
+        const bool anyFirst = first == NoGate;
         if (gateSet_ == GateSet::Gates) {
-            for (int i = 0; i < size; ++i) {
+            for (int i = anyFirst ? 0 : first; i < (anyFirst ? size : first + 1); ++i) {
                 const TruthTable x = At(i).table;
                 if (((~x ^ f) & care) == 0) return MakeGate(Op::Not, i);
                 for (int j = 0; j < size; ++j) {
                     if (j == i) continue;
                     const TruthTable y = At(j).table;
                     if ((((x & ~y) ^ f) & care) == 0) return MakeGate(Op::AndNot, i, j);
-                    if (j < i) continue;
+                    if (!anyFirst && (((y & ~x) ^ f) & care) == 0)
+                        return MakeGate(Op::AndNot, j, i);
+                    if (anyFirst && j < i) continue;
                     if ((((x & y) ^ f) & care) == 0) return MakeGate(Op::And, i, j);
                     if ((((x | y) ^ f) & care) == 0) return MakeGate(Op::Or, i, j);
                     if ((((x ^ y) ^ f) & care) == 0) return MakeGate(Op::Xor, i, j);
@@ -268,12 +313,13 @@ private:
             }
             return NoGate;
         }
-        for (int i = 0; i < size; ++i) {
+        for (int i = anyFirst ? 0 : first; i < (anyFirst ? size : first + 1); ++i) {
             const TruthTable x = At(i).table;
             const TruthTable one[2] = {care & ~x, care & x};
             if (const int function = FunctionOnRegions(f, one, 2); function >= 0)
                 return MakeTernary(static_cast<std::uint8_t>(function == 1 ? 0x0F : 0xF0), i, i, i);
-            for (int j = i + 1; j < size; ++j) {
+            for (int j = anyFirst ? i + 1 : 0; j < size; ++j) {
+                if (j == i) continue;
                 const TruthTable y = At(j).table;
                 const TruthTable two[4] = {one[0] & ~y, one[0] & y, one[1] & ~y, one[1] & y};
                 if (const int function = FunctionOnRegions(f, two, 4); function >= 0) {
@@ -284,6 +330,7 @@ private:
                     return MakeTernary(ternary, i, j, j);
                 }
                 for (int k = j + 1; k < size; ++k) {
+                    if (k == i) continue;
                     const TruthTable z = At(k).table;
                     TruthTable three[8];
                     for (int r = 0; r < 4; ++r) {
@@ -321,10 +368,11 @@ private:
         return options;
     }
 
-    // Splits the care set on an input bit: f is first realised as A on one half (the other half
-    // don't-care), then on the other half as A ⊙ B. Every input f depends on, both halves first
-    // and every join are tried, each on a copy of the pool, and a copy with the fewest gates is
-    // kept (one at random among equals, so that trials differ).
+    // Splits the care set on a selector: f is first realised as A on one half (the other half
+    // don't-care), then on the other half as A ⊙ B, or over the whole care set with a join that
+    // needs no selector. Every selector, both halves first and every join are tried, each on a
+    // copy of the pool, and a copy with the fewest gates is kept (one at random among equals, so
+    // that trials differ).
     int Split(TruthTable f, TruthTable care) {
         CircuitBuilder best = *this;
         int bestNode = NoGate;
@@ -357,10 +405,49 @@ private:
                     const int node = withB.JoinHalves(option, selector, lowFirst, a, b);
                     consider(withB, node);
                 }
+                JoinOverWholeCare(f, care, a, withA, consider);
             }
         }
         *this = best;
         return bestNode;
+    }
+
+    // Tries to finish f from A with one gate whose other operand is a pool node or one new gate
+    // over the pool, with no selector: the gate's other operand must then fit the whole care set,
+    // which a lookup may still find, sparing the gate that would confine B to the second half.
+    template <class Consider>
+    void JoinOverWholeCare(TruthTable f, TruthTable care, int a, const CircuitBuilder& withA,
+                           Consider& consider) const {
+        if (a < 0) return;
+        if (gateSet_ == GateSet::Ternary) {
+            CircuitBuilder withB = withA;
+            if (const int node = withB.OneNewGate(f, care, a); node != NoGate)
+                consider(withB, node);
+            return;
+        }
+        // f = A op B: where A is 1 or 0 the op leaves B free, fixes it to f or ~f, or cannot
+        // give f at all.
+        const TruthTable x = withA.TableOf(a), on = care & x, off = care & ~x;
+        struct WholeJoin {
+            Op op;
+            bool bFirst;  // B & ~A rather than A & ~B
+            bool possible;
+            TruthTable target, care;
+        };
+        const WholeJoin joins[] = {
+            {Op::Xor, false, true, f ^ x, care},       {Op::Or, false, (on & ~f) == 0, f, off},
+            {Op::And, false, (off & f) == 0, f, on},   {Op::AndNot, false, (off & f) == 0, ~f, on},
+            {Op::AndNot, true, (on & f) == 0, f, off},
+        };
+        for (const WholeJoin& join : joins) {
+            if (!join.possible) continue;
+            CircuitBuilder withB = withA;
+            const int b = withB.Lookup(join.target, join.care);
+            if (b == NoGate) continue;
+            const int node =
+                join.bFirst ? withB.MakeGate(join.op, b, a) : withB.MakeGate(join.op, a, b);
+            consider(withB, node);
+        }
     }
 
     // The gates that give f from A (first half) and B (second half), split on `selector`.
@@ -397,7 +484,7 @@ private:
     }
 
     // The inputs f depends on within care; when it depends on none of them alone, the inputs
-    // that split care.
+    // that split care. A whole output may also be split on any pool gate.
     std::vector<int> Selectors(TruthTable f, TruthTable care) const {
         std::vector<int> selectors;
         for (int i = 0; i < 6; ++i) {
@@ -405,6 +492,8 @@ private:
             const TruthTable pairsInCare = care & (care >> shift) & ~At(i).table;
             if (((f ^ (f >> shift)) & pairsInCare) != 0) selectors.push_back(i);
         }
+        if (care == All)
+            for (int n = 6; n < Size(); ++n) selectors.push_back(n);
         if (!selectors.empty()) return selectors;
         for (int i = 0; i < 6; ++i)
             if ((care & At(i).table) != 0 && (care & ~At(i).table) != 0) selectors.push_back(i);
@@ -429,6 +518,8 @@ std::uint64_t TrialSeed(int box, GateSet gateSet, std::uint64_t trial) {
     return mix.Next() ^ (trial * 0xD1B54A32D192ED03ULL);
 }
 
+constexpr int RebuildPasses = 2;
+
 // One randomised trial: the outputs in a random order, sharing one pool.
 Circuit RunTrial(int box, GateSet gateSet, std::uint64_t trial) {
     Random random(TrialSeed(box, gateSet, trial));
@@ -438,6 +529,20 @@ Circuit RunTrial(int box, GateSet gateSet, std::uint64_t trial) {
     Circuit circuit;
     for (int q : order)
         circuit.outputs[static_cast<std::size_t>(q)] = builder.Build(OutputTable(box, q), All);
+    // The first outputs were built with little to share; each is rebuilt in turn on the pool of
+    // the other three, and the rebuilt circuit is kept unless it is larger.
+    for (int pass = 0; pass < RebuildPasses; ++pass) {
+        for (int q : order) {
+            std::array<int, 4> outputs = circuit.outputs;
+            outputs[static_cast<std::size_t>(q)] = Zero;
+            CircuitBuilder rebuilt = builder.Keeping(outputs);
+            outputs[static_cast<std::size_t>(q)] = rebuilt.Build(OutputTable(box, q), All);
+            if (rebuilt.GateCount() > builder.GateCount()) continue;
+            builder = rebuilt;
+            circuit.outputs = outputs;
+        }
+    }
+    builder = builder.Keeping(circuit.outputs);
     circuit.nodes = builder.Nodes();
     circuit.gates = builder.GateCount();
     return circuit;
