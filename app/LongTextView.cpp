@@ -83,7 +83,7 @@ void LongTextView::OfferBackWhenSmall() {
     if (!NeedsLongTextView(text.size(), lines.longestParagraph)) emit FitsQtsEditor();
 }
 
-// Every change of the text goes through here: the caret lands after the new text, and the step
+// Every edit goes through here, as one undo step: the caret lands after the new text, and the step
 // joins the previous one when it continues typing there.
 void LongTextView::Replace(qsizetype from, qsizetype to, const QString& with) {
     Edit edit{from, text.mid(from, to - from), with};
@@ -95,34 +95,37 @@ void LongTextView::Replace(qsizetype from, qsizetype to, const QString& with) {
         done.push_back(std::move(edit));
     }
     undone.clear();
-    text.replace(from, to - from, with);
-    Rewrap();
-    anchor = position = from + with.size();
-    ShowCaret();
-    OfferBackWhenSmall();
+    const qsizetype caret = from + with.size();
+    Splice(from, to - from, with, caret, caret);
 }
 
 void LongTextView::Undo() {
     if (done.empty()) return;
-    Edit edit = std::move(done.back());
+    undone.push_back(std::move(done.back()));
     done.pop_back();
-    text.replace(edit.from, edit.inserted.size(), edit.removed);
-    Rewrap();
-    anchor = edit.from;
-    position = edit.from + edit.removed.size();
-    undone.push_back(std::move(edit));
-    ShowCaret();
-    OfferBackWhenSmall();
+    const Edit& edit = undone.back();
+    Splice(edit.from, edit.inserted.size(), edit.removed, edit.from,
+           edit.from + edit.removed.size());
 }
 
 void LongTextView::Redo() {
     if (undone.empty()) return;
-    Edit edit = std::move(undone.back());
+    done.push_back(std::move(undone.back()));
     undone.pop_back();
-    text.replace(edit.from, edit.removed.size(), edit.inserted);
+    const Edit& edit = done.back();
+    const qsizetype caret = edit.from + edit.inserted.size();
+    Splice(edit.from, edit.removed.size(), edit.inserted, caret, caret);
+}
+
+// Puts `inserted` in place of `removedLength` characters at `from`, selects from newAnchor to
+// newPosition and shows it. Its arguments are not read once the area may have taken the text
+// back (OfferBackWhenSmall), which empties the view and its undo steps.
+void LongTextView::Splice(qsizetype from, qsizetype removedLength, const QString& inserted,
+                          qsizetype newAnchor, qsizetype newPosition) {
+    text.replace(from, removedLength, inserted);
     Rewrap();
-    anchor = position = edit.from + edit.inserted.size();
-    done.push_back(std::move(edit));
+    anchor = newAnchor;
+    position = newPosition;
     ShowCaret();
     OfferBackWhenSmall();
 }

@@ -94,6 +94,8 @@ private:
     void Rewrap();
     void OfferBackWhenSmall();
     void Replace(qsizetype from, qsizetype to, const QString& with);
+    void Splice(qsizetype from, qsizetype removedLength, const QString& inserted,
+                qsizetype newAnchor, qsizetype newPosition);
     void Undo();
     void Redo();
     void Copy() const;
