@@ -1,6 +1,6 @@
 #pragma once
 // Generated from the S-box tables of DesTables.h by SBoxCircuitGenerator.cpp; do not edit. Made by
-//   quillmere_sbox_circuit_generator gates --trials 0,6,6,1,11,6,5,1 > cipher/SBoxGateCircuits.h
+//   quillmere_sbox_circuit_generator gates --trials 0,6,19,1,11,6,17,1 > cipher/SBoxGateCircuits.h
 // whose trials, one a box, are the smallest circuits its --search mode found.
 //
 // S<b>(x1..x6, y1..y4) XORs the four output bits of box b (y1 is the value-8 bit) into
@@ -137,65 +137,64 @@ inline void S2(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     y4 ^= t34;
 }
 
-// S3: 52 gates, 56 instructions with the XOR into the left half.
+// S3: 51 gates, 55 instructions with the XOR into the left half.
 template <class V>
 inline void S3(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
-    const V t6 = x3 ^ x6;
-    const V t7 = t6 ^ x2;
+    const V t6 = x2 ^ x3;
+    const V t7 = t6 ^ x6;
     const V t8 = x2 & x3;
     const V t9 = x6 & ~t8;
-    const V t10 = x1 & ~x2;
-    const V t11 = t6 | t10;
-    const V t12 = x4 ^ x6;
-    const V t13 = t12 & ~x1;
-    const V t14 = t11 ^ t13;
-    const V t15 = t14 & ~x5;
-    const V t16 = x1 ^ t7;
-    const V t17 = t16 ^ x5;
-    const V t18 = t16 & ~t11;
-    const V t19 = t18 | x5;
-    const V t20 = t19 & ~x3;
-    const V t21 = t17 ^ t20;
-    const V t22 = x2 ^ t20;
-    const V t23 = t22 & x1;
-    const V t24 = t9 & ~t23;
-    const V t25 = x5 ^ t18;
-    const V t26 = t25 & ~x6;
-    const V t27 = t24 ^ t26;
-    const V t28 = t27 & x4;
-    const V t29 = t21 ^ t28;
-    const V t30 = x3 & ~t26;
-    const V t31 = t14 & ~t30;
-    const V t32 = t31 & ~x2;
-    const V t33 = t17 ^ t32;
-    const V t34 = t13 & ~x5;
-    const V t35 = ~t34;
-    const V t36 = t35 & ~x4;
-    const V t37 = t33 ^ t36;
-    const V t38 = x1 ^ t15;
-    const V t39 = t7 ^ t38;
-    const V t40 = x1 & ~t9;
-    const V t41 = t40 & ~x4;
-    const V t42 = t39 ^ t41;
-    const V t43 = t13 & t20;
-    const V t44 = t43 & ~t18;
-    const V t45 = t37 ^ t44;
-    const V t46 = x1 | t12;
-    const V t47 = t46 & ~t17;
-    const V t48 = x4 ^ t11;
-    const V t49 = t26 & t47;
-    const V t50 = t48 ^ t49;
-    const V t51 = t50 & ~x2;
-    const V t52 = t47 ^ t51;
-    const V t53 = t29 & ~t38;
-    const V t54 = t36 & ~t46;
-    const V t55 = t53 ^ t54;
-    const V t56 = t55 & t37;
-    const V t57 = t52 ^ t56;
-    y1 ^= t45;
-    y2 ^= t29;
-    y3 ^= t57;
-    y4 ^= t42;
+    const V t10 = t9 | x4;
+    const V t11 = x3 ^ x4;
+    const V t12 = t11 | x1;
+    const V t13 = x1 & t7;
+    const V t14 = t13 & x2;
+    const V t15 = t12 ^ t14;
+    const V t16 = t15 & ~x5;
+    const V t17 = x1 ^ t7;
+    const V t18 = t9 & x4;
+    const V t19 = t17 ^ t18;
+    const V t20 = t15 ^ t19;
+    const V t21 = t20 & x2;
+    const V t22 = t21 & ~x3;
+    const V t23 = t19 ^ t22;
+    const V t24 = t8 ^ t20;
+    const V t25 = t24 & ~x6;
+    const V t26 = x3 ^ t25;
+    const V t27 = x1 & t11;
+    const V t28 = t26 | t27;
+    const V t29 = t28 & x5;
+    const V t30 = x5 ^ t7;
+    const V t31 = ~t10;
+    const V t32 = t30 ^ t31;
+    const V t33 = t6 & ~t16;
+    const V t34 = t33 & ~x6;
+    const V t35 = t24 ^ t34;
+    const V t36 = t6 ^ t29;
+    const V t37 = t36 & ~x1;
+    const V t38 = t35 & ~t37;
+    const V t39 = t38 & t12;
+    const V t40 = t32 ^ t39;
+    const V t41 = t16 ^ t17;
+    const V t42 = x1 & t31;
+    const V t43 = t41 ^ t42;
+    const V t44 = t23 ^ t29;
+    const V t45 = t12 & t23;
+    const V t46 = t11 ^ t38;
+    const V t47 = t46 & ~x2;
+    const V t48 = t45 ^ t47;
+    const V t49 = t10 | t40;
+    const V t50 = t49 & ~x5;
+    const V t51 = t48 ^ t50;
+    const V t52 = x4 & ~x3;
+    const V t53 = t37 ^ t52;
+    const V t54 = t53 | t25;
+    const V t55 = t54 & t16;
+    const V t56 = t51 ^ t55;
+    y1 ^= t40;
+    y2 ^= t44;
+    y3 ^= t56;
+    y4 ^= t43;
 }
 
 // S4: 41 gates, 45 instructions with the XOR into the left half.
@@ -374,67 +373,66 @@ inline void S6(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     y4 ^= t21;
 }
 
-// S7: 54 gates, 58 instructions with the XOR into the left half.
+// S7: 53 gates, 57 instructions with the XOR into the left half.
 template <class V>
 inline void S7(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
-    const V t6 = x5 ^ x6;
-    const V t7 = t6 ^ x1;
-    const V t8 = t7 ^ x3;
-    const V t9 = x1 & x6;
-    const V t10 = t9 | x5;
-    const V t11 = t10 | x3;
-    const V t12 = t11 & x4;
-    const V t13 = t8 ^ t12;
-    const V t14 = x1 & ~x3;
-    const V t15 = x2 ^ t14;
-    const V t16 = t8 | t14;
-    const V t17 = x1 & x2;
-    const V t18 = t16 | t17;
-    const V t19 = t18 & ~x6;
-    const V t20 = t15 ^ t19;
-    const V t21 = x4 & ~t17;
-    const V t22 = t20 ^ t21;
-    const V t23 = t8 ^ t22;
-    const V t24 = x2 | t6;
-    const V t25 = t23 & t24;
-    const V t26 = ~x5;
-    const V t27 = t9 ^ t26;
-    const V t28 = t27 ^ t14;
-    const V t29 = t19 | t25;
-    const V t30 = t22 & ~x3;
-    const V t31 = t29 ^ t30;
-    const V t32 = t28 & ~x4;
-    const V t33 = t13 ^ t32;
-    const V t34 = x4 ^ t14;
-    const V t35 = t34 & ~x6;
-    const V t36 = t33 ^ t35;
-    const V t37 = t8 ^ t34;
-    const V t38 = x1 & t13;
-    const V t39 = x3 & ~t36;
-    const V t40 = t38 ^ t39;
-    const V t41 = x2 & ~t31;
-    const V t42 = t13 ^ t41;
-    const V t43 = t8 ^ t40;
-    const V t44 = t43 & x2;
-    const V t45 = t44 & t37;
-    const V t46 = t42 ^ t45;
-    const V t47 = t12 & t25;
-    const V t48 = t22 ^ t47;
-    const V t49 = t31 & x4;
-    const V t50 = t28 ^ t49;
-    const V t51 = x2 & t36;
-    const V t52 = t50 ^ t51;
-    const V t53 = t40 & ~x6;
-    const V t54 = t37 ^ t53;
-    const V t55 = t34 | t39;
-    const V t56 = x1 & ~x5;
-    const V t57 = t55 | t56;
-    const V t58 = t57 & ~x2;
-    const V t59 = t54 ^ t58;
-    y1 ^= t59;
-    y2 ^= t52;
-    y3 ^= t48;
-    y4 ^= t46;
+    const V t6 = x3 & ~x6;
+    const V t7 = t6 ^ x4;
+    const V t8 = t7 ^ x2;
+    const V t9 = x2 | x3;
+    const V t10 = x2 ^ x6;
+    const V t11 = t10 & ~x4;
+    const V t12 = t9 ^ t11;
+    const V t13 = t12 & x5;
+    const V t14 = t8 ^ t13;
+    const V t15 = x5 | t12;
+    const V t16 = x2 & ~x3;
+    const V t17 = t15 ^ t16;
+    const V t18 = t7 | t13;
+    const V t19 = t18 & ~t11;
+    const V t20 = t19 & ~x6;
+    const V t21 = t17 ^ t20;
+    const V t22 = t21 & ~x1;
+    const V t23 = t14 ^ t22;
+    const V t24 = t12 ^ t17;
+    const V t25 = t24 ^ x1;
+    const V t26 = t14 | t22;
+    const V t27 = t26 & t9;
+    const V t28 = t27 & x6;
+    const V t29 = t25 ^ t28;
+    const V t30 = t21 ^ t29;
+    const V t31 = t23 & ~x1;
+    const V t32 = t30 ^ t31;
+    const V t33 = x4 & t10;
+    const V t34 = t32 | t33;
+    const V t35 = t34 & ~x5;
+    const V t36 = t29 ^ t35;
+    const V t37 = t21 ^ t23;
+    const V t38 = t12 & ~t36;
+    const V t39 = x1 ^ t37;
+    const V t40 = t39 & x4;
+    const V t41 = x3 ^ t40;
+    const V t42 = t41 & x2;
+    const V t43 = t38 ^ t42;
+    const V t44 = t43 & x6;
+    const V t45 = t37 ^ t44;
+    const V t46 = ~x1;
+    const V t47 = t46 & ~t15;
+    const V t48 = t45 ^ t47;
+    const V t49 = t6 ^ t33;
+    const V t50 = t43 | t49;
+    const V t51 = t20 | t27;
+    const V t52 = t51 & x1;
+    const V t53 = t50 ^ t52;
+    const V t54 = ~t19;
+    const V t55 = x5 & t8;
+    const V t56 = t54 ^ t55;
+    const V t57 = t56 & ~t48;
+    const V t58 = t53 ^ t57;
+    y1 ^= t23;
+    y2 ^= t48;
+    y3 ^= t36;
+    y4 ^= t58;
 }
 
 // S8: 50 gates, 54 instructions with the XOR into the left half.
@@ -496,7 +494,7 @@ inline void S8(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     y4 ^= t35;
 }
 
-// All eight boxes: 414 gates.
+// All eight boxes: 412 gates.
 
 template <int Box, class V>
 inline void SBox(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {

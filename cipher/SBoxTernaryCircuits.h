@@ -1,6 +1,6 @@
 #pragma once
 // Generated from the S-box tables of DesTables.h by SBoxCircuitGenerator.cpp; do not edit. Made by
-//   quillmere_sbox_circuit_generator ternary --trials 21,1,7,11,19,15,9,21 > cipher/SBoxTernaryCircuits.h
+//   quillmere_sbox_circuit_generator ternary --trials 21,1,53,68,19,15,9,21 > cipher/SBoxTernaryCircuits.h
 // whose trials, one a box, are the smallest circuits its --search mode found.
 //
 // S<b>(x1..x6, y1..y4) XORs the four output bits of box b (y1 is the value-8 bit) into
@@ -81,73 +81,69 @@ inline void S2(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     y4 ^= t13;
 }
 
-// S3: 27 ternary gates, 31 instructions with the XOR into the left half.
+// S3: 26 ternary gates, 30 instructions with the XOR into the left half.
 template <class V>
 inline void S3(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
-    const V t6 = TernaryLogic<0x69>(x4, x5, x6);
-    const V t7 = TernaryLogic<0xF4>(x2, x5, x6);
-    const V t8 = TernaryLogic<0x6C>(x3, t6, t7);
-    const V t9 = TernaryLogic<0x61>(x2, x3, x5);
-    const V t10 = TernaryLogic<0xF4>(t9, t6, t8);
-    const V t11 = TernaryLogic<0x61>(t7, x2, t8);
-    const V t12 = TernaryLogic<0xB8>(t10, x4, t11);
-    const V t13 = TernaryLogic<0xA4>(t11, x5, x3);
-    const V t14 = TernaryLogic<0x6B>(x5, x6, t8);
-    const V t15 = TernaryLogic<0x6C>(x2, t13, t14);
-    const V t16 = TernaryLogic<0xE4>(x3, x4, x5);
-    const V t17 = TernaryLogic<0xC3>(x2, t16, t16);
-    const V t18 = TernaryLogic<0x7E>(x3, t6, t14);
-    const V t19 = TernaryLogic<0x6C>(t18, t17, x1);
-    const V t20 = TernaryLogic<0x7F>(x1, t14, t15);
-    const V t21 = TernaryLogic<0x9C>(t20, t19, x6);
-    const V t22 = TernaryLogic<0x52>(x3, t14, t21);
-    const V t23 = TernaryLogic<0xBA>(x5, x6, t15);
-    const V t24 = TernaryLogic<0x6C>(x4, t22, t23);
-    const V t25 = TernaryLogic<0xD8>(t12, t8, x1);
-    const V t26 = TernaryLogic<0x21>(t13, t16, t21);
-    const V t27 = TernaryLogic<0x6D>(x2, t14, t24);
-    const V t28 = TernaryLogic<0xE4>(t27, t26, x3);
-    const V t29 = TernaryLogic<0xE4>(t15, t28, x1);
-    const V t30 = TernaryLogic<0x69>(x3, t17, t22);
-    const V t31 = TernaryLogic<0xD3>(t30, x6, t6);
-    const V t32 = TernaryLogic<0x6C>(x1, t24, t31);
-    y1 ^= t25;
-    y2 ^= t32;
-    y3 ^= t29;
-    y4 ^= t21;
+    const V t6 = TernaryLogic<0x96>(x3, x5, x6);
+    const V t7 = TernaryLogic<0x38>(t6, x2, x5);
+    const V t8 = TernaryLogic<0xD5>(x2, x3, x6);
+    const V t9 = TernaryLogic<0x9C>(t8, t7, x4);
+    const V t10 = TernaryLogic<0x96>(x2, x4, x6);
+    const V t11 = TernaryLogic<0x2E>(t7, x5, t10);
+    const V t12 = TernaryLogic<0x3D>(t10, x5, x1);
+    const V t13 = TernaryLogic<0xAE>(x1, t6, t11);
+    const V t14 = TernaryLogic<0x38>(x1, t6, t12);
+    const V t15 = TernaryLogic<0x59>(x2, x3, t14);
+    const V t16 = TernaryLogic<0xE3>(t15, x4, t9);
+    const V t17 = TernaryLogic<0x92>(t6, x1, t11);
+    const V t18 = TernaryLogic<0x38>(t17, x4, x5);
+    const V t19 = TernaryLogic<0x70>(t16, t13, t18);
+    const V t20 = TernaryLogic<0x6A>(x1, x3, x6);
+    const V t21 = TernaryLogic<0x8C>(x5, t20, t19);
+    const V t22 = TernaryLogic<0x78>(t14, x4, t21);
+    const V t23 = TernaryLogic<0x9C>(t13, t12, x3);
+    const V t24 = TernaryLogic<0xCA>(x2, t22, t23);
+    const V t25 = TernaryLogic<0xE2>(t9, x1, t11);
+    const V t26 = TernaryLogic<0x49>(x1, x4, t11);
+    const V t27 = TernaryLogic<0x6C>(x6, t26, t15);
+    const V t28 = TernaryLogic<0x1F>(t11, t18, t24);
+    const V t29 = TernaryLogic<0xC6>(x3, t27, t28);
+    const V t30 = TernaryLogic<0x2E>(x1, x4, t15);
+    const V t31 = TernaryLogic<0x6C>(t21, t29, t30);
+    y1 ^= t19;
+    y2 ^= t31;
+    y3 ^= t24;
+    y4 ^= t25;
 }
 
-// S4: 24 ternary gates, 28 instructions with the XOR into the left half.
+// S4: 21 ternary gates, 25 instructions with the XOR into the left half.
 template <class V>
 inline void S4(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     const V t6 = TernaryLogic<0x1B>(x1, x2, x3);
     const V t7 = TernaryLogic<0xDA>(t6, x2, x4);
-    const V t8 = TernaryLogic<0xC5>(x1, x2, x3);
-    const V t9 = TernaryLogic<0xE5>(t8, x1, x4);
+    const V t8 = TernaryLogic<0xD5>(x1, x2, x4);
+    const V t9 = TernaryLogic<0xE1>(t8, x1, x3);
     const V t10 = TernaryLogic<0xC6>(x5, t7, t9);
-    const V t11 = TernaryLogic<0x39>(x1, x2, x4);
-    const V t12 = TernaryLogic<0xA2>(t9, x5, t11);
-    const V t13 = TernaryLogic<0x1B>(t11, x5, x4);
-    const V t14 = TernaryLogic<0x6C>(t13, t12, x3);
-    const V t15 = TernaryLogic<0xC6>(x6, t10, t14);
-    const V t16 = TernaryLogic<0x71>(x4, x5, x6);
-    const V t17 = TernaryLogic<0x7C>(t16, x1, x4);
-    const V t18 = TernaryLogic<0x79>(x5, x6, t10);
-    const V t19 = TernaryLogic<0x6C>(t18, t17, x2);
-    const V t20 = TernaryLogic<0xD7>(x5, x6, t15);
-    const V t21 = TernaryLogic<0x7D>(x4, x5, x6);
-    const V t22 = TernaryLogic<0xE4>(t21, t20, x2);
-    const V t23 = TernaryLogic<0x6C>(t22, t19, x3);
-    const V t24 = TernaryLogic<0xC6>(t14, t10, x6);
-    const V t25 = TernaryLogic<0x69>(x6, t7, t23);
-    const V t26 = TernaryLogic<0xB2>(x5, x4, x1);
-    const V t27 = TernaryLogic<0x9C>(t26, t25, x2);
-    const V t28 = TernaryLogic<0x89>(x1, x2, t10);
-    const V t29 = TernaryLogic<0xC6>(x3, t27, t28);
+    const V t11 = TernaryLogic<0x2A>(x1, x4, x5);
+    const V t12 = TernaryLogic<0xD8>(t8, t11, x3);
+    const V t13 = TernaryLogic<0xEB>(x4, x5, t9);
+    const V t14 = TernaryLogic<0x9C>(t13, t12, x2);
+    const V t15 = TernaryLogic<0xC9>(x6, t10, t14);
+    const V t16 = TernaryLogic<0x95>(x2, x4, t14);
+    const V t17 = TernaryLogic<0xA6>(x3, x5, t16);
+    const V t18 = TernaryLogic<0xD1>(t17, x2, t9);
+    const V t19 = TernaryLogic<0x49>(x1, t12, t18);
+    const V t20 = TernaryLogic<0x69>(x4, t15, t19);
+    const V t21 = TernaryLogic<0xD8>(t19, t16, t7);
+    const V t22 = TernaryLogic<0xD8>(t20, t18, t7);
+    const V t23 = TernaryLogic<0x78>(t10, x6, t14);
+    const V t24 = TernaryLogic<0xCA>(x6, t21, t22);
+    const V t25 = TernaryLogic<0x56>(t7, t14, t22);
+    const V t26 = TernaryLogic<0xE2>(t25, x6, t21);
     y1 ^= t15;
-    y2 ^= t24;
-    y3 ^= t23;
-    y4 ^= t29;
+    y2 ^= t23;
+    y3 ^= t26;
+    y4 ^= t24;
 }
 
 // S5: 27 ternary gates, 31 instructions with the XOR into the left half.
@@ -290,7 +286,7 @@ inline void S8(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     y4 ^= t25;
 }
 
-// All eight boxes: 207 gates.
+// All eight boxes: 203 gates.
 
 template <int Box, class V>
 inline void SBox(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
