@@ -64,6 +64,13 @@ QByteArray Digest(const QString& text) {
         QCryptographicHash::Sha256);
 }
 
+// The process's peak resident memory so far.
+long PeakRssMebibytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
 // Runs `step`, lets the window handle what it queued (layout, painting), and prints the time.
 template <typename Step>
 void Timed(const char* name, Step step) {
@@ -71,10 +78,8 @@ void Timed(const char* name, Step step) {
     clock.start();
     step();
     QApplication::processEvents();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     std::printf("%-28s %8.0f ms, peak RSS so far %ld MiB\n", name,
-                static_cast<double>(clock.nsecsElapsed()) / 1e6, usage.ru_maxrss / 1024);
+                static_cast<double>(clock.nsecsElapsed()) / 1e6, PeakRssMebibytes());
     std::fflush(stdout);
 }
 
@@ -101,11 +106,7 @@ int main(int argc, char** argv) {
     window.show();
     QApplication::processEvents();
     const std::string key = CodePage::Encode(window.Edit_Pass->text().toStdString());
-    {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        std::printf("the window alone: peak RSS %ld MiB\n", usage.ru_maxrss / 1024);
-    }
+    std::printf("the window alone: peak RSS %ld MiB\n", PeakRssMebibytes());
 
     // encrypt: the text itself; decrypt: the hex of a message half as long, so that the pasted
     // digits come to `bytes`. Only digests of the texts outlive the clipboard's copy, so that the
