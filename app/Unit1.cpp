@@ -25,6 +25,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -77,8 +78,10 @@ constexpr qsizetype SliceLength = 1 << 16;
 
 // The code-page bytes of a control's text, as the cipher reads them (lines end in CR LF).
 std::string ToCodePage(const QString& text) {
+    // Two bytes a UTF-16 unit hold all but the rare characters that take four bytes for one unit;
+    // room reserved and never written costs no memory.
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size() + text.size() / 4));
+    bytes.reserve(2 * static_cast<std::size_t>(text.size()));
     std::vector<char> slice(CodePage::StreamEncoder::MaxOutputSize(3 * SliceLength));
     CodePage::StreamEncoder encoder;
     for (qsizetype at = 0; at < text.size();) {
@@ -89,7 +92,8 @@ std::string ToCodePage(const QString& text) {
         bytes.append(slice.data(), encoder.Feed(piece, slice.data()));
         at += length;
     }
-    return bytes.append(slice.data(), encoder.Finish(slice.data()));
+    bytes.append(slice.data(), encoder.Finish(slice.data()));
+    return bytes;
 }
 
 // A control's text for the cipher's code-page bytes. No character takes more UTF-16 units than
@@ -109,9 +113,37 @@ QString FromCodePage(std::string_view bytes) {
     return text;
 }
 
-// Encrypt's operation: every text has a cipher text.
-std::optional<std::string> EncryptArea(std::string_view text, std::string_view password) {
-    return Unit_DESCrypt::EncryptTextToHex(text, password);
+// Widens the Latin-1 characters held in the first text.size() bytes of text's storage to its
+// UTF-16 units. It goes from the end a slice at a time: a slice's units cover bytes no character
+// still to be read is in.
+void WidenInPlace(QString& text) {
+    char16_t* const units = reinterpret_cast<char16_t*>(text.data());
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(units);
+    constexpr qsizetype WidenSlice = 4096;
+    unsigned char slice[WidenSlice];
+    for (qsizetype end = text.size(); end > 0;) {
+        const qsizetype start = std::max<qsizetype>(0, end - WidenSlice);
+        std::memcpy(slice, bytes + start, static_cast<std::size_t>(end - start));
+        for (qsizetype i = start; i < end; ++i) units[i] = slice[i - start];
+        end = start;
+    }
+}
+
+// Encrypt's operation: every text has a cipher text. Its digits are written into the result's
+// own storage and widened there, so that a large cipher text is never held twice.
+std::optional<QString> EncryptArea(std::string_view text, std::string_view password) {
+    const std::size_t length = Unit_DESCrypt::HexLengthOfText(text.size());
+    QString hex(static_cast<qsizetype>(length), Qt::Uninitialized);
+    Unit_DESCrypt::EncryptTextToHex(text, password, {reinterpret_cast<char*>(hex.data()), length});
+    WidenInPlace(hex);
+    return hex;
+}
+
+// Decrypt's operation: only cipher text deciphers to a text.
+std::optional<QString> DecryptArea(std::string_view text, std::string_view password) {
+    const std::optional<std::string> bytes = ExchangeFormat::DecryptPastedHex(text, password);
+    if (!bytes) return std::nullopt;
+    return FromCodePage(*bytes);
 }
 
 // ---- Making controls --------------------------------------------------------------------------
@@ -341,19 +373,19 @@ void TForm1::Crypt(const TextArea& source, TextArea& target, CipherOperation ope
         return;
     }
     // Each form of a large text goes as soon as the next is made: their sizes add up.
-    std::optional<std::string> result;
+    std::optional<QString> result;
     {
         const std::string text = ToCodePage(source.toPlainText());
         if (ExchangeFormat::Trim(text).empty()) return;
         result = operation(text, ExchangeFormat::Trim(key));
     }
     // Malformed cipher text leaves the plain area as it was: a message typed there is not lost.
-    if (result) target.setPlainText(FromCodePage(*result));
+    if (result) target.setPlainText(*result);
 }
 
 void TForm1::Button1Click() {
     try {
-        Crypt(*Memo_A, *Memo_B, ExchangeFormat::DecryptPastedHex);
+        Crypt(*Memo_A, *Memo_B, DecryptArea);
     } catch (...) {
         // Dropped without a message; Memo_B keeps whatever it held.
     }

@@ -99,8 +99,8 @@ protected:
 
 private:
     // The target area's new text, or nothing when the source is no text the operation can read.
-    using CipherOperation = std::optional<std::string> (*)(std::string_view text,
-                                                           std::string_view password);
+    using CipherOperation = std::optional<QString> (*)(std::string_view text,
+                                                       std::string_view password);
 
     void BuildLayout();
     // Names and descriptions for screen readers, where a caption is missing or not enough (the

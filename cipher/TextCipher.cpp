@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace Unit_DESCrypt {
 namespace {
@@ -78,15 +79,16 @@ DesKey FoldPassword(std::string_view Password) {
     return key;
 }
 
-std::string EncryptTextToHex(std::string_view PlainText, std::string_view Password) {
+namespace {
+
+// EncryptTextToHex with the digits going to `output`, which has End() (where the next digits go)
+// and Append(digits, count).
+template <class Output>
+void EncryptToOutput(std::string_view PlainText, std::string_view Password, Output& output) {
     ExpandKey(FoldPassword(Password), true);
     const std::size_t batchBytes = Forms::Active().batchBlocks * BlockSize;
     const Forms::HexKernels& hexKernels = Forms::ActiveHex();
     const std::span<const std::uint8_t> text = BytesOf(PlainText);
-
-    const std::size_t blocks = std::max<std::size_t>(1, (text.size() + BlockSize - 1) / BlockSize);
-    std::string hex;
-    hex.reserve(2 * BlockSize * blocks);
     alignas(64) std::uint8_t cipher[Forms::MaxBatchBlocks * BlockSize];
     alignas(64) char digits[2 * Forms::MaxBatchBlocks * BlockSize];
 
@@ -95,19 +97,43 @@ std::string EncryptTextToHex(std::string_view PlainText, std::string_view Passwo
         // The batch's hex lands in memory no cache holds yet; fetching it now overlaps that wait
         // with the enciphering.
         for (std::size_t line = 0; line < 2 * batchBytes; line += 64)
-            __builtin_prefetch(hex.data() + hex.size() + line, 1);
+            __builtin_prefetch(output.End() + line, 1);
         CryptBlocks(text.subspan(done, batchBytes), std::span(cipher, batchBytes));
         hexKernels.encode(cipher, batchBytes, digits);
-        hex.append(digits, 2 * batchBytes);
+        output.Append(digits, 2 * batchBytes);
     }
     // The rest, at least one block: the last block filled up with zero bytes.
-    const std::size_t restBytes = blocks * BlockSize - done;
+    const std::size_t restBytes = HexLengthOfText(text.size()) / 2 - done;
     std::memset(cipher, 0, restBytes);
     std::memcpy(cipher, text.data() + done, text.size() - done);
     CryptBlocks(std::span(cipher, restBytes), std::span(cipher, restBytes));
     hexKernels.encode(cipher, restBytes, digits);
-    hex.append(digits, 2 * restBytes);
-    return hex;
+    output.Append(digits, 2 * restBytes);
+}
+
+}  // namespace
+
+std::string EncryptTextToHex(std::string_view PlainText, std::string_view Password) {
+    struct {
+        std::string hex;
+        char* End() { return hex.data() + hex.size(); }
+        void Append(const char* digits, std::size_t count) { hex.append(digits, count); }
+    } output;
+    output.hex.reserve(HexLengthOfText(PlainText.size()));
+    EncryptToOutput(PlainText, Password, output);
+    return std::move(output.hex);
+}
+
+void EncryptTextToHex(std::string_view PlainText, std::string_view Password, std::span<char> Hex) {
+    struct {
+        char* end;
+        char* End() const { return end; }
+        void Append(const char* digits, std::size_t count) {
+            std::memcpy(end, digits, count);
+            end += count;
+        }
+    } output{Hex.data()};
+    EncryptToOutput(PlainText, Password, output);
 }
 
 std::string DecryptHexToText(std::string_view HexText, std::string_view Password) {

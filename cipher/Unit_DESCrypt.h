@@ -107,6 +107,15 @@ DesKey FoldPassword(std::string_view Password);
 // its own, 16 upper-case digits per block.
 std::string EncryptTextToHex(std::string_view PlainText, std::string_view Password);
 
+// How many digits EncryptTextToHex gives for a text of textSize bytes.
+constexpr std::size_t HexLengthOfText(std::size_t textSize) {
+    return 2 * BlockSize * (textSize == 0 ? 1 : (textSize + BlockSize - 1) / BlockSize);
+}
+
+// EncryptTextToHex into storage the caller holds, which must be HexLengthOfText(PlainText.size())
+// characters long: for a caller that keeps the digits in a string type of its own.
+void EncryptTextToHex(std::string_view PlainText, std::string_view Password, std::span<char> Hex);
+
 // The plain text of HexText under the folded Password, cut before its first zero byte. Upper and
 // lower case digits and an odd digit count are read; any other character anywhere, or an empty
 // HexText, gives the empty text.

@@ -304,7 +304,8 @@ std::string ConvertWhole(std::string_view input, std::size_t (*maxOutputSize)(st
         output.append(buffer.data(), end);
     }
     char* end = FinishPieces(held, heldSize, buffer.data(), convert);
-    return output.append(buffer.data(), end);
+    output.append(buffer.data(), end);
+    return output;
 }
 
 }  // namespace

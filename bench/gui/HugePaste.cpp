@@ -1,8 +1,9 @@
 // A huge paste through the window's own handlers, as a user would make it: the text goes on the
 // clipboard, the area's paste button takes it, then Encrypt or Decrypt runs and the window draws
-// the result. Prints the time of every step; huge-paste.sh runs it under /usr/bin/time for the
-// peak resident memory. Runs headless on the offscreen platform unless QT_QPA_PLATFORM says
-// otherwise.
+// the result. Prints the time of every step and the peak resident memory so far. The bench makes
+// its texts before the paste; their memory is given back and the peak is reset to the memory then
+// in use, so that the figures after it are the window's own. Runs headless on the offscreen
+// platform unless QT_QPA_PLATFORM says otherwise.
 //
 // Usage: bench_huge_paste encrypt|encrypt-word|decrypt [MIB]   (default 64)
 //   encrypt:      MIB MiB of chat text (code-page bytes) pasted into the plain area, then Encrypt.
@@ -24,11 +25,12 @@
 #include <QLineEdit>
 #include <QPixmap>
 
-#include <sys/resource.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -64,11 +66,25 @@ QByteArray Digest(const QString& text) {
         QCryptographicHash::Sha256);
 }
 
-// The process's peak resident memory so far.
+// A figure in MiB from /proc/self/status: VmHWM is the peak resident memory, VmRSS the current.
+long StatusMebibytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field + ":", 0) == 0)
+            return std::strtol(line.c_str() + field.size() + 1, nullptr, 10) / 1024;
+    }
+    return -1;
+}
+
 long PeakRssMebibytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
+    return StatusMebibytes("VmHWM");
+}
+
+// Gives the allocator's free memory back to the system and makes the current resident memory the
+// peak, so that a later peak is what came after this point.
+void ResetPeakRss() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // Runs `step`, lets the window handle what it queued (layout, painting), and prints the time.
@@ -124,8 +140,11 @@ int main(int argc, char** argv) {
         expectedDigest = Digest(encrypt ? hex : plain);
         std::printf("%s: pasting %zu MiB (%lld characters)\n", mode.c_str(), mebibytes,
                     static_cast<long long>(pasted.size()));
-        Timed("clipboard takes the text", [&] { QGuiApplication::clipboard()->setText(pasted); });
+        QGuiApplication::clipboard()->setText(pasted);
     }
+    ResetPeakRss();
+    std::printf("the window with the text on the clipboard: RSS %ld MiB\n",
+                StatusMebibytes("VmRSS"));
 
     TextArea* source = encrypt ? window.Memo_B : window.Memo_A;
     TextArea* target = encrypt ? window.Memo_A : window.Memo_B;

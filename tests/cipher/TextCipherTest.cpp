@@ -240,7 +240,8 @@ TEST_P(HexCodec, StopsAtTheFirstNonDigit) {
     }
 }
 
-// Texts around each form's batch size, in whole batches and a short rest, against OpenSSL.
+// Texts around each form's batch size, in whole batches and a short rest, against OpenSSL; the
+// form that writes into the caller's storage fills exactly its HexLengthOfText characters.
 TEST_P(TextLayer, AgreesWithOpenSslAcrossBatchBoundaries) {
     auto generator = SeededGenerator("AgreesWithOpenSslAcrossBatchBoundaries");
     for (std::size_t length : {0U, 1U, 100U, 511U, 512U, 513U, 2047U, 2048U, 2049U, 4095U, 4096U,
@@ -251,6 +252,9 @@ TEST_P(TextLayer, AgreesWithOpenSslAcrossBatchBoundaries) {
         const std::string hex = EncryptTextToHex(text, password);
         ASSERT_EQ(hex, OpenSslEncryptToHex(text, FoldPassword(password)));
         ASSERT_EQ(DecryptHexToText(hex, password), text);
+        std::string storage(HexLengthOfText(length) + 1, '#');
+        EncryptTextToHex(text, password, std::span(storage.data(), HexLengthOfText(length)));
+        ASSERT_EQ(storage, hex + '#');
     }
 }
 
