@@ -1,5 +1,8 @@
 #include "LongTextView.h"
 
+#include "LongTextAccessible.h"
+
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -40,12 +43,14 @@ LongTextView::LongTextView(QWidget* parent) : QAbstractScrollArea(parent) {
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(),
             qOverload<>(&QWidget::update));
     widths = std::make_unique<CharacterWidths>(font(), TabStop);
+    LongTextAccessible::Install();
 }
 
 LongTextView::~LongTextView() = default;
 
 void LongTextView::SetText(QString newText, qsizetype caret) {
-    text = std::move(newText);
+    const QString old = std::exchange(text, std::move(newText));
+    TellScreenReaders(0, old, text);
     done.clear();
     undone.clear();
     Rewrap();
@@ -87,6 +92,7 @@ void LongTextView::OfferBackWhenSmall() {
 // joins the previous one when it continues typing there.
 void LongTextView::Replace(qsizetype from, qsizetype to, const QString& with) {
     Edit edit{from, text.mid(from, to - from), with};
+    const QString removed = edit.removed;  // shared with the undo step, not copied
     Edit* last = done.empty() ? nullptr : &done.back();
     if (last && edit.removed.isEmpty() && last->removed.isEmpty() && with.size() == 1 &&
         last->from + last->inserted.size() == from) {
@@ -96,7 +102,7 @@ void LongTextView::Replace(qsizetype from, qsizetype to, const QString& with) {
     }
     undone.clear();
     const qsizetype caret = from + with.size();
-    Splice(from, to - from, with, caret, caret);
+    Splice(from, removed, with, caret, caret);
 }
 
 void LongTextView::Undo() {
@@ -104,8 +110,7 @@ void LongTextView::Undo() {
     undone.push_back(std::move(done.back()));
     done.pop_back();
     const Edit& edit = undone.back();
-    Splice(edit.from, edit.inserted.size(), edit.removed, edit.from,
-           edit.from + edit.removed.size());
+    Splice(edit.from, edit.inserted, edit.removed, edit.from, edit.from + edit.removed.size());
 }
 
 void LongTextView::Redo() {
@@ -114,15 +119,16 @@ void LongTextView::Redo() {
     undone.pop_back();
     const Edit& edit = done.back();
     const qsizetype caret = edit.from + edit.inserted.size();
-    Splice(edit.from, edit.removed.size(), edit.inserted, caret, caret);
+    Splice(edit.from, edit.removed, edit.inserted, caret, caret);
 }
 
-// Puts `inserted` in place of `removedLength` characters at `from`, selects from newAnchor to
+// Puts `inserted` in place of `removed`, which stands at `from`, selects from newAnchor to
 // newPosition and shows it. Its arguments are not read once the area may have taken the text
 // back (OfferBackWhenSmall), which empties the view and its undo steps.
-void LongTextView::Splice(qsizetype from, qsizetype removedLength, const QString& inserted,
+void LongTextView::Splice(qsizetype from, const QString& removed, const QString& inserted,
                           qsizetype newAnchor, qsizetype newPosition) {
-    text.replace(from, removedLength, inserted);
+    text.replace(from, removed.size(), inserted);
+    TellScreenReaders(from, removed, inserted);
     Rewrap();
     anchor = newAnchor;
     position = newPosition;
@@ -198,18 +204,43 @@ void LongTextView::UpdateScrollRange() {
     verticalScrollBar()->setPageStep(static_cast<int>(visible));
 }
 
-// Scrolls the caret's line into sight and redraws.
-void LongTextView::ShowCaret() {
-    const qsizetype line = lines.LineOf(position);
+void LongTextView::ScrollToShow(qsizetype at) {
+    const qsizetype line = lines.LineOf(std::clamp<qsizetype>(at, 0, text.size()));
     const qsizetype top = verticalScrollBar()->value();
     if (line < top) {
         verticalScrollBar()->setValue(static_cast<int>(line));
     } else if (line >= top + VisibleLines()) {
         verticalScrollBar()->setValue(static_cast<int>(line - VisibleLines() + 1));
     }
+}
+
+// Scrolls the caret's line into sight, redraws and tells the input method and screen readers.
+void LongTextView::ShowCaret() {
+    ScrollToShow(position);
     viewport()->update();
     QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImSurroundingText |
                                            Qt::ImCursorPosition | Qt::ImAnchorPosition);
+    QAccessibleTextCursorEvent caret(this, static_cast<int>(position));
+    QAccessible::updateAccessibility(&caret);
+    QAccessibleTextSelectionEvent selection(this, static_cast<int>(SelectionStart()),
+                                            static_cast<int>(SelectionEnd()));
+    selection.setCursorPosition(static_cast<int>(position));
+    QAccessible::updateAccessibility(&selection);
+}
+
+void LongTextView::TellScreenReaders(qsizetype from, const QString& removed,
+                                     const QString& inserted) {
+    const int at = static_cast<int>(from);
+    if (removed.isEmpty()) {
+        QAccessibleTextInsertEvent event(this, at, inserted);
+        QAccessible::updateAccessibility(&event);
+    } else if (inserted.isEmpty()) {
+        QAccessibleTextRemoveEvent event(this, at, removed);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(this, at, removed, inserted);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 double LongTextView::LineHeight() const {
@@ -228,11 +259,18 @@ double LongTextView::XOf(qsizetype at) const {
     return Margin + x;
 }
 
-QRectF LongTextView::CaretRect() const {
-    const qsizetype line = lines.LineOf(position);
+QRectF LongTextView::CharacterRect(qsizetype at) const {
+    const QRectF caret = CaretRect(at);
+    int units = 1;
+    const double advance = widths->Advance(text, at, caret.x() - Margin, units);
+    return {caret.x(), caret.y(), advance, caret.height()};
+}
+
+QRectF LongTextView::CaretRect(qsizetype at) const {
+    const qsizetype line = lines.LineOf(at);
     const double y =
         Margin + static_cast<double>(line - verticalScrollBar()->value()) * LineHeight();
-    return {XOf(position), y, CaretWidth, LineHeight()};
+    return {XOf(at), y, CaretWidth, LineHeight()};
 }
 
 // The caret position nearest to a point of the viewport.
@@ -302,7 +340,7 @@ void LongTextView::paintEvent(QPaintEvent* /*event*/) {
         flush(end);
     }
     if (hasFocus()) {
-        const QRectF caret = CaretRect();
+        const QRectF caret = CaretRect(position);
         if (!preedit.isEmpty()) {
             painter.setPen(colours.color(QPalette::Text));
             painter.drawText(caret.topLeft() + QPointF(0, ascent), preedit);
@@ -471,7 +509,8 @@ QVariant LongTextView::inputMethodQuery(Qt::InputMethodQuery query) const {
     const qsizetype lineStart = lines.starts[line];
     switch (query) {
     case Qt::ImEnabled: return true;
-    case Qt::ImCursorRectangle: return CaretRect().translated(viewport()->pos()).toAlignedRect();
+    case Qt::ImCursorRectangle:
+        return CaretRect(position).translated(viewport()->pos()).toAlignedRect();
     case Qt::ImSurroundingText: return text.mid(lineStart, lines.End(text, line) - lineStart);
     case Qt::ImCursorPosition: return static_cast<int>(position - lineStart);
     case Qt::ImAnchorPosition:

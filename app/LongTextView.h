@@ -1,10 +1,10 @@
 #pragma once
 // The view and editor of a text area while it holds a large text or a paragraph too long for Qt's
 // text layout, which lays a paragraph out whole (seconds and gigabytes for millions of
-// characters). This view
-// wraps the text itself (WrappedText) and draws only the lines in sight. It offers what a user
-// does with such a text: scroll, move the caret, select with the keyboard or the mouse, copy,
-// cut, paste, type, delete, undo and redo, and an input method's committed text.
+// characters). This view wraps the text itself (WrappedText) and draws only the lines in sight.
+// It offers what a user does with such a text: scroll, move the caret, select with the keyboard
+// or the mouse, copy, cut, paste, type, delete, undo and redo, and an input method's committed
+// text. Screen readers read it through LongTextAccessible and hear of every edit and caret move.
 
 #include "WrappedText.h"
 
@@ -44,12 +44,23 @@ public:
     void SetText(QString newText, qsizetype caret);
 
     qsizetype Caret() const { return position; }
+    // Where the selection started: the caret's other end, or the caret when nothing is selected.
+    qsizetype Anchor() const { return anchor; }
     void SetSelection(qsizetype newAnchor, qsizetype newPosition);
     QString SelectedText() const;
     // Replaces the selection with `inserted` (already in the form Text() has), as one undo step.
     void Insert(const QString& inserted);
 
     QMenu* CreateContextMenu();
+
+    // The lines as the view wraps them.
+    const WrappedText& Lines() const { return lines; }
+    // The box of the character at `at` (a position before the end), in viewport coordinates.
+    QRectF CharacterRect(qsizetype at) const;
+    // The caret position nearest to a point of the viewport.
+    qsizetype PositionAt(QPoint point) const;
+    // Scrolls the line that holds position `at` into sight.
+    void ScrollToShow(qsizetype at);
 
 signals:
     // The text is neither large nor has a long paragraph any more: the area may hand it back to
@@ -94,7 +105,7 @@ private:
     void Rewrap();
     void OfferBackWhenSmall();
     void Replace(qsizetype from, qsizetype to, const QString& with);
-    void Splice(qsizetype from, qsizetype removedLength, const QString& inserted,
+    void Splice(qsizetype from, const QString& removed, const QString& inserted,
                 qsizetype newAnchor, qsizetype newPosition);
     void Undo();
     void Redo();
@@ -109,8 +120,9 @@ private:
     void ShowCaret();
     double LineHeight() const;
     double XOf(qsizetype position) const;
-    QRectF CaretRect() const;
-    qsizetype PositionAt(QPoint point) const;
+    // The caret's box at position `at`, in viewport coordinates.
+    QRectF CaretRect(qsizetype at) const;
+    void TellScreenReaders(qsizetype from, const QString& removed, const QString& inserted);
     qsizetype SelectionStart() const { return std::min(anchor, position); }
     qsizetype SelectionEnd() const { return std::max(anchor, position); }
 

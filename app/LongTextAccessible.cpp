@@ -1,0 +1,207 @@
+#include "LongTextAccessible.h"
+
+#include "LongTextView.h"
+
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// Words and sentences are looked for this far on either side of an offset: a unit longer than
+// that (a cipher text is one word of millions of digits) is read in pieces of this size.
+constexpr qsizetype FinderReach = 4096;
+
+QAccessibleInterface* Create(const QString& className, QObject* object) {
+    if (className == QLatin1String("LongTextView") && object->isWidgetType())
+        return new LongTextAccessible(static_cast<LongTextView*>(object));
+    return nullptr;
+}
+
+int AsInt(qsizetype value) {
+    return static_cast<int>(std::min<qsizetype>(value, INT_MAX));
+}
+
+// The unit of `type` around `offset`, within FinderReach of it.
+std::pair<qsizetype, qsizetype> FinderUnit(const QString& text, qsizetype offset,
+                                           QTextBoundaryFinder::BoundaryType type) {
+    qsizetype from = std::max<qsizetype>(0, offset - FinderReach);
+    qsizetype to = std::min(text.size(), offset + FinderReach);
+    // A window's edge never splits a surrogate pair.
+    if (from > 0 && text.at(from).isLowSurrogate()) --from;
+    if (to < text.size() && text.at(to).isLowSurrogate()) ++to;
+    QTextBoundaryFinder finder(type, QStringView(text).mid(from, to - from));
+    finder.setPosition(offset - from);
+    qsizetype start = finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary();
+    finder.setPosition(offset - from);
+    qsizetype end = finder.toNextBoundary();
+    if (start < 0) start = 0;
+    if (end < 0) end = to - from;
+    return {from + start, from + end};
+}
+
+}  // namespace
+
+LongTextAccessible::LongTextAccessible(LongTextView* view)
+    : QAccessibleWidget(view, QAccessible::EditableText) {}
+
+void LongTextAccessible::Install() {
+    static const bool installed = [] {
+        QAccessible::installFactory(Create);
+        return true;
+    }();
+    (void)installed;
+}
+
+LongTextView* LongTextAccessible::View() const {
+    return static_cast<LongTextView*>(widget());
+}
+
+void* LongTextAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QAccessible::State LongTextAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.editable = true;
+    state.multiLine = true;
+    state.selectableText = true;
+    state.focusable = true;
+    return state;
+}
+
+void LongTextAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
+    *startOffset = *endOffset = 0;
+    const LongTextView* view = View();
+    if (selectionIndex != 0 || view->Anchor() == view->Caret()) return;
+    *startOffset = AsInt(std::min(view->Anchor(), view->Caret()));
+    *endOffset = AsInt(std::max(view->Anchor(), view->Caret()));
+}
+
+int LongTextAccessible::selectionCount() const {
+    return View()->Anchor() == View()->Caret() ? 0 : 1;
+}
+
+void LongTextAccessible::addSelection(int startOffset, int endOffset) {
+    setSelection(0, startOffset, endOffset);
+}
+
+void LongTextAccessible::removeSelection(int selectionIndex) {
+    if (selectionIndex == 0) View()->SetSelection(View()->Caret(), View()->Caret());
+}
+
+void LongTextAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
+    if (selectionIndex == 0) View()->SetSelection(startOffset, endOffset);
+}
+
+int LongTextAccessible::cursorPosition() const {
+    return AsInt(View()->Caret());
+}
+
+void LongTextAccessible::setCursorPosition(int position) {
+    View()->SetSelection(position, position);
+}
+
+QString LongTextAccessible::text(int startOffset, int endOffset) const {
+    const QString& text = View()->Text();
+    const qsizetype start = std::clamp<qsizetype>(startOffset, 0, text.size());
+    const qsizetype end =
+        endOffset < 0 ? text.size() : std::clamp<qsizetype>(endOffset, start, text.size());
+    return text.mid(start, end - start);
+}
+
+std::pair<qsizetype, qsizetype> LongTextAccessible::UnitAt(
+    qsizetype offset, QAccessible::TextBoundaryType boundaryType) const {
+    const LongTextView* view = View();
+    const QString& text = view->Text();
+    if (offset >= text.size()) return {text.size(), text.size()};
+    switch (boundaryType) {
+    case QAccessible::CharBoundary: return FinderUnit(text, offset, QTextBoundaryFinder::Grapheme);
+    case QAccessible::WordBoundary: return FinderUnit(text, offset, QTextBoundaryFinder::Word);
+    case QAccessible::SentenceBoundary:
+        return FinderUnit(text, offset, QTextBoundaryFinder::Sentence);
+    case QAccessible::LineBoundary: {
+        // The line as the view wraps it, with its line feed.
+        const WrappedText& lines = view->Lines();
+        const qsizetype line = lines.LineOf(offset);
+        const qsizetype end = line + 1 < lines.LineCount() ? lines.starts[line + 1] : text.size();
+        return {lines.starts[line], end};
+    }
+    case QAccessible::ParagraphBoundary: {
+        const qsizetype start = text.lastIndexOf(u'\n', offset - 1) + 1;
+        const qsizetype feed = text.indexOf(u'\n', offset);
+        return {start, feed < 0 ? text.size() : feed + 1};
+    }
+    case QAccessible::NoBoundary: return {0, text.size()};
+    }
+    return {offset, offset};
+}
+
+QString LongTextAccessible::Unit(std::pair<qsizetype, qsizetype> unit, int* startOffset,
+                                 int* endOffset) const {
+    *startOffset = AsInt(unit.first);
+    *endOffset = AsInt(unit.second);
+    return View()->Text().mid(unit.first, unit.second - unit.first);
+}
+
+QString LongTextAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                         int* startOffset, int* endOffset) const {
+    const qsizetype size = View()->Text().size();
+    const qsizetype at = offset < 0 ? size : std::min<qsizetype>(offset, size);
+    return Unit(UnitAt(at, boundaryType), startOffset, endOffset);
+}
+
+QString LongTextAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                             int* startOffset, int* endOffset) const {
+    const qsizetype size = View()->Text().size();
+    const qsizetype at = offset < 0 ? size : std::min<qsizetype>(offset, size);
+    const qsizetype start = at == size ? size : UnitAt(at, boundaryType).first;
+    if (start == 0 || boundaryType == QAccessible::NoBoundary) {
+        *startOffset = *endOffset = -1;
+        return QString();
+    }
+    return Unit(UnitAt(start - 1, boundaryType), startOffset, endOffset);
+}
+
+QString LongTextAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                            int* startOffset, int* endOffset) const {
+    const qsizetype size = View()->Text().size();
+    const qsizetype at = offset < 0 ? size : std::min<qsizetype>(offset, size);
+    const qsizetype end = UnitAt(at, boundaryType).second;
+    if (end >= size || boundaryType == QAccessible::NoBoundary) {
+        *startOffset = *endOffset = -1;
+        return QString();
+    }
+    return Unit(UnitAt(end, boundaryType), startOffset, endOffset);
+}
+
+int LongTextAccessible::characterCount() const {
+    return AsInt(View()->Text().size());
+}
+
+QRect LongTextAccessible::characterRect(int offset) const {
+    const LongTextView* view = View();
+    if (offset < 0 || offset >= view->Text().size()) return QRect();
+    const QRect rect = view->CharacterRect(offset).toAlignedRect();
+    return QRect(view->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+}
+
+int LongTextAccessible::offsetAtPoint(const QPoint& point) const {
+    const LongTextView* view = View();
+    const QPoint local = view->viewport()->mapFromGlobal(point);
+    if (!view->viewport()->rect().contains(local)) return -1;
+    return AsInt(view->PositionAt(local));
+}
+
+void LongTextAccessible::scrollToSubstring(int startIndex, int /*endIndex*/) {
+    View()->ScrollToShow(startIndex);
+}
+
+// The text has no formatting of its own: one run without attributes.
+QString LongTextAccessible::attributes(int /*offset*/, int* startOffset, int* endOffset) const {
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return QString();
+}
