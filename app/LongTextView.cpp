@@ -300,6 +300,11 @@ void LongTextView::paintEvent(QPaintEvent* /*event*/) {
     const qsizetype selectionEnd = SelectionEnd();
     const qsizetype first = verticalScrollBar()->value();
     const qsizetype last = std::min(lines.LineCount(), first + VisibleLines() + 1);
+    // An input method's text being composed stands in the line at the caret, as Qt's editor shows
+    // it: underlined, with the rest of the line after it.
+    const bool composing = hasFocus() && !preedit.isEmpty();
+    const qsizetype caretLine = lines.LineOf(position);
+    const double preeditWidth = composing ? QFontMetricsF(font()).horizontalAdvance(preedit) : 0;
     double y = Margin;
     for (qsizetype line = first; line < last; ++line, y += lineHeight) {
         const qsizetype end = lines.End(text, line);
@@ -319,7 +324,20 @@ void LongTextView::paintEvent(QPaintEvent* /*event*/) {
             painter.drawText(QPointF(Margin + runX, y + ascent),
                              text.mid(runStart, runEnd - runStart));
         };
+        const auto composeAt = [&](qsizetype i) {
+            if (!composing || line != caretLine || i != position) return;
+            flush(i);
+            painter.setPen(colours.color(QPalette::Text));
+            painter.drawText(QPointF(Margin + x, y + ascent), preedit);
+            const double underline = y + lineHeight - 1;
+            painter.drawLine(QPointF(Margin + x, underline),
+                             QPointF(Margin + x + preeditWidth, underline));
+            x += preeditWidth;
+            runStart = i;
+            runX = x;
+        };
         for (qsizetype i = lines.starts[line]; i < end;) {
+            composeAt(i);
             if (i == selectionStart || i == selectionEnd || text.at(i) == u'\t') {
                 flush(i);
                 runStart = i;
@@ -337,17 +355,12 @@ void LongTextView::paintEvent(QPaintEvent* /*event*/) {
                 runX = x;
             }
         }
+        composeAt(end);
         flush(end);
     }
     if (hasFocus()) {
-        const QRectF caret = CaretRect(position);
-        if (!preedit.isEmpty()) {
-            painter.setPen(colours.color(QPalette::Text));
-            painter.drawText(caret.topLeft() + QPointF(0, ascent), preedit);
-            const double width = QFontMetricsF(font()).horizontalAdvance(preedit);
-            painter.drawLine(caret.bottomLeft(), caret.bottomLeft() + QPointF(width, 0));
-        }
-        painter.fillRect(caret, colours.color(QPalette::Text));
+        painter.fillRect(CaretRect(position).translated(preeditWidth, 0),
+                         colours.color(QPalette::Text));
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -259,6 +260,31 @@ private slots:
         QVERIFY(count(selected, highlight) > selected.width() * selected.height() / 4);
         QTest::mouseDClick(LongView()->viewport(), Qt::LeftButton, {}, QPoint(6, 8));
         QVERIFY(area->toPlainText().isSharedWith(hex));
+    }
+
+    // An input method's text being composed stands in the line and pushes the rest aside, as in
+    // Qt's editor: composing "WW" after the "a" of "ab" looks like "aWWb" above the underline.
+    void composedTextStandsInTheLine() {
+        const auto draw = [](const QString& text, qsizetype caret, const QString& composed,
+                             QImage& picture) {
+            LongTextView view;
+            view.resize(384, 129);
+            view.show();
+            view.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&view));
+            view.setFocus();
+            view.SetText(text, caret);
+            QInputMethodEvent compose(composed, {});
+            QCoreApplication::sendEvent(&view, &compose);
+            picture = view.viewport()->grab().toImage();
+        };
+        QImage composing, typed;
+        draw(u"ab"_s, 1, u"WW"_s, composing);
+        draw(u"aWWb"_s, 3, QString(), typed);
+        const int aboveUnderline = 4 + QFontMetrics(LongView()->font()).lineSpacing() - 2;
+        QCOMPARE(composing.copy(0, 0, composing.width(), aboveUnderline),
+                 typed.copy(0, 0, typed.width(), aboveUnderline));
+        QVERIFY(composing != typed);
     }
 
     // A text given while the area is hidden wraps again at the width it is shown with: the first
