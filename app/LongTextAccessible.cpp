@@ -116,22 +116,24 @@ std::pair<qsizetype, qsizetype> LongTextAccessible::UnitAt(
     qsizetype offset, QAccessible::TextBoundaryType boundaryType) const {
     const LongTextView* view = View();
     const QString& text = view->Text();
-    if (offset >= text.size()) return {text.size(), text.size()};
+    const auto found = [&](QTextBoundaryFinder::BoundaryType type) {
+        return offset < text.size() ? FinderUnit(text, offset, type)
+                                    : std::pair(text.size(), text.size());
+    };
     switch (boundaryType) {
-    case QAccessible::CharBoundary: return FinderUnit(text, offset, QTextBoundaryFinder::Grapheme);
-    case QAccessible::WordBoundary: return FinderUnit(text, offset, QTextBoundaryFinder::Word);
-    case QAccessible::SentenceBoundary:
-        return FinderUnit(text, offset, QTextBoundaryFinder::Sentence);
+    case QAccessible::CharBoundary: return found(QTextBoundaryFinder::Grapheme);
+    case QAccessible::WordBoundary: return found(QTextBoundaryFinder::Word);
+    case QAccessible::SentenceBoundary: return found(QTextBoundaryFinder::Sentence);
     case QAccessible::LineBoundary: {
-        // The line as the view wraps it, with its line feed.
+        // The line as the view wraps it, with its line feed; the caret at the end is on the last.
         const WrappedText& lines = view->Lines();
         const qsizetype line = lines.LineOf(offset);
         const qsizetype end = line + 1 < lines.LineCount() ? lines.starts[line + 1] : text.size();
         return {lines.starts[line], end};
     }
     case QAccessible::ParagraphBoundary: {
-        const qsizetype start = text.lastIndexOf(u'\n', offset - 1) + 1;
-        const qsizetype feed = text.indexOf(u'\n', offset);
+        const qsizetype start = offset == 0 ? 0 : text.lastIndexOf(u'\n', offset - 1) + 1;
+        const qsizetype feed = offset < text.size() ? text.indexOf(u'\n', offset) : -1;
         return {start, feed < 0 ? text.size() : feed + 1};
     }
     case QAccessible::NoBoundary: return {0, text.size()};
@@ -157,7 +159,7 @@ QString LongTextAccessible::textBeforeOffset(int offset, QAccessible::TextBounda
                                              int* startOffset, int* endOffset) const {
     const qsizetype size = View()->Text().size();
     const qsizetype at = offset < 0 ? size : std::min<qsizetype>(offset, size);
-    const qsizetype start = at == size ? size : UnitAt(at, boundaryType).first;
+    const qsizetype start = UnitAt(at, boundaryType).first;
     if (start == 0 || boundaryType == QAccessible::NoBoundary) {
         *startOffset = *endOffset = -1;
         return QString();

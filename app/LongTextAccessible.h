@@ -43,7 +43,8 @@ public:
 
 private:
     LongTextView* View() const;
-    // The unit of boundaryType that holds `offset`, as [start, end); empty at the text's end.
+    // The unit of boundaryType that holds `offset`, as [start, end): at the text's end the last
+    // line or paragraph, else nothing.
     std::pair<qsizetype, qsizetype> UnitAt(qsizetype offset,
                                            QAccessible::TextBoundaryType boundaryType) const;
     QString Unit(std::pair<qsizetype, qsizetype> unit, int* startOffset, int* endOffset) const;

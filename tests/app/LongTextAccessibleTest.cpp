@@ -135,6 +135,14 @@ private slots:
         QTest::newRow("paragraph")
             << int(QAccessible::ParagraphBoundary) << 30 << u"Next paragraph \U0001F600 here\n"_s
             << u"Hello world. Second one.\n"_s << QString(300, u'a');
+        QTest::newRow("first paragraph")
+            << int(QAccessible::ParagraphBoundary) << 0 << u"Hello world. Second one.\n"_s
+            << QString() << u"Next paragraph \U0001F600 here\n"_s;
+        QTest::newRow("last paragraph at the end")
+            << int(QAccessible::ParagraphBoundary) << int(text.size()) << QString(300, u'a')
+            << u"Next paragraph \U0001F600 here\n"_s << QString();
+        QTest::newRow("nothing after the end") << int(QAccessible::WordBoundary) << int(text.size())
+                                               << QString() << QString(300, u'a') << QString();
         QTest::newRow("whole text")
             << int(QAccessible::NoBoundary) << 5 << text << QString() << QString();
     }
@@ -147,7 +155,7 @@ private slots:
         const QString at = reader->textAtOffset(offset, type, &start, &end);
         QTEST(at, "at");
         QCOMPARE(reader->text(start, end), at);
-        QVERIFY(start <= offset && (offset < end || at.isEmpty()));
+        QVERIFY(start <= offset && (offset < end || offset == reader->characterCount()));
 
         QTEST(reader->textBeforeOffset(offset, type, &start, &end), "before");
         if (start >= 0)
@@ -175,6 +183,11 @@ private slots:
         reader->textBeforeOffset(static_cast<int>(rowStart), QAccessible::LineBoundary, &start,
                                  &end);
         QCOMPARE(end, rowStart);
+
+        // The caret at the end reads the last row.
+        reader->textAtOffset(reader->characterCount(), QAccessible::LineBoundary, &start, &end);
+        QCOMPARE(start, lines.starts.last());
+        QCOMPARE(end, reader->characterCount());
     }
 
     // The middle of a character's box on the screen is the offset of that character.
