@@ -40,6 +40,7 @@
 // Usage: see Usage() below; the committed headers name their own command.
 
 #include "DesTables.h"
+#include "SBoxCircuit.h"
 
 #include <array>
 #include <cstdint>
@@ -53,32 +54,7 @@
 
 namespace {
 
-using TruthTable = std::uint64_t;
-
-enum class GateSet { Gates, Ternary };
-
-enum class Op { Input, And, Or, Xor, AndNot, Not, Ternary };
-
-// One node of a circuit: an input or a gate over earlier nodes. `function` is a ternary gate's
-// truth table over (a, b, c).
-struct Node {
-    TruthTable table = 0;
-    Op op = Op::Input;
-    int a = 0, b = 0, c = 0;
-    std::uint8_t function = 0;
-};
-
-constexpr int Zero = -1;  // The constant functions are operands, never nodes.
-constexpr int One = -2;
-constexpr TruthTable All = ~TruthTable{0};
-
-// The truth table of input x(i + 1), i from 0 to 5.
-constexpr TruthTable InputTable(int i) {
-    TruthTable table = 0;
-    for (unsigned v = 0; v < 64; ++v)
-        if ((v >> (5 - i)) & 1U) table |= TruthTable{1} << v;
-    return table;
-}
+using namespace Unit_DESCrypt::CircuitSearch;
 
 // Output bit q (0 is the value-8 bit) of box b as a truth table.
 TruthTable OutputTable(int box, int q) {
@@ -90,28 +66,6 @@ TruthTable OutputTable(int box, int q) {
             table |= TruthTable{1} << v;
     }
     return table;
-}
-
-// The table of the ternary function `function` applied to the tables a, b, c.
-TruthTable ApplyTernary(std::uint8_t function, TruthTable a, TruthTable b, TruthTable c) {
-    TruthTable result = 0;
-    for (unsigned index = 0; index < 8; ++index) {
-        if (!((unsigned{function} >> index) & 1U)) continue;
-        result |= ((index & 4U) ? a : ~a) & ((index & 2U) ? b : ~b) & ((index & 1U) ? c : ~c);
-    }
-    return result;
-}
-
-// The function of the given regions, or -1 when f is not constant on one of them: region k (the
-// inputs where the operands take the bit pattern k) must be all ones or all zeros of f.
-int FunctionOnRegions(TruthTable f, const TruthTable* regions, int count) {
-    int function = 0;
-    for (int k = 0; k < count; ++k) {
-        if ((f & regions[k]) == 0) continue;
-        if ((~f & regions[k]) != 0) return -1;
-        function |= 1 << k;
-    }
-    return function;
 }
 
 // SplitMix64, with its own uniform draw and shuffle: every number it gives is fixed by this code,
@@ -299,15 +253,19 @@ private:
             for (int i = anyFirst ? 0 : first; i < (anyFirst ? size : first + 1); ++i) {
                 const TruthTable x = At(i).table;
                 if (((~x ^ f) & care) == 0) return MakeGate(Op::Not, i);
+                // x & y and x & ~y need f below x, y & ~x needs f apart from x, and x | y
+                // needs f above x; the gates that cannot give f are not tried.
+                const bool fBelowX = (f & ~x & care) == 0, fApartFromX = (f & x & care) == 0;
+                const bool fAboveX = (x & ~f & care) == 0;
                 for (int j = 0; j < size; ++j) {
                     if (j == i) continue;
                     const TruthTable y = At(j).table;
-                    if ((((x & ~y) ^ f) & care) == 0) return MakeGate(Op::AndNot, i, j);
-                    if (!anyFirst && (((y & ~x) ^ f) & care) == 0)
+                    if (fBelowX && (((x & ~y) ^ f) & care) == 0) return MakeGate(Op::AndNot, i, j);
+                    if (!anyFirst && fApartFromX && (((y & ~x) ^ f) & care) == 0)
                         return MakeGate(Op::AndNot, j, i);
                     if (anyFirst && j < i) continue;
-                    if ((((x & y) ^ f) & care) == 0) return MakeGate(Op::And, i, j);
-                    if ((((x | y) ^ f) & care) == 0) return MakeGate(Op::Or, i, j);
+                    if (fBelowX && (((x & y) ^ f) & care) == 0) return MakeGate(Op::And, i, j);
+                    if (fAboveX && (((x | y) ^ f) & care) == 0) return MakeGate(Op::Or, i, j);
                     if ((((x ^ y) ^ f) & care) == 0) return MakeGate(Op::Xor, i, j);
                 }
             }
@@ -329,9 +287,21 @@ private:
                             ternary = static_cast<std::uint8_t>(ternary | (1U << index));
                     return MakeTernary(ternary, i, j, j);
                 }
+                // A third operand must split each region of (x, y) where f varies exactly
+                // into f's ones and zeros; testing that first spares building its regions.
+                TruthTable varying[4];
+                int varyingCount = 0;
+                for (const TruthTable region : two)
+                    if ((f & region) != 0 && (~f & region) != 0) varying[varyingCount++] = region;
                 for (int k = j + 1; k < size; ++k) {
                     if (k == i) continue;
                     const TruthTable z = At(k).table;
+                    bool splits = true;
+                    for (int r = 0; r < varyingCount && splits; ++r) {
+                        const TruthTable differing = (z ^ f) & varying[r];
+                        splits = differing == 0 || differing == varying[r];
+                    }
+                    if (!splits) continue;
                     TruthTable three[8];
                     for (int r = 0; r < 4; ++r) {
                         three[2 * r] = two[r] & ~z;
@@ -505,12 +475,6 @@ private:
     std::vector<Node> nodes_;
 };
 
-struct Circuit {
-    std::vector<Node> nodes;
-    std::array<int, 4> outputs{};
-    int gates = 0;
-};
-
 // The seed of one trial: trials are numbered, and each replays alone from its number.
 std::uint64_t TrialSeed(int box, GateSet gateSet, std::uint64_t trial) {
     Random mix(std::uint64_t{0x5D35} + 977 * static_cast<std::uint64_t>(box) +
@@ -545,17 +509,21 @@ Circuit RunTrial(int box, GateSet gateSet, std::uint64_t trial) {
     builder = builder.Keeping(circuit.outputs);
     circuit.nodes = builder.Nodes();
     circuit.gates = builder.GateCount();
+    Resynthesise(circuit, gateSet);
     return circuit;
 }
 
-// Stops the program when a circuit's outputs differ from the box's table.
+// Stops the program when a circuit's outputs, evaluated gate by gate from its inputs, differ
+// from the box's table.
 void Verify(const Circuit& circuit, int box) {
+    const std::vector<TruthTable> tables = Evaluate(circuit);
     for (int q = 0; q < 4; ++q) {
         const int node = circuit.outputs[static_cast<std::size_t>(q)];
-        const TruthTable table = node == Zero ? 0
-                                 : node == One
-                                     ? All
-                                     : circuit.nodes[static_cast<std::size_t>(node)].table;
+        const bool evaluated = tables.size() == circuit.nodes.size();
+        const TruthTable table = node == Zero  ? 0
+                                 : node == One ? All
+                                 : evaluated   ? tables[static_cast<std::size_t>(node)]
+                                               : ~OutputTable(box, q);
         if (table != OutputTable(box, q)) {
             std::fprintf(stderr, "S%d output %d: circuit does not match the table\n", box + 1, q);
             std::exit(1);

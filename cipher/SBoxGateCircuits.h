@@ -10,7 +10,7 @@
 
 namespace Unit_DESCrypt::GateCircuits {
 
-// S1: 58 gates, 62 instructions with the XOR into the left half.
+// S1: 57 gates, 61 instructions with the XOR into the left half.
 template <class V>
 inline void S1(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     const V t6 = x5 & x6;
@@ -26,55 +26,54 @@ inline void S1(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     const V t16 = t15 & ~x2;
     const V t17 = t11 ^ t16;
     const V t18 = x5 ^ x6;
-    const V t19 = t8 ^ t12;
-    const V t20 = t19 & x4;
-    const V t21 = t18 ^ t20;
-    const V t22 = x2 & ~t7;
-    const V t23 = t21 | t22;
-    const V t24 = t23 & ~x3;
-    const V t25 = t17 ^ t24;
-    const V t26 = t9 & ~x2;
-    const V t27 = t8 & x4;
-    const V t28 = t26 ^ t27;
-    const V t29 = x5 ^ t15;
-    const V t30 = t29 | x6;
-    const V t31 = t30 & ~x3;
-    const V t32 = t28 ^ t31;
-    const V t33 = t11 | t23;
-    const V t34 = t33 & ~x3;
-    const V t35 = t18 ^ t34;
-    const V t36 = x3 ^ t12;
-    const V t37 = t36 | x6;
-    const V t38 = t37 & ~x1;
-    const V t39 = t35 ^ t38;
-    const V t40 = t39 & ~t17;
-    const V t41 = t32 ^ t40;
-    const V t42 = t11 | t14;
-    const V t43 = t42 & x2;
-    const V t44 = x5 | t35;
-    const V t45 = x4 & t44;
-    const V t46 = t21 ^ t41;
-    const V t47 = t46 & ~x1;
-    const V t48 = t45 ^ t47;
-    const V t49 = x3 ^ t7;
-    const V t50 = t16 & ~t28;
-    const V t51 = t49 ^ t50;
-    const V t52 = t33 ^ t48;
-    const V t53 = x3 & ~t38;
-    const V t54 = t52 | t53;
-    const V t55 = t54 & ~x5;
-    const V t56 = t51 ^ t55;
-    const V t57 = x6 | t31;
-    const V t58 = t57 & t43;
-    const V t59 = t56 ^ t58;
-    const V t60 = t37 & ~t39;
-    const V t61 = t60 ^ t43;
-    const V t62 = t25 & t48;
-    const V t63 = t61 ^ t62;
-    y1 ^= t63;
-    y2 ^= t41;
-    y3 ^= t25;
-    y4 ^= t59;
+    const V t19 = x2 & ~t7;
+    const V t20 = t9 & ~x2;
+    const V t21 = t8 & x4;
+    const V t22 = t12 ^ t21;
+    const V t23 = t18 ^ t22;
+    const V t24 = t23 | t19;
+    const V t25 = t24 & ~x3;
+    const V t26 = t17 ^ t25;
+    const V t27 = t20 ^ t21;
+    const V t28 = x5 ^ t15;
+    const V t29 = t28 | x6;
+    const V t30 = t29 & ~x3;
+    const V t31 = t27 ^ t30;
+    const V t32 = t11 | t24;
+    const V t33 = t32 & ~x3;
+    const V t34 = t18 ^ t33;
+    const V t35 = x3 ^ t12;
+    const V t36 = t35 | x6;
+    const V t37 = t36 & ~x1;
+    const V t38 = t34 ^ t37;
+    const V t39 = t38 & ~t17;
+    const V t40 = t31 ^ t39;
+    const V t41 = t11 | t14;
+    const V t42 = t41 & x2;
+    const V t43 = x5 | t34;
+    const V t44 = x4 & t43;
+    const V t45 = t23 ^ t40;
+    const V t46 = t45 & ~x1;
+    const V t47 = t44 ^ t46;
+    const V t48 = x3 ^ t7;
+    const V t49 = t16 & ~t27;
+    const V t50 = t48 ^ t49;
+    const V t51 = t32 ^ t47;
+    const V t52 = x3 & ~t37;
+    const V t53 = t51 | t52;
+    const V t54 = t53 & ~x5;
+    const V t55 = t50 ^ t54;
+    const V t56 = x6 | t30;
+    const V t57 = t56 & t42;
+    const V t58 = t55 ^ t57;
+    const V t59 = t36 & ~t38;
+    const V t60 = t59 ^ t42;
+    const V t61 = t26 & t47;
+    const V t62 = t60 ^ t61;
+    y1 ^= t62;
+    y2 ^= t40;
+    y3 ^= t26;
+    y4 ^= t58;
 }
 
 // S2: 51 gates, 55 instructions with the XOR into the left half.
@@ -494,7 +493,7 @@ inline void S8(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     y4 ^= t35;
 }
 
-// All eight boxes: 412 gates.
+// All eight boxes: 411 gates.
 
 template <int Box, class V>
 inline void SBox(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {

@@ -1,0 +1,121 @@
+// The resynthesis pass of the S-box generator on small hand-built circuits: each row is built to
+// need one kind of rewrite (or none), and the pass must reach the expected gate count while every
+// output keeps its truth table and every gate still follows its operands.
+
+#include "SBoxCircuit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace Unit_DESCrypt::CircuitSearch;
+
+namespace {
+
+constexpr int x1 = 0, x2 = 1, x3 = 2, x4 = 3, x5 = 4;
+
+// A gate of a hand-built circuit; its table is computed when the circuit is built.
+struct Gate {
+    Op op;
+    int a, b, c = 0;
+    std::uint8_t function = 0;  // a ternary gate's, bit 4a + 2b + c
+};
+
+Circuit MakeCircuit(const std::vector<Gate>& gates, std::array<int, 4> outputs) {
+    Circuit circuit;
+    for (int i = 0; i < 6; ++i) circuit.nodes.push_back({InputTable(i), Op::Input, i, 0, 0, 0});
+    for (const Gate& gate : gates)
+        circuit.nodes.push_back({0, gate.op, gate.a, gate.b, gate.c, gate.function});
+    const std::vector<TruthTable> tables = Evaluate(circuit);
+    for (std::size_t n = 0; n < tables.size(); ++n) circuit.nodes[n].table = tables[n];
+    circuit.outputs = outputs;
+    circuit.gates = static_cast<int>(gates.size());
+    return circuit;
+}
+
+std::string Hex(TruthTable table) {
+    char text[20];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(table));
+    return text;
+}
+
+struct ResynthesisCase {
+    const char* name;
+    GateSet gateSet;
+    std::vector<Gate> gates;  // nodes 6, 7, ...
+    std::array<int, 4> outputs;
+    int gatesAfter;
+};
+
+TEST(SBoxCircuitResynthesis, RemovesTheGatesEachCircuitWasBuiltToLose) {
+    constexpr std::uint8_t And = 0xC0, Or = 0xFC, Xor3 = 0x96, And3 = 0x80, Majority = 0xE8;
+    const ResynthesisCase cases[] = {
+        {"NOT read by one AND becomes an AND-NOT",
+         GateSet::Gates,
+         {{Op::Not, x2, 0}, {Op::And, x1, 6}},
+         {7, Zero, Zero, Zero},
+         1},
+        {"AND recomputed over a later gate, which must move before it",
+         GateSet::Gates,
+         {{Op::And, x1, x2}, {Op::And, 6, x3}, {Op::And, x2, x3}},
+         {8, 7, Zero, Zero},
+         2},
+        {"two-input circuit that cannot shrink",
+         GateSet::Gates,
+         {{Op::Xor, x1, x2}, {Op::And, 6, x3}},
+         {6, 7, Zero, One},
+         2},
+        {"ternary gate read by one other merges into it",
+         GateSet::Ternary,
+         {{Op::Ternary, x1, x2, x2, And}, {Op::Ternary, 6, x3, x3, Or}},
+         {Zero, 7, Zero, Zero},
+         1},
+        {"ternary gate merged over a later gate, which must move before it",
+         GateSet::Ternary,
+         {{Op::Ternary, x1, x2, x2, And},
+          {Op::Ternary, 6, x3, x4, And3},
+          {Op::Ternary, x3, x4, x4, And}},
+         {8, 7, Zero, Zero},
+         2},
+        {"ternary circuit that cannot shrink",
+         GateSet::Ternary,
+         {{Op::Ternary, x1, x2, x3, Xor3}, {Op::Ternary, 6, x4, x5, Majority}},
+         {6, 7, 6, 7},
+         2},
+    };
+    for (const ResynthesisCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        Circuit circuit = MakeCircuit(row.gates, row.outputs);
+        ASSERT_EQ(Evaluate(circuit).size(), circuit.nodes.size()) << "the row is built wrong";
+        std::array<TruthTable, 4> expected{};
+        for (std::size_t q = 0; q < 4; ++q) {
+            const int node = row.outputs[q];
+            expected[q] = node == Zero  ? 0
+                          : node == One ? All
+                                        : circuit.nodes[static_cast<std::size_t>(node)].table;
+        }
+        Resynthesise(circuit, row.gateSet);
+        EXPECT_EQ(circuit.gates, row.gatesAfter);
+        ASSERT_EQ(circuit.nodes.size(), static_cast<std::size_t>(6 + circuit.gates));
+        const std::vector<TruthTable> tables = Evaluate(circuit);
+        ASSERT_EQ(tables.size(), circuit.nodes.size()) << "a gate precedes one of its operands";
+        for (std::size_t n = 0; n < tables.size(); ++n)
+            EXPECT_EQ(Hex(tables[n]), Hex(circuit.nodes[n].table)) << "node " << n;
+        for (std::size_t q = 0; q < 4; ++q) {
+            const int node = circuit.outputs[q];
+            const TruthTable table = node == Zero  ? 0
+                                     : node == One ? All
+                                                   : tables[static_cast<std::size_t>(node)];
+            EXPECT_EQ(Hex(table), Hex(expected[q])) << "output " << q;
+        }
+        for (const Node& node : circuit.nodes)
+            if (row.gateSet == GateSet::Ternary)
+                EXPECT_TRUE(node.op == Op::Input || node.op == Op::Ternary);
+            else
+                EXPECT_NE(node.op, Op::Ternary);
+    }
+}
+
+}  // namespace
