@@ -21,7 +21,8 @@
 // and the copy with the fewest gates wins; the halves are split in turn the same way.
 // Don't-cares let later outputs reuse earlier gates. When all four outputs are built, each is
 // rebuilt in turn on the gates the other three need, for the first outputs were built with
-// nothing to share.
+// nothing to share, and the rebuilding is repeated a few times. A last pass then recomputes
+// single gates over other nodes where that leaves gates unread (see SBoxCircuit.h).
 //
 // A trial takes the outputs in a random order and breaks ties between equally small copies at
 // random. Trials are numbered and each has its own seed, so `--search` runs many of them offline
@@ -482,7 +483,9 @@ std::uint64_t TrialSeed(int box, GateSet gateSet, std::uint64_t trial) {
     return mix.Next() ^ (trial * 0xD1B54A32D192ED03ULL);
 }
 
-constexpr int RebuildPasses = 2;
+// How often every output is rebuilt. A rebuild is kept unless larger, so more passes never make
+// a trial's circuit larger; a ternary trial is quick enough to rebuild more often.
+int RebuildPasses(GateSet gateSet) { return gateSet == GateSet::Ternary ? 8 : 2; }
 
 // One randomised trial: the outputs in a random order, sharing one pool.
 Circuit RunTrial(int box, GateSet gateSet, std::uint64_t trial) {
@@ -495,7 +498,7 @@ Circuit RunTrial(int box, GateSet gateSet, std::uint64_t trial) {
         circuit.outputs[static_cast<std::size_t>(q)] = builder.Build(OutputTable(box, q), All);
     // The first outputs were built with little to share; each is rebuilt in turn on the pool of
     // the other three, and the rebuilt circuit is kept unless it is larger.
-    for (int pass = 0; pass < RebuildPasses; ++pass) {
+    for (int pass = 0; pass < RebuildPasses(gateSet); ++pass) {
         for (int q : order) {
             std::array<int, 4> outputs = circuit.outputs;
             outputs[static_cast<std::size_t>(q)] = Zero;

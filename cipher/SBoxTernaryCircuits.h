@@ -72,16 +72,16 @@ inline void S2(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     const V t25 = TernaryLogic<0x6C>(t19, t22, t24);
     const V t26 = TernaryLogic<0x36>(t24, t22, t19);
     const V t27 = TernaryLogic<0x1D>(x3, t13, t25);
-    const V t28 = TernaryLogic<0x6C>(x1, t26, t27);
-    const V t29 = TernaryLogic<0xB4>(t26, t25, t13);
-    const V t30 = TernaryLogic<0xCA>(x6, t28, t29);
+    const V t28 = TernaryLogic<0x78>(t26, x1, t27);
+    const V t29 = TernaryLogic<0xB1>(x1, t13, t27);
+    const V t30 = TernaryLogic<0xC6>(x6, t28, t29);
     y1 ^= t19;
     y2 ^= t25;
     y3 ^= t30;
     y4 ^= t13;
 }
 
-// S3: 26 ternary gates, 30 instructions with the XOR into the left half.
+// S3: 25 ternary gates, 29 instructions with the XOR into the left half.
 template <class V>
 inline void S3(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     const V t6 = TernaryLogic<0x96>(x3, x5, x6);
@@ -97,23 +97,22 @@ inline void S3(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     const V t16 = TernaryLogic<0xE3>(t15, x4, t9);
     const V t17 = TernaryLogic<0x92>(t6, x1, t11);
     const V t18 = TernaryLogic<0x38>(t17, x4, x5);
-    const V t19 = TernaryLogic<0x70>(t16, t13, t18);
-    const V t20 = TernaryLogic<0x6A>(x1, x3, x6);
-    const V t21 = TernaryLogic<0x8C>(x5, t20, t19);
-    const V t22 = TernaryLogic<0x78>(t14, x4, t21);
-    const V t23 = TernaryLogic<0x9C>(t13, t12, x3);
-    const V t24 = TernaryLogic<0xCA>(x2, t22, t23);
-    const V t25 = TernaryLogic<0xE2>(t9, x1, t11);
-    const V t26 = TernaryLogic<0x49>(x1, x4, t11);
-    const V t27 = TernaryLogic<0x6C>(x6, t26, t15);
-    const V t28 = TernaryLogic<0x1F>(t11, t18, t24);
-    const V t29 = TernaryLogic<0xC6>(x3, t27, t28);
-    const V t30 = TernaryLogic<0x2E>(x1, x4, t15);
-    const V t31 = TernaryLogic<0x6C>(t21, t29, t30);
+    const V t19 = TernaryLogic<0x4C>(t18, t16, t13);
+    const V t20 = TernaryLogic<0xE2>(t9, x1, t11);
+    const V t21 = TernaryLogic<0x94>(x1, x3, t11);
+    const V t22 = TernaryLogic<0x7B>(t11, x6, x5);
+    const V t23 = TernaryLogic<0xE6>(x1, t19, t22);
+    const V t24 = TernaryLogic<0x05>(t23, t23, x3);
+    const V t25 = TernaryLogic<0x21>(x5, t21, t24);
+    const V t26 = TernaryLogic<0x6C>(t25, t14, x4);
+    const V t27 = TernaryLogic<0xC6>(x3, t12, t13);
+    const V t28 = TernaryLogic<0xCA>(x2, t26, t27);
+    const V t29 = TernaryLogic<0x6C>(x4, t21, t22);
+    const V t30 = TernaryLogic<0x78>(t29, t20, t24);
     y1 ^= t19;
-    y2 ^= t31;
-    y3 ^= t24;
-    y4 ^= t25;
+    y2 ^= t30;
+    y3 ^= t28;
+    y4 ^= t20;
 }
 
 // S4: 21 ternary gates, 25 instructions with the XOR into the left half.
@@ -139,7 +138,7 @@ inline void S4(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     const V t23 = TernaryLogic<0x78>(t10, x6, t14);
     const V t24 = TernaryLogic<0xCA>(x6, t21, t22);
     const V t25 = TernaryLogic<0x56>(t7, t14, t22);
-    const V t26 = TernaryLogic<0xE2>(t25, x6, t21);
+    const V t26 = TernaryLogic<0xCA>(x6, t25, t21);
     y1 ^= t15;
     y2 ^= t23;
     y3 ^= t26;
@@ -172,7 +171,7 @@ inline void S5(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     const V t26 = TernaryLogic<0xC6>(x5, t24, t25);
     const V t27 = TernaryLogic<0xAC>(x4, t23, t26);
     const V t28 = TernaryLogic<0x96>(x2, t13, t27);
-    const V t29 = TernaryLogic<0xCD>(x6, t28, t9);
+    const V t29 = TernaryLogic<0xF1>(t28, x6, t9);
     const V t30 = TernaryLogic<0x69>(t7, t15, t26);
     const V t31 = TernaryLogic<0xF1>(t30, t8, t11);
     const V t32 = TernaryLogic<0x9C>(t31, t29, t20);
@@ -194,27 +193,27 @@ inline void S6(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     const V t12 = TernaryLogic<0x6C>(t11, t10, x2);
     const V t13 = TernaryLogic<0x9C>(t12, t9, x3);
     const V t14 = TernaryLogic<0x97>(x1, x2, x5);
-    const V t15 = TernaryLogic<0xA4>(t14, x1, x4);
-    const V t16 = TernaryLogic<0xE9>(t6, x5, t14);
-    const V t17 = TernaryLogic<0xE4>(t16, t15, x6);
-    const V t18 = TernaryLogic<0x5C>(x1, x2, x6);
-    const V t19 = TernaryLogic<0x7C>(t18, x5, t14);
-    const V t20 = TernaryLogic<0x78>(t17, x3, t19);
-    const V t21 = TernaryLogic<0x52>(x3, x2, t19);
-    const V t22 = TernaryLogic<0xA3>(x6, t13, t19);
-    const V t23 = TernaryLogic<0x6C>(t22, t21, x4);
-    const V t24 = TernaryLogic<0x9A>(t13, t14, t23);
-    const V t25 = TernaryLogic<0xF7>(t18, x5, x4);
-    const V t26 = TernaryLogic<0x9C>(t25, t24, x2);
-    const V t27 = TernaryLogic<0xB5>(x1, x5, t21);
-    const V t28 = TernaryLogic<0xD3>(t27, x4, t21);
-    const V t29 = TernaryLogic<0x6C>(t28, t26, t20);
-    const V t30 = TernaryLogic<0x53>(x2, t9, t23);
-    const V t31 = TernaryLogic<0xB8>(t30, t14, t23);
+    const V t15 = TernaryLogic<0xE9>(x5, t6, t14);
+    const V t16 = TernaryLogic<0x5C>(x1, x2, x6);
+    const V t17 = TernaryLogic<0x7C>(t16, x5, t14);
+    const V t18 = TernaryLogic<0x6C>(x3, t15, t17);
+    const V t19 = TernaryLogic<0x46>(x2, x3, t17);
+    const V t20 = TernaryLogic<0xB1>(t17, t13, x6);
+    const V t21 = TernaryLogic<0x6C>(t20, t19, x4);
+    const V t22 = TernaryLogic<0x47>(t9, x2, t21);
+    const V t23 = TernaryLogic<0xD8>(t22, t21, t14);
+    const V t24 = TernaryLogic<0x68>(t15, t14, x4);
+    const V t25 = TernaryLogic<0xC6>(x6, t18, t24);
+    const V t26 = TernaryLogic<0x56>(t24, t13, t25);
+    const V t27 = TernaryLogic<0xA5>(t26, x1, x2);
+    const V t28 = TernaryLogic<0xA6>(x2, x5, t6);
+    const V t29 = TernaryLogic<0xE0>(x4, t10, t27);
+    const V t30 = TernaryLogic<0xC6>(x3, t28, t29);
+    const V t31 = TernaryLogic<0x9C>(t30, t27, t23);
     y1 ^= t13;
-    y2 ^= t29;
-    y3 ^= t20;
-    y4 ^= t31;
+    y2 ^= t31;
+    y3 ^= t25;
+    y4 ^= t23;
 }
 
 // S7: 26 ternary gates, 30 instructions with the XOR into the left half.
@@ -238,12 +237,12 @@ inline void S7(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     const V t21 = TernaryLogic<0x85>(x5, t10, t16);
     const V t22 = TernaryLogic<0x6C>(t21, t17, x4);
     const V t23 = TernaryLogic<0x6C>(t12, t20, t22);
-    const V t24 = TernaryLogic<0xAC>(x6, t6, t8);
-    const V t25 = TernaryLogic<0xEA>(x1, x6, t9);
-    const V t26 = TernaryLogic<0xD2>(t24, x3, t25);
+    const V t24 = TernaryLogic<0xEA>(x1, x6, t9);
+    const V t25 = TernaryLogic<0xAC>(x6, t6, t8);
+    const V t26 = TernaryLogic<0xD2>(t25, x3, t24);
     const V t27 = TernaryLogic<0x94>(t6, t16, t23);
     const V t28 = TernaryLogic<0xE4>(t17, t27, x6);
-    const V t29 = TernaryLogic<0xBD>(x3, x6, t25);
+    const V t29 = TernaryLogic<0xBD>(x3, x6, t24);
     const V t30 = TernaryLogic<0x79>(t29, t6, t8);
     const V t31 = TernaryLogic<0x6C>(x4, t28, t30);
     y1 ^= t16;
@@ -277,8 +276,8 @@ inline void S8(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     const V t25 = TernaryLogic<0x6C>(t15, t21, t24);
     const V t26 = TernaryLogic<0x96>(t6, t13, t19);
     const V t27 = TernaryLogic<0x66>(x1, t7, t25);
-    const V t28 = TernaryLogic<0xB1>(x3, x5, t27);
-    const V t29 = TernaryLogic<0xCA>(x2, t27, t28);
+    const V t28 = TernaryLogic<0x1B>(x3, x5, t27);
+    const V t29 = TernaryLogic<0xC6>(x2, t27, t28);
     const V t30 = TernaryLogic<0x6C>(t11, t26, t29);
     y1 ^= t30;
     y2 ^= t19;
@@ -286,7 +285,7 @@ inline void S8(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     y4 ^= t25;
 }
 
-// All eight boxes: 203 gates.
+// All eight boxes: 202 gates.
 
 template <int Box, class V>
 inline void SBox(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
