@@ -1,6 +1,6 @@
 #pragma once
 // Generated from the S-box tables of DesTables.h by SBoxCircuitGenerator.cpp; do not edit. Made by
-//   quillmere_sbox_circuit_generator ternary --trials 21,1,53,68,19,15,9,21 > cipher/SBoxTernaryCircuits.h
+//   quillmere_sbox_circuit_generator ternary --trials 21,1,53,68,19,90,9,21 > cipher/SBoxTernaryCircuits.h
 // whose trials, one a box, are the smallest circuits its --search mode found.
 //
 // S<b>(x1..x6, y1..y4) XORs the four output bits of box b (y1 is the value-8 bit) into
@@ -181,39 +181,38 @@ inline void S5(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     y4 ^= t20;
 }
 
-// S6: 26 ternary gates, 30 instructions with the XOR into the left half.
+// S6: 25 ternary gates, 29 instructions with the XOR into the left half.
 template <class V>
 inline void S6(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
-    const V t6 = TernaryLogic<0x69>(x1, x4, x5);
-    const V t7 = TernaryLogic<0x17>(x1, x2, x4);
-    const V t8 = TernaryLogic<0xF8>(t7, x1, x5);
-    const V t9 = TernaryLogic<0x6C>(x6, t6, t8);
-    const V t10 = TernaryLogic<0x0D>(x5, x6, t6);
-    const V t11 = TernaryLogic<0xF3>(t8, x6, x1);
-    const V t12 = TernaryLogic<0x6C>(t11, t10, x2);
-    const V t13 = TernaryLogic<0x9C>(t12, t9, x3);
-    const V t14 = TernaryLogic<0x97>(x1, x2, x5);
-    const V t15 = TernaryLogic<0xE9>(x5, t6, t14);
-    const V t16 = TernaryLogic<0x5C>(x1, x2, x6);
-    const V t17 = TernaryLogic<0x7C>(t16, x5, t14);
-    const V t18 = TernaryLogic<0x6C>(x3, t15, t17);
-    const V t19 = TernaryLogic<0x46>(x2, x3, t17);
-    const V t20 = TernaryLogic<0xB1>(t17, t13, x6);
-    const V t21 = TernaryLogic<0x6C>(t20, t19, x4);
-    const V t22 = TernaryLogic<0x47>(t9, x2, t21);
-    const V t23 = TernaryLogic<0xD8>(t22, t21, t14);
-    const V t24 = TernaryLogic<0x68>(t15, t14, x4);
-    const V t25 = TernaryLogic<0xC6>(x6, t18, t24);
-    const V t26 = TernaryLogic<0x56>(t24, t13, t25);
-    const V t27 = TernaryLogic<0xA5>(t26, x1, x2);
-    const V t28 = TernaryLogic<0xA6>(x2, x5, t6);
-    const V t29 = TernaryLogic<0xE0>(x4, t10, t27);
-    const V t30 = TernaryLogic<0xC6>(x3, t28, t29);
-    const V t31 = TernaryLogic<0x9C>(t30, t27, t23);
-    y1 ^= t13;
-    y2 ^= t31;
-    y3 ^= t25;
-    y4 ^= t23;
+    const V t6 = TernaryLogic<0x97>(x1, x2, x5);
+    const V t7 = TernaryLogic<0xA4>(t6, x1, x4);
+    const V t8 = TernaryLogic<0x49>(x1, x2, x4);
+    const V t9 = TernaryLogic<0xB1>(t8, x1, x5);
+    const V t10 = TernaryLogic<0x6C>(x6, t7, t9);
+    const V t11 = TernaryLogic<0x5C>(x1, x2, x6);
+    const V t12 = TernaryLogic<0x7C>(t11, x5, t6);
+    const V t13 = TernaryLogic<0x6C>(x3, t10, t12);
+    const V t14 = TernaryLogic<0xC2>(t8, x6, x5);
+    const V t15 = TernaryLogic<0x7D>(t10, t11, t12);
+    const V t16 = TernaryLogic<0x6C>(x3, t14, t15);
+    const V t17 = TernaryLogic<0x5B>(x3, x5, t13);
+    const V t18 = TernaryLogic<0x3A>(x5, t7, t16);
+    const V t19 = TernaryLogic<0xE4>(t18, t17, x6);
+    const V t20 = TernaryLogic<0xD8>(t19, t16, x2);
+    const V t21 = TernaryLogic<0x52>(x3, x2, t12);
+    const V t22 = TernaryLogic<0xD1>(t12, x6, t20);
+    const V t23 = TernaryLogic<0x6C>(t22, t21, x4);
+    const V t24 = TernaryLogic<0x74>(t15, x2, t23);
+    const V t25 = TernaryLogic<0xCA>(t6, t23, t24);
+    const V t26 = TernaryLogic<0x99>(x1, x2, t13);
+    const V t27 = TernaryLogic<0x98>(x4, t14, t20);
+    const V t28 = TernaryLogic<0xC6>(x6, t26, t27);
+    const V t29 = TernaryLogic<0x56>(t9, t20, t26);
+    const V t30 = TernaryLogic<0xE4>(t29, t28, t25);
+    y1 ^= t20;
+    y2 ^= t30;
+    y3 ^= t13;
+    y4 ^= t25;
 }
 
 // S7: 26 ternary gates, 30 instructions with the XOR into the left half.
@@ -285,7 +284,7 @@ inline void S8(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     y4 ^= t25;
 }
 
-// All eight boxes: 202 gates.
+// All eight boxes: 201 gates.
 
 template <int Box, class V>
 inline void SBox(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
