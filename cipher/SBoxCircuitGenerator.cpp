@@ -485,7 +485,9 @@ std::uint64_t TrialSeed(int box, GateSet gateSet, std::uint64_t trial) {
 
 // How often every output is rebuilt. A rebuild is kept unless larger, so more passes never make
 // a trial's circuit larger; a ternary trial is quick enough to rebuild more often.
-int RebuildPasses(GateSet gateSet) { return gateSet == GateSet::Ternary ? 8 : 2; }
+int RebuildPasses(GateSet gateSet) {
+    return gateSet == GateSet::Ternary ? 8 : 2;
+}
 
 // One randomised trial: the outputs in a random order, sharing one pool.
 Circuit RunTrial(int box, GateSet gateSet, std::uint64_t trial) {
