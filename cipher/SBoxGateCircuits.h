@@ -1,6 +1,6 @@
 #pragma once
 // Generated from the S-box tables of DesTables.h by SBoxCircuitGenerator.cpp; do not edit. Made by
-//   quillmere_sbox_circuit_generator gates --trials 42,6,19,1,31,43,17,41 > cipher/SBoxGateCircuits.h
+//   quillmere_sbox_circuit_generator gates --trials 42,6,19,1,51,43,17,41 > cipher/SBoxGateCircuits.h
 // whose trials, one a box, are the smallest circuits its --search mode found.
 //
 // S<b>(x1..x6, y1..y4) XORs the four output bits of box b (y1 is the value-8 bit) into
@@ -244,7 +244,7 @@ inline void S4(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     y4 ^= t44;
 }
 
-// S5: 55 gates, 59 instructions with the XOR into the left half.
+// S5: 53 gates, 57 instructions with the XOR into the left half.
 template <class V>
 inline void S5(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     const V t6 = x1 ^ x5;
@@ -260,35 +260,35 @@ inline void S5(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     const V t16 = x4 ^ t10;
     const V t17 = t16 & ~t14;
     const V t18 = x6 & ~x4;
-    const V t19 = x3 ^ t18;
-    const V t20 = t19 | t8;
+    const V t19 = t8 | t18;
+    const V t20 = t19 ^ t12;
     const V t21 = t20 & ~x5;
     const V t22 = t17 ^ t21;
     const V t23 = t22 & x2;
     const V t24 = t15 ^ t23;
-    const V t25 = x5 ^ t19;
-    const V t26 = x4 ^ t19;
-    const V t27 = t22 & ~t26;
-    const V t28 = t27 | x5;
+    const V t25 = t10 ^ t18;
+    const V t26 = x4 ^ t25;
+    const V t27 = t26 & ~x5;
+    const V t28 = ~t27;
     const V t29 = t28 & x2;
     const V t30 = t25 ^ t29;
-    const V t31 = t11 | t26;
-    const V t32 = ~t14;
-    const V t33 = t32 & ~x3;
-    const V t34 = t33 & ~x6;
-    const V t35 = t21 ^ t34;
-    const V t36 = t35 & ~x2;
-    const V t37 = t31 ^ t36;
+    const V t31 = t21 & ~x2;
+    const V t32 = t8 ^ t31;
+    const V t33 = x5 ^ t28;
+    const V t34 = t33 | t23;
+    const V t35 = t34 | x6;
+    const V t36 = t35 & ~x3;
+    const V t37 = t32 ^ t36;
     const V t38 = t37 & ~x1;
     const V t39 = t30 ^ t38;
-    const V t40 = t9 ^ t17;
-    const V t41 = x6 ^ t16;
-    const V t42 = t7 & x1;
-    const V t43 = t41 ^ t42;
-    const V t44 = t13 & ~t20;
+    const V t40 = x6 ^ t16;
+    const V t41 = t7 & x1;
+    const V t42 = t40 ^ t41;
+    const V t43 = t28 & ~t37;
+    const V t44 = t43 & t13;
     const V t45 = t44 & ~x4;
-    const V t46 = t43 ^ t45;
-    const V t47 = t40 & ~t34;
+    const V t46 = t42 ^ t45;
+    const V t47 = t24 ^ t27;
     const V t48 = t47 | x4;
     const V t49 = t48 & x2;
     const V t50 = t46 ^ t49;
@@ -298,11 +298,9 @@ inline void S5(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     const V t54 = t29 & ~t22;
     const V t55 = t53 ^ t54;
     const V t56 = t17 | t24;
-    const V t57 = t33 & ~t22;
-    const V t58 = t56 ^ t57;
-    const V t59 = t58 & ~t39;
-    const V t60 = t55 ^ t59;
-    y1 ^= t60;
+    const V t57 = t56 & ~t39;
+    const V t58 = t55 ^ t57;
+    y1 ^= t58;
     y2 ^= t50;
     y3 ^= t39;
     y4 ^= t24;
@@ -486,7 +484,7 @@ inline void S8(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     y4 ^= t29;
 }
 
-// All eight boxes: 404 gates.
+// All eight boxes: 402 gates.
 
 template <int Box, class V>
 inline void SBox(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
