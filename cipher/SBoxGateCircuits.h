@@ -1,6 +1,6 @@
 #pragma once
 // Generated from the S-box tables of DesTables.h by SBoxCircuitGenerator.cpp; do not edit. Made by
-//   quillmere_sbox_circuit_generator gates --trials 42,6,19,1,51,43,17,41 > cipher/SBoxGateCircuits.h
+//   quillmere_sbox_circuit_generator gates --trials 42,6,61,1,51,43,17,41 > cipher/SBoxGateCircuits.h
 // whose trials, one a box, are the smallest circuits its --search mode found.
 //
 // S<b>(x1..x6, y1..y4) XORs the four output bits of box b (y1 is the value-8 bit) into
@@ -134,64 +134,63 @@ inline void S2(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     y4 ^= t34;
 }
 
-// S3: 51 gates, 55 instructions with the XOR into the left half.
+// S3: 50 gates, 54 instructions with the XOR into the left half.
 template <class V>
 inline void S3(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     const V t6 = x2 ^ x3;
     const V t7 = t6 ^ x6;
-    const V t8 = x2 & x3;
-    const V t9 = x6 & ~t8;
-    const V t10 = t9 | x4;
-    const V t11 = x3 ^ x4;
-    const V t12 = t11 | x1;
-    const V t13 = x1 & t7;
-    const V t14 = t13 & x2;
-    const V t15 = t12 ^ t14;
-    const V t16 = t15 & ~x5;
-    const V t17 = x1 ^ t7;
-    const V t18 = t9 & x4;
-    const V t19 = t17 ^ t18;
-    const V t20 = t15 ^ t19;
+    const V t8 = x3 ^ x4;
+    const V t9 = t8 | x1;
+    const V t10 = x1 & t7;
+    const V t11 = t10 & x2;
+    const V t12 = t9 & ~t11;
+    const V t13 = t12 & ~x5;
+    const V t14 = x1 & ~x3;
+    const V t15 = t7 | t14;
+    const V t16 = t15 ^ x4;
+    const V t17 = t12 ^ t16;
+    const V t18 = x3 & ~x4;
+    const V t19 = t18 & ~x1;
+    const V t20 = t17 & ~t19;
     const V t21 = t20 & x2;
-    const V t22 = t21 & ~x3;
-    const V t23 = t19 ^ t22;
-    const V t24 = t8 ^ t20;
-    const V t25 = t24 & ~x6;
-    const V t26 = x3 ^ t25;
-    const V t27 = x1 & t11;
-    const V t28 = t26 | t27;
-    const V t29 = t28 & x5;
-    const V t30 = x5 ^ t7;
-    const V t31 = ~t10;
-    const V t32 = t30 ^ t31;
-    const V t33 = t6 & ~t16;
-    const V t34 = t33 & ~x6;
-    const V t35 = t24 ^ t34;
-    const V t36 = t6 ^ t29;
-    const V t37 = t36 & ~x1;
-    const V t38 = t35 & ~t37;
-    const V t39 = t38 & t12;
-    const V t40 = t32 ^ t39;
-    const V t41 = t16 ^ t17;
-    const V t42 = x1 & t31;
-    const V t43 = t41 ^ t42;
-    const V t44 = t23 ^ t29;
-    const V t45 = t12 & t23;
-    const V t46 = t11 ^ t38;
-    const V t47 = t46 & ~x2;
-    const V t48 = t45 ^ t47;
-    const V t49 = t10 | t40;
-    const V t50 = t49 & ~x5;
+    const V t22 = t16 ^ t21;
+    const V t23 = t17 & x4;
+    const V t24 = ~t23;
+    const V t25 = x2 ^ t10;
+    const V t26 = t25 ^ t18;
+    const V t27 = t26 & ~x6;
+    const V t28 = t24 ^ t27;
+    const V t29 = t28 & ~x5;
+    const V t30 = t22 ^ t29;
+    const V t31 = x1 ^ t7;
+    const V t32 = t20 & ~x1;
+    const V t33 = t8 ^ t32;
+    const V t34 = x6 & ~t11;
+    const V t35 = x4 | t34;
+    const V t36 = t35 & x1;
+    const V t37 = t7 ^ t36;
+    const V t38 = t37 ^ t13;
+    const V t39 = x4 & ~t30;
+    const V t40 = t39 & x6;
+    const V t41 = t31 ^ t40;
+    const V t42 = x5 ^ t32;
+    const V t43 = t42 & ~t29;
+    const V t44 = t43 & t33;
+    const V t45 = t41 ^ t44;
+    const V t46 = x5 & ~t19;
+    const V t47 = t13 & ~t31;
+    const V t48 = t46 ^ t47;
+    const V t49 = t15 ^ t47;
+    const V t50 = t49 & x6;
     const V t51 = t48 ^ t50;
-    const V t52 = x4 & ~x3;
-    const V t53 = t37 ^ t52;
-    const V t54 = t53 | t25;
-    const V t55 = t54 & t16;
-    const V t56 = t51 ^ t55;
-    y1 ^= t40;
-    y2 ^= t44;
-    y3 ^= t56;
-    y4 ^= t43;
+    const V t52 = x6 ^ t28;
+    const V t53 = t52 | x1;
+    const V t54 = t53 & ~t33;
+    const V t55 = t51 ^ t54;
+    y1 ^= t55;
+    y2 ^= t45;
+    y3 ^= t30;
+    y4 ^= t38;
 }
 
 // S4: 41 gates, 45 instructions with the XOR into the left half.
@@ -484,7 +483,7 @@ inline void S8(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     y4 ^= t29;
 }
 
-// All eight boxes: 402 gates.
+// All eight boxes: 401 gates.
 
 template <int Box, class V>
 inline void SBox(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
