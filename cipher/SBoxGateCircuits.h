@@ -1,6 +1,6 @@
 #pragma once
 // Generated from the S-box tables of DesTables.h by SBoxCircuitGenerator.cpp; do not edit. Made by
-//   quillmere_sbox_circuit_generator gates --trials 42,6,61,1,51,43,17,41 > cipher/SBoxGateCircuits.h
+//   quillmere_sbox_circuit_generator gates --trials 42,69,61,1,51,43,17,41 > cipher/SBoxGateCircuits.h
 // whose trials, one a box, are the smallest circuits its --search mode found.
 //
 // S<b>(x1..x6, y1..y4) XORs the four output bits of box b (y1 is the value-8 bit) into
@@ -74,64 +74,63 @@ inline void S1(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     y4 ^= t60;
 }
 
-// S2: 51 gates, 55 instructions with the XOR into the left half.
+// S2: 50 gates, 54 instructions with the XOR into the left half.
 template <class V>
 inline void S2(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
-    const V t6 = ~x1;
-    const V t7 = x6 | t6;
-    const V t8 = t7 ^ x5;
-    const V t9 = t8 ^ x4;
-    const V t10 = x1 & ~x5;
-    const V t11 = x6 & ~t10;
-    const V t12 = t8 | t10;
-    const V t13 = t12 & x4;
-    const V t14 = t11 ^ t13;
-    const V t15 = t14 & ~x2;
-    const V t16 = t9 ^ t15;
-    const V t17 = x1 ^ t11;
-    const V t18 = t6 & ~x2;
-    const V t19 = t17 | t18;
-    const V t20 = t19 & x3;
-    const V t21 = t16 ^ t20;
-    const V t22 = t6 ^ t21;
-    const V t23 = t22 & x6;
-    const V t24 = t7 & ~t11;
-    const V t25 = t24 ^ x3;
-    const V t26 = t8 ^ t19;
-    const V t27 = t26 ^ t13;
-    const V t28 = t27 & ~x2;
-    const V t29 = t25 ^ t28;
-    const V t30 = t23 ^ t26;
-    const V t31 = x1 & ~x2;
-    const V t32 = t30 | t31;
-    const V t33 = t32 & ~t21;
-    const V t34 = t29 ^ t33;
-    const V t35 = x1 & x2;
-    const V t36 = t29 ^ t35;
-    const V t37 = x2 | t22;
-    const V t38 = t26 & x1;
-    const V t39 = t37 ^ t38;
-    const V t40 = t14 ^ t34;
-    const V t41 = t40 | t24;
-    const V t42 = t41 & x5;
-    const V t43 = t39 ^ t42;
-    const V t44 = t43 & ~t23;
-    const V t45 = t36 ^ t44;
-    const V t46 = t12 ^ t21;
-    const V t47 = t46 ^ t31;
-    const V t48 = t6 & t37;
-    const V t49 = x2 ^ t48;
+    const V t6 = x1 ^ x5;
+    const V t7 = t6 ^ x6;
+    const V t8 = ~x1;
+    const V t9 = x5 & x6;
+    const V t10 = t8 | t9;
+    const V t11 = t10 & x2;
+    const V t12 = t7 ^ t11;
+    const V t13 = x1 ^ t10;
+    const V t14 = t11 & ~x6;
+    const V t15 = t13 & ~t14;
+    const V t16 = t15 & ~x3;
+    const V t17 = t12 ^ t16;
+    const V t18 = t10 & x5;
+    const V t19 = x2 | t18;
+    const V t20 = t19 & x4;
+    const V t21 = t17 ^ t20;
+    const V t22 = x2 & ~x6;
+    const V t23 = x4 & ~t22;
+    const V t24 = t10 | t21;
+    const V t25 = x1 & ~x2;
+    const V t26 = x6 ^ t19;
+    const V t27 = t26 ^ x4;
+    const V t28 = x3 & ~t15;
+    const V t29 = t27 ^ t28;
+    const V t30 = x2 ^ x6;
+    const V t31 = x4 & t9;
+    const V t32 = t30 ^ t31;
+    const V t33 = t32 & ~x3;
+    const V t34 = t23 ^ t33;
+    const V t35 = t24 | t25;
+    const V t36 = t35 & ~t6;
+    const V t37 = t34 ^ t36;
+    const V t38 = t7 ^ t15;
+    const V t39 = t38 & ~t25;
+    const V t40 = t39 & t21;
+    const V t41 = t29 ^ t40;
+    const V t42 = x4 | t41;
+    const V t43 = t38 & t42;
+    const V t44 = x5 ^ t27;
+    const V t45 = t44 & ~x2;
+    const V t46 = t43 ^ t45;
+    const V t47 = x2 & t41;
+    const V t48 = t15 & ~t47;
+    const V t49 = t21 | t39;
     const V t50 = t49 & x6;
-    const V t51 = t47 ^ t50;
-    const V t52 = x1 ^ t37;
-    const V t53 = t52 & x6;
-    const V t54 = t45 ^ t53;
-    const V t55 = t54 & t34;
-    const V t56 = t51 ^ t55;
+    const V t51 = t48 ^ t50;
+    const V t52 = x4 & ~x3;
+    const V t53 = t51 | t52;
+    const V t54 = t53 & ~t16;
+    const V t55 = t46 ^ t54;
     y1 ^= t21;
-    y2 ^= t45;
-    y3 ^= t56;
-    y4 ^= t34;
+    y2 ^= t37;
+    y3 ^= t55;
+    y4 ^= t41;
 }
 
 // S3: 50 gates, 54 instructions with the XOR into the left half.
@@ -483,7 +482,7 @@ inline void S8(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     y4 ^= t29;
 }
 
-// All eight boxes: 401 gates.
+// All eight boxes: 400 gates.
 
 template <int Box, class V>
 inline void SBox(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
