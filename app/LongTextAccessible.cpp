@@ -19,6 +19,11 @@ QAccessibleInterface* Create(const QString& className, QObject* object) {
     return nullptr;
 }
 
+// An offset a screen reader gives, where -1 stands for the end of the text.
+qsizetype OffsetIn(int offset, qsizetype size) {
+    return offset < 0 ? size : std::min<qsizetype>(offset, size);
+}
+
 int AsInt(qsizetype value) {
     return static_cast<int>(std::min<qsizetype>(value, INT_MAX));
 }
@@ -76,8 +81,8 @@ void LongTextAccessible::selection(int selectionIndex, int* startOffset, int* en
     *startOffset = *endOffset = 0;
     const LongTextView* view = View();
     if (selectionIndex != 0 || view->Anchor() == view->Caret()) return;
-    *startOffset = AsInt(std::min(view->Anchor(), view->Caret()));
-    *endOffset = AsInt(std::max(view->Anchor(), view->Caret()));
+    *startOffset = AsInt(view->SelectionStart());
+    *endOffset = AsInt(view->SelectionEnd());
 }
 
 int LongTextAccessible::selectionCount() const {
@@ -151,14 +156,14 @@ QString LongTextAccessible::Unit(std::pair<qsizetype, qsizetype> unit, int* star
 QString LongTextAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                          int* startOffset, int* endOffset) const {
     const qsizetype size = View()->Text().size();
-    const qsizetype at = offset < 0 ? size : std::min<qsizetype>(offset, size);
+    const qsizetype at = OffsetIn(offset, size);
     return Unit(UnitAt(at, boundaryType), startOffset, endOffset);
 }
 
 QString LongTextAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                              int* startOffset, int* endOffset) const {
     const qsizetype size = View()->Text().size();
-    const qsizetype at = offset < 0 ? size : std::min<qsizetype>(offset, size);
+    const qsizetype at = OffsetIn(offset, size);
     const qsizetype start = UnitAt(at, boundaryType).first;
     if (start == 0 || boundaryType == QAccessible::NoBoundary) {
         *startOffset = *endOffset = -1;
@@ -170,7 +175,7 @@ QString LongTextAccessible::textBeforeOffset(int offset, QAccessible::TextBounda
 QString LongTextAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                             int* startOffset, int* endOffset) const {
     const qsizetype size = View()->Text().size();
-    const qsizetype at = offset < 0 ? size : std::min<qsizetype>(offset, size);
+    const qsizetype at = OffsetIn(offset, size);
     const qsizetype end = UnitAt(at, boundaryType).second;
     if (end >= size || boundaryType == QAccessible::NoBoundary) {
         *startOffset = *endOffset = -1;

@@ -46,6 +46,8 @@ public:
     qsizetype Caret() const { return position; }
     // Where the selection started: the caret's other end, or the caret when nothing is selected.
     qsizetype Anchor() const { return anchor; }
+    qsizetype SelectionStart() const { return std::min(anchor, position); }
+    qsizetype SelectionEnd() const { return std::max(anchor, position); }
     void SetSelection(qsizetype newAnchor, qsizetype newPosition);
     QString SelectedText() const;
     // Replaces the selection with `inserted` (already in the form Text() has), as one undo step.
@@ -123,8 +125,6 @@ private:
     // The caret's box at position `at`, in viewport coordinates.
     QRectF CaretRect(qsizetype at) const;
     void TellScreenReaders(qsizetype from, const QString& removed, const QString& inserted);
-    qsizetype SelectionStart() const { return std::min(anchor, position); }
-    qsizetype SelectionEnd() const { return std::max(anchor, position); }
 
     QString text;
     WrappedText lines;
