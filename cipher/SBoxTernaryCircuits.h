@@ -1,6 +1,6 @@
 #pragma once
 // Generated from the S-box tables of DesTables.h by SBoxCircuitGenerator.cpp; do not edit. Made by
-//   quillmere_sbox_circuit_generator ternary --trials 21,1,53,68,19,90,9,21 > cipher/SBoxTernaryCircuits.h
+//   quillmere_sbox_circuit_generator ternary --trials 21,1,53,68,151,90,9,21 > cipher/SBoxTernaryCircuits.h
 // whose trials, one a box, are the smallest circuits its --search mode found.
 //
 // S<b>(x1..x6, y1..y4) XORs the four output bits of box b (y1 is the value-8 bit) into
@@ -145,40 +145,39 @@ inline void S4(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     y4 ^= t24;
 }
 
-// S5: 27 ternary gates, 31 instructions with the XOR into the left half.
+// S5: 26 ternary gates, 30 instructions with the XOR into the left half.
 template <class V>
 inline void S5(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
-    const V t6 = TernaryLogic<0x79>(x1, x2, x4);
-    const V t7 = TernaryLogic<0x1B>(x1, x2, x4);
-    const V t8 = TernaryLogic<0xC6>(x3, t6, t7);
-    const V t9 = TernaryLogic<0x5B>(x1, x3, t7);
-    const V t10 = TernaryLogic<0xC6>(x6, t8, t9);
-    const V t11 = TernaryLogic<0xCB>(x1, x3, x4);
-    const V t12 = TernaryLogic<0xCD>(x6, t11, x4);
-    const V t13 = TernaryLogic<0x9C>(t12, t10, x5);
-    const V t14 = TernaryLogic<0xB5>(x1, x3, x6);
-    const V t15 = TernaryLogic<0xB4>(t14, x3, x4);
-    const V t16 = TernaryLogic<0xE1>(t15, x2, t8);
-    const V t17 = TernaryLogic<0x3A>(x2, x3, t6);
-    const V t18 = TernaryLogic<0x9D>(x1, x3, t6);
-    const V t19 = TernaryLogic<0xD8>(t18, t17, x6);
-    const V t20 = TernaryLogic<0xD2>(t16, x5, t19);
-    const V t21 = TernaryLogic<0xA3>(t19, x5, x1);
-    const V t22 = TernaryLogic<0x9B>(x1, t10, t20);
-    const V t23 = TernaryLogic<0xC6>(x2, t21, t22);
-    const V t24 = TernaryLogic<0x4E>(t22, t6, x3);
-    const V t25 = TernaryLogic<0x9C>(t21, x3, x2);
-    const V t26 = TernaryLogic<0xC6>(x5, t24, t25);
-    const V t27 = TernaryLogic<0xAC>(x4, t23, t26);
-    const V t28 = TernaryLogic<0x96>(x2, t13, t27);
-    const V t29 = TernaryLogic<0xF1>(t28, x6, t9);
-    const V t30 = TernaryLogic<0x69>(t7, t15, t26);
-    const V t31 = TernaryLogic<0xF1>(t30, t8, t11);
-    const V t32 = TernaryLogic<0x9C>(t31, t29, t20);
-    y1 ^= t32;
+    const V t6 = TernaryLogic<0x49>(x1, x3, x5);
+    const V t7 = TernaryLogic<0x3C>(x2, t6, t6);
+    const V t8 = TernaryLogic<0x3C>(x6, t7, t7);
+    const V t9 = TernaryLogic<0x5B>(x3, x5, x6);
+    const V t10 = TernaryLogic<0xF2>(t9, x1, x5);
+    const V t11 = TernaryLogic<0x97>(x1, x3, x6);
+    const V t12 = TernaryLogic<0x6C>(x2, t10, t11);
+    const V t13 = TernaryLogic<0xC6>(x4, t8, t12);
+    const V t14 = TernaryLogic<0x17>(x6, t6, t12);
+    const V t15 = TernaryLogic<0x96>(x1, x2, x5);
+    const V t16 = TernaryLogic<0xC6>(x3, t14, t15);
+    const V t17 = TernaryLogic<0x69>(t14, t10, x5);
+    const V t18 = TernaryLogic<0x2F>(t8, x5, x1);
+    const V t19 = TernaryLogic<0x9C>(t18, t17, x2);
+    const V t20 = TernaryLogic<0xCA>(x4, t16, t19);
+    const V t21 = TernaryLogic<0xD2>(t16, t9, t17);
+    const V t22 = TernaryLogic<0x7E>(t7, t12, t17);
+    const V t23 = TernaryLogic<0x6C>(t22, t21, x4);
+    const V t24 = TernaryLogic<0x68>(t9, x2, t11);
+    const V t25 = TernaryLogic<0x4B>(x1, x2, t11);
+    const V t26 = TernaryLogic<0xC6>(x4, t24, t25);
+    const V t27 = TernaryLogic<0xD2>(t23, t15, t26);
+    const V t28 = TernaryLogic<0x96>(x2, t13, t20);
+    const V t29 = TernaryLogic<0x70>(t28, t19, t26);
+    const V t30 = TernaryLogic<0x37>(x2, t15, t20);
+    const V t31 = TernaryLogic<0x9C>(t30, t29, t27);
+    y1 ^= t20;
     y2 ^= t13;
-    y3 ^= t27;
-    y4 ^= t20;
+    y3 ^= t31;
+    y4 ^= t27;
 }
 
 // S6: 25 ternary gates, 29 instructions with the XOR into the left half.
@@ -284,7 +283,7 @@ inline void S8(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
     y4 ^= t25;
 }
 
-// All eight boxes: 201 gates.
+// All eight boxes: 200 gates.
 
 template <int Box, class V>
 inline void SBox(V x1, V x2, V x3, V x4, V x5, V x6, V& y1, V& y2, V& y3, V& y4) {
