@@ -38,18 +38,22 @@ expected=$(od -An -v -tx1 "$work/message.des" | tr -d ' \n' | tr a-f A-F | md5su
 actual=$(tr -d '\n' <"$work/message.hex" | md5sum)
 [[ $expected == "$actual" ]] || { echo "cli-speed.sh: the two tools disagree" >&2; exit 1; }
 
-# Prints the median wall time in seconds of $runs runs of the command, stdin from file $1.
+# Prints the median wall time in seconds of $runs runs of the command, stdin from file $1: from
+# just before the shell starts it to just after it has exited. The clock is bash's own
+# EPOCHREALTIME (microseconds once its decimal point is dropped): a `date` process, or a subshell,
+# for each reading would put its own start and exit, milliseconds on a virtual machine, inside
+# every interval.
 median_seconds() {
   local input=$1
   shift
   local times=() start end
   for ((run = 0; run < runs; run++)); do
-    start=$(date +%s%N)
+    start=${EPOCHREALTIME/[.,]/}
     "$@" <"$input" >/dev/null
-    end=$(date +%s%N)
+    end=${EPOCHREALTIME/[.,]/}
     times+=($((end - start)))
   done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.4f", t[int((NR + 1) / 2)] / 1e9 }'
+  printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.4f", t[int((NR + 1) / 2)] / 1e6 }'
 }
 
 bytes=$((mebibytes * 1048576))
