@@ -16,8 +16,8 @@ namespace Cli {
 
 inline constexpr std::size_t DefaultChunkSize = std::size_t{1} << 18;
 
-// The worker threads a stream starts by default: one per processor the tool may run on, at most
-// six, and none on a single processor.
+// The worker threads a stream starts by default: one per processor the tool may run on besides
+// the calling thread's, at most six, and none on a single processor.
 std::size_t DefaultWorkerCount();
 
 // The message every check on a deciphered text reports.
