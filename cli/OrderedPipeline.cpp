@@ -65,13 +65,15 @@ void OrderedPipeline::TakeOldest(const SlotFunction& take) {
     const auto slot = static_cast<std::size_t>(taken_ % slotCount_);
     {
         std::unique_lock lock(mutex_);
-        if (workers_.empty() && dispatched_ == taken_) {
-            // No worker runs: the caller transforms its own chunks, in order.
-            ++dispatched_;
+        // Rather than wait, the caller transforms chunks that no worker has taken yet: with no
+        // worker it transforms every chunk itself, in order, and with workers it keeps its own
+        // processor busy while they catch up.
+        while (!done_[slot] && dispatched_ < submitted_) {
+            const auto queued = static_cast<std::size_t>(dispatched_++ % slotCount_);
             lock.unlock();
-            transform_(slot);
+            transform_(queued);
             lock.lock();
-            done_[slot] = true;
+            done_[queued] = true;
         }
         transformed_.wait(lock, [&] { return done_[slot]; });
         done_[slot] = false;

@@ -1,9 +1,10 @@
 #pragma once
 // An ordered parallel pipeline for chunked streams. The calling thread makes chunks in a ring of
 // slots and takes the results back in the order it made them; worker threads transform the
-// chunks in between. The slots' data belongs to the caller, so memory stays what the caller gave
-// them. Workers start only once a second chunk exists: a stream of one chunk is transformed on
-// the calling thread and starts no thread.
+// chunks in between, and so does the calling thread while it waits for a result. The slots' data
+// belongs to the caller, so memory stays what the caller gave them. Workers start only once a
+// second chunk exists: a stream of one chunk is transformed on the calling thread and starts no
+// thread.
 
 #include <condition_variable>
 #include <cstddef>
@@ -21,8 +22,9 @@ public:
     using SlotFunction = std::function<void(std::size_t slot)>;
 
     // At most slotCount (at least 1) chunks are in flight at once. transform runs on one of
-    // workerCount threads, or on the calling thread when workerCount is 0; it must touch nothing
-    // but its slot's data, and must not throw. The slots' data must outlive the pipeline.
+    // workerCount threads, or on the calling thread while it waits for the oldest chunk (every
+    // chunk when workerCount is 0); it must touch nothing but its slot's data, and must not throw.
+    // The slots' data must outlive the pipeline.
     OrderedPipeline(std::size_t slotCount, std::size_t workerCount, SlotFunction transform);
 
     // Stops the workers once their current chunk is done; results not yet taken are dropped.
@@ -32,8 +34,8 @@ public:
     OrderedPipeline& operator=(const OrderedPipeline&) = delete;
 
     // The slot for the next chunk. When every slot holds a chunk in flight, first waits for the
-    // oldest to be transformed and hands its slot to take. An exception from take leaves that
-    // chunk taken and passes on.
+    // oldest to be transformed, transforming queued chunks meanwhile, and hands its slot to take.
+    // An exception from take leaves that chunk taken and passes on.
     std::size_t NextSlot(const SlotFunction& take);
 
     // Queues the chunk just made in the slot NextSlot gave.

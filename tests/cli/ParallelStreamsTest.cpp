@@ -12,9 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace std::string_literals;
@@ -128,6 +132,41 @@ TEST(OrderedPipeline, StartsThreadsOnlyForASecondChunk) {
     EXPECT_EQ(two.StartedWorkers(), 3u);
     EXPECT_EQ(data[0], 2);
     EXPECT_EQ(data[1], 1);
+}
+
+TEST(OrderedPipeline, TheCallerTransformsQueuedChunksWhileTheOldestIsBusy) {
+    // The worker's chunk 0 can only finish once chunk 1 is transformed, and the worker is busy
+    // with chunk 0: so chunk 1 must be transformed by the calling thread, waiting for chunk 0.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool firstStarted = false, secondDone = false;
+    std::thread::id secondThread;
+    const auto transform = [&](std::size_t slot) {
+        std::unique_lock lock(mutex);
+        if (slot == 0) {
+            firstStarted = true;
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::seconds(10), [&] { return secondDone; });
+        } else {
+            secondThread = std::this_thread::get_id();
+            secondDone = true;
+            changed.notify_all();
+        }
+    };
+    const auto take = [](std::size_t) {};
+    Cli::OrderedPipeline pipeline(3, 1, transform);
+    for (int chunk = 0; chunk < 2; ++chunk) {
+        pipeline.NextSlot(take);
+        pipeline.Submit();
+    }
+    {
+        // Only the worker transforms before Drain, so chunk 0 is the worker's.
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return firstStarted; }));
+    }
+    pipeline.Drain(take);
+    EXPECT_TRUE(secondDone);
+    EXPECT_EQ(secondThread, std::this_thread::get_id());
 }
 
 TEST(OrderedPipeline, AFailingTakeStopsThePipeline) {
