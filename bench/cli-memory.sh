@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # quillmere-cli on a message of 1 GiB, in both directions and both modes, under /usr/bin/time -v:
 # prints each run's peak resident memory, wall time and throughput, and fails when a run's peak
-# reaches 64 MiB or its output has the wrong size. The streams are made on the fly by repeating a
-# 1 MiB seed from the page cache, which costs far less than the cipher: random bytes 1..255 for
+# reaches 64 MiB or its output has the wrong size. The throughput is bound by the pipes that
+# carry the streams in and out (bench/cli-speed.sh measures the tool's speed from a file). The
+# streams are made on the fly by repeating a 1 MiB seed from the page cache: random bytes 1..255 for
 # --raw (no zero byte, so decryption gives back the whole GiB), Chinese, ASCII, emoji and line
 # breaks for the text mode. Each seed's code-page bytes are a whole number of DES blocks, so its
 # hex, repeated, is the hex of the repeated seed (ECB) and deciphers to the whole stream.
@@ -27,9 +28,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QUILLMERE_KEY=580  # the key reaches the tool through its environment, never its arguments
 
-# Prints file $1 $mebibytes times.
+# Prints file $1 $mebibytes times, from one cat process: a process for each mebibyte would cost
+# more than the tool's work on a virtual machine, where starting one takes milliseconds.
 repeat() {
-  for ((i = 0; i < mebibytes; i++)); do cat "$1"; done
+  local copies=()
+  for ((i = 0; i < mebibytes; i++)); do copies+=("$1"); done
+  cat "${copies[@]}"
 }
 
 # The seeds: 1 MiB of bytes, and just under 1 MiB of UTF-8 lines padded with 'x' until their
