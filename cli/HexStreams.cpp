@@ -17,6 +17,7 @@
 #include "Utf8Check.h"
 
 #include <sched.h>
+#include <sys/mman.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -38,19 +39,25 @@ using ExchangeFormat::DigitsPerBlock;
 
 constexpr std::size_t MaxWorkers = 6;
 
-// Storage for a slot's bytes, aligned for the engine's vector loads and never filled on creation.
+// Storage for a slot's bytes: whole pages, aligned for the engine's vector loads, and mapped in
+// all at once when made rather than a page fault at a time while the stream runs.
 class AlignedBytes {
 public:
-    explicit AlignedBytes(std::size_t size)
-        : bytes_(static_cast<char*>(::operator new[](size, Alignment))) {}
+    explicit AlignedBytes(std::size_t size) : bytes_(Map(size), Unmap{size}) {}
     char* data() const { return bytes_.get(); }
 
 private:
-    static constexpr std::align_val_t Alignment{64};
-    struct Free {
-        void operator()(char* bytes) const { ::operator delete[](bytes, Alignment); }
+    static char* Map(std::size_t size) {
+        void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (pages == MAP_FAILED) throw std::bad_alloc();
+        return static_cast<char*>(pages);
+    }
+    struct Unmap {
+        std::size_t size;
+        void operator()(char* pages) const { munmap(pages, size); }
     };
-    std::unique_ptr<char[], Free> bytes_;
+    std::unique_ptr<char, Unmap> bytes_;
 };
 
 std::span<const std::uint8_t> BytesOf(const char* bytes, std::size_t size) {
