@@ -19,7 +19,9 @@
 #include <sched.h>
 #include <sys/mman.h>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -211,12 +213,41 @@ void EncryptStream(int input, int output, std::string_view key, bool convertText
 
 namespace {
 
+#if defined(__x86_64__)
+// CountAbove32 of the first size / 32 · 32 bytes, thirty-two at a time, for a CPU with AVX2: the
+// count is the calling thread's only pass over every byte of the cipher text, and that thread is
+// what bounds decryption.
+__attribute__((target("avx2"))) std::size_t CountAbove32Avx2(const char* text, std::size_t size) {
+    std::size_t count = 0;
+    const __m256i low7 = _mm256_set1_epi8(0x7F);
+    const __m256i limit = _mm256_set1_epi8(32);
+    for (std::size_t i = 0; i + 32 <= size;) {
+        __m256i lanes = _mm256_setzero_si256();
+        for (int round = 0; round < 255 && i + 32 <= size; ++round, i += 32) {
+            const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
+            lanes = _mm256_sub_epi8(lanes, _mm256_cmpgt_epi8(_mm256_and_si256(bytes, low7), limit));
+        }
+        const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+        for (int lane = 0; lane < 4; ++lane)
+            count += static_cast<std::size_t>(_mm256_extract_epi64(sums, lane));
+    }
+    return count;
+}
+#endif
+
 // How many bytes of text are above 32 in their low seven bits: the digits among hex and white
 // space, where every byte of 32 or less is white space. A byte that is neither is a fault that the
 // decryptor reports wherever it stands, so how it counts does not matter.
 std::size_t CountAbove32(const char* text, std::size_t size) {
     std::size_t count = 0;
     std::size_t i = 0;
+#if defined(__x86_64__)
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    if (hasAvx2) {
+        i = size / 32 * 32;
+        count = CountAbove32Avx2(text, i);
+    }
+#endif
 #if defined(__SSE2__)
     // Sixteen bytes at a time, each lane counting up to 255 before the lanes are summed.
     const __m128i low7 = _mm_set1_epi8(0x7F);
