@@ -228,8 +228,10 @@ __attribute__((target("avx2"))) std::size_t CountAbove32Avx2(const char* text, s
             lanes = _mm256_sub_epi8(lanes, _mm256_cmpgt_epi8(_mm256_and_si256(bytes, low7), limit));
         }
         const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
-        for (int lane = 0; lane < 4; ++lane)
-            count += static_cast<std::size_t>(_mm256_extract_epi64(sums, lane));
+        count += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0)) +
+                 static_cast<std::size_t>(_mm256_extract_epi64(sums, 1)) +
+                 static_cast<std::size_t>(_mm256_extract_epi64(sums, 2)) +
+                 static_cast<std::size_t>(_mm256_extract_epi64(sums, 3));
     }
     return count;
 }
