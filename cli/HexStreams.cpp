@@ -41,17 +41,22 @@ using ExchangeFormat::DigitsPerBlock;
 
 constexpr std::size_t MaxWorkers = 6;
 
-// Storage for a slot's bytes: whole pages, aligned for the engine's vector loads, and mapped in
-// all at once when made rather than a page fault at a time while the stream runs.
+// Storage for a slot's bytes: whole pages, aligned for the engine's vector loads and never filled
+// on creation.
 class AlignedBytes {
 public:
     explicit AlignedBytes(std::size_t size) : bytes_(Map(size), Unmap{size}) {}
     char* data() const { return bytes_.get(); }
 
+    // Maps all the pages in with one call, where touching them would fault them in one at a time,
+    // which costs much more on a virtual machine. A kernel that cannot (before Linux 5.14) leaves
+    // them to fault in as before.
+    void MapIn() const { madvise(bytes_.get(), bytes_.get_deleter().size, MADV_POPULATE_WRITE); }
+
 private:
     static char* Map(std::size_t size) {
-        void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        void* pages =
+            mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (pages == MAP_FAILED) throw std::bad_alloc();
         return static_cast<char*>(pages);
     }
@@ -173,6 +178,13 @@ void EncryptStream(int input, int output, std::string_view key, bool convertText
         char* const piece = convertText ? chunk.data() : message + carriedSize;
         const std::size_t got = ReadFully(input, {piece, chunkSize}, "the message");
         atEnd = got < chunkSize;
+        if (!atEnd && offset == 0) {
+            // A stream of more than one chunk goes through every slot.
+            for (const Slot& each : slots) {
+                each.message.MapIn();
+                each.hex.MapIn();
+            }
+        }
         if (const void* zero = std::memchr(piece, 0, got)) {
             const auto at =
                 offset + static_cast<std::uint64_t>(static_cast<const char*>(zero) - piece);
@@ -360,6 +372,13 @@ void DecryptStream(int input, int output, std::string_view key, bool convertText
         std::memcpy(hex, carried, carriedSize);
         const std::size_t got = ReadFully(input, {hex + carriedSize, chunkSize}, "the cipher text");
         atEnd = got < chunkSize;
+        if (!atEnd && offset == 0) {
+            // A stream of more than one chunk goes through every slot.
+            for (const Slot& each : slots) {
+                each.hex.MapIn();
+                each.bytes.MapIn();
+            }
+        }
         slot.offset = offset - carriedSize;
         slot.last = atEnd;
         offset += got;
