@@ -1,11 +1,12 @@
 // Both directions run a ring of slots through an OrderedPipeline. The calling thread reads each
 // chunk straight into a slot and does what must run in order (the zero-byte and UTF-8 checks and
 // the codec when enciphering; checking and writing the text when deciphering); the workers do
-// the cipher. What a chunk cannot finish (a UTF-8 sequence or code-page code cut by the chunk's
-// end, a CR before LF) is carried by the codec's converters; the calling thread carries the bytes
-// of a block not yet whole into the next slot when enciphering, and cuts cipher text after a
-// whole number of blocks' digits when deciphering, so that every slot but the last holds whole
-// blocks and the exchange format's functions work on each slot alone.
+// the cipher, and so does the calling thread while it waits for them. What a chunk cannot finish (a
+// UTF-8 sequence or code-page code cut by the chunk's end, a CR before LF) is carried by the
+// codec's converters; the calling thread carries the bytes of a block not yet whole into the next
+// slot when enciphering, and cuts cipher text after a whole number of blocks' digits when
+// deciphering, so that every slot but the last holds whole blocks and the exchange format's
+// functions work on each slot alone.
 
 #include "HexStreams.h"
 

@@ -6,7 +6,8 @@
 // could have enciphered, fail the run; what was written before the failure is then incomplete.
 //
 // Input longer than one chunk is enciphered or deciphered on worker threads while the calling
-// thread reads, checks and writes, the output in order; a message of one chunk starts no thread.
+// thread reads, checks and writes, the output in order (and lends a hand when the workers fall
+// behind); a message of one chunk starts no thread.
 // Memory is a ring of (workers + 2) slots of a few times the chunk size each.
 
 #include <cstddef>
