@@ -35,7 +35,7 @@ void EncodeHexAvx2(const std::uint8_t* bytes, std::size_t count, char* digits) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(digits + 2 * i),
                             _mm256_shuffle_epi8(digitTable, nibbles));
     }
-    EncodeHexPortable(bytes + i, count - i, digits + 2 * i);
+    if (i < count) EncodeHexPortable(bytes + i, count - i, digits + 2 * i);
 }
 
 bool DecodeHexAvx2(const char* digits, std::size_t count, std::uint8_t* bytes) {
@@ -59,7 +59,8 @@ bool DecodeHexAvx2(const char* digits, std::size_t count, std::uint8_t* bytes) {
         const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0x08);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i), _mm256_castsi256_si128(packed));
     }
-    const bool tailValid = DecodeHexPortable(digits + 2 * i, count - i, bytes + i);
+    // Most calls end on a whole step, with no tail to decode.
+    const bool tailValid = i == count || DecodeHexPortable(digits + 2 * i, count - i, bytes + i);
     return static_cast<bool>(_mm256_testz_si256(invalid, invalid)) & tailValid;
 }
 

@@ -52,7 +52,7 @@ void EncodeHexAvx512Vbmi(const std::uint8_t* bytes, std::size_t count, char* dig
             _mm512_set1_epi8(0x0F);
         _mm512_storeu_si512(digits + 2 * i, _mm512_permutexvar_epi8(nibbles, table));
     }
-    EncodeHexPortable(bytes + i, count - i, digits + 2 * i);
+    if (i < count) EncodeHexPortable(bytes + i, count - i, digits + 2 * i);
 }
 
 bool DecodeHexAvx512Vbmi(const char* digits, std::size_t count, std::uint8_t* bytes) {
@@ -72,7 +72,8 @@ bool DecodeHexAvx512Vbmi(const char* digits, std::size_t count, std::uint8_t* by
         const __m512i words = _mm512_maddubs_epi16(values, _mm512_set1_epi16(0x0110));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes + i), _mm512_cvtepi16_epi8(words));
     }
-    const bool tailValid = DecodeHexPortable(digits + 2 * i, count - i, bytes + i);
+    // Most calls end on a whole step, with no tail to decode.
+    const bool tailValid = i == count || DecodeHexPortable(digits + 2 * i, count - i, bytes + i);
     return (invalid == 0) & tailValid;
 }
 

@@ -7,6 +7,10 @@
 // slot when enciphering, and cuts cipher text after a whole number of blocks' digits when
 // deciphering, so that every slot but the last holds whole blocks and the exchange format's
 // functions work on each slot alone.
+//
+// A regular file longer than one chunk (raw bytes when enciphering, any cipher text) is read by
+// the workers instead, each reading its own chunk at its offset, so that reading, the larger part
+// of the work after the cipher, runs on every processor too. The calling thread then only writes.
 
 #include "HexStreams.h"
 
@@ -19,6 +23,8 @@
 
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -27,9 +33,12 @@
 #endif
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +94,34 @@ std::string DescribeBadByte(const ExchangeFormat::BadByte& bad) {
         description += std::string(" '") + static_cast<char>(bad.value) + "'";
     }
     return description + ") is neither a hex digit nor white space";
+}
+
+// The bytes a regular file holds from the descriptor's offset on, when they are more than one
+// chunk: the workers then read their chunks themselves, side by side, and the calling thread reads
+// nothing. The file is read as long as it was when the stream began.
+struct FileSpan {
+    std::uint64_t start;  // the descriptor's offset
+    std::uint64_t size;
+};
+
+std::optional<FileSpan> SpanToReadInParallel(int input, std::size_t chunkSize) {
+    struct stat status {};
+    if (fstat(input, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    const off_t start = lseek(input, 0, SEEK_CUR);
+    if (start < 0 || status.st_size - start <= static_cast<off_t>(chunkSize)) return std::nullopt;
+    return FileSpan{static_cast<std::uint64_t>(start),
+                    static_cast<std::uint64_t>(status.st_size - start)};
+}
+
+// Leaves the descriptor's offset at the end of what the stream read, as reading it would have.
+void SeekPast(int input, const FileSpan& file) {
+    lseek(input, static_cast<off_t>(file.start + file.size), SEEK_SET);
+}
+
+[[noreturn]] void ThrowZeroByte(std::uint64_t offset) {
+    throw RunError("byte " + std::to_string(offset) +
+                   " of the message is a zero byte: the format carries text, not binary files, "
+                   "and would end the message there");
 }
 
 [[noreturn]] void ThrowWrongKey(std::string_view cause) {
@@ -147,78 +184,122 @@ void EncryptStream(int input, int output, std::string_view key, bool convertText
     const std::size_t added =
         convertText ? CodePage::StreamEncoder::MaxOutputSize(chunkSize) : chunkSize;
     const std::size_t capacity = BlockSize + added + BlockSize;
+    // Raw bytes from a regular file are read by the workers, in whole blocks but the last.
+    const std::size_t ownChunkSize = std::max(BlockSize, chunkSize / BlockSize * BlockSize);
+    const std::optional<FileSpan> file =
+        convertText ? std::nullopt : SpanToReadInParallel(input, ownChunkSize);
     struct Slot {
         explicit Slot(std::size_t capacity) : message(capacity), hex(2 * capacity) {}
         AlignedBytes message;
         AlignedBytes hex;
         std::size_t size = 0;  // whole blocks in message
+        // When the slot's worker reads its chunk of the file itself:
+        std::uint64_t offset = 0;  // of the chunk in the message
+        std::size_t ownChunk = 0;  // the chunk's size
+        std::optional<std::uint64_t> zeroAt;
+        std::string failure;  // why reading failed
     };
     std::vector<Slot> slots;
     for (std::size_t i = 0; i < SlotCount(workerCount); ++i) slots.emplace_back(capacity);
+    // Reads the slot's chunk and checks it, and fills the last one up to a whole block.
+    const auto readOwnChunk = [&](Slot& s) {
+        char* const message = s.message.data();
+        try {
+            ReadFullyAt(input, {message, s.ownChunk}, file->start + s.offset, "the message");
+        } catch (const RunError& error) {
+            s.failure = error.what();
+            return false;
+        }
+        if (const void* zero = std::memchr(message, 0, s.ownChunk)) {
+            s.zeroAt =
+                s.offset + static_cast<std::uint64_t>(static_cast<const char*>(zero) - message);
+            return false;
+        }
+        const std::size_t fill = (BlockSize - s.ownChunk % BlockSize) % BlockSize;
+        std::memset(message + s.ownChunk, 0, fill);
+        s.size = s.ownChunk + fill;
+        return true;
+    };
     const auto encipher = [&](std::size_t slot) {
-        const Slot& s = slots[slot];
+        Slot& s = slots[slot];
+        if (s.ownChunk > 0 && !readOwnChunk(s)) return;
         ExchangeFormat::EncipherBlocksToHex(folded, BytesOf(s.message.data(), s.size),
                                             std::span(s.hex.data(), 2 * s.size));
     };
     const auto write = [&](std::size_t slot) {
-        WriteAll(output, {slots[slot].hex.data(), 2 * slots[slot].size});
+        const Slot& s = slots[slot];
+        if (!s.failure.empty()) throw RunError(s.failure);
+        if (s.zeroAt) ThrowZeroByte(*s.zeroAt);
+        WriteAll(output, {s.hex.data(), 2 * s.size});
     };
     OrderedPipeline pipeline(slots.size(), workerCount, encipher);
-
-    CodePage::StreamEncoder encoder(CodePage::LeadingByteOrderMark::Drop);
-    Utf8Check utf8;
-    std::vector<char> chunk(convertText ? chunkSize : 0);
-    char carried[BlockSize];
-    std::size_t carriedSize = 0;
-    std::uint64_t offset = 0;
-    bool emptyMessage = true;
-    for (bool atEnd = false; !atEnd;) {
-        Slot& slot = slots[pipeline.NextSlot(write)];
-        char* const message = slot.message.data();
-        std::memcpy(message, carried, carriedSize);
-        char* const piece = convertText ? chunk.data() : message + carriedSize;
-        const std::size_t got = ReadFully(input, {piece, chunkSize}, "the message");
-        atEnd = got < chunkSize;
-        if (!atEnd && offset == 0) {
-            // A stream of more than one chunk goes through every slot.
-            for (const Slot& each : slots) {
-                each.message.MapIn();
-                each.hex.MapIn();
+    if (file) {
+        for (const Slot& each : slots) {
+            each.message.MapIn();
+            each.hex.MapIn();
+        }
+        for (std::uint64_t offset = 0; offset < file->size; offset += ownChunkSize) {
+            Slot& slot = slots[pipeline.NextSlot(write)];
+            slot.offset = offset;
+            slot.ownChunk = static_cast<std::size_t>(
+                std::min<std::uint64_t>(ownChunkSize, file->size - offset));
+            pipeline.Submit();
+        }
+        SeekPast(input, *file);
+    } else {
+        CodePage::StreamEncoder encoder(CodePage::LeadingByteOrderMark::Drop);
+        Utf8Check utf8;
+        std::vector<char> chunk(convertText ? chunkSize : 0);
+        char carried[BlockSize];
+        std::size_t carriedSize = 0;
+        std::uint64_t offset = 0;
+        bool emptyMessage = true;
+        for (bool atEnd = false; !atEnd;) {
+            Slot& slot = slots[pipeline.NextSlot(write)];
+            char* const message = slot.message.data();
+            std::memcpy(message, carried, carriedSize);
+            char* const piece = convertText ? chunk.data() : message + carriedSize;
+            const std::size_t got = ReadFully(input, {piece, chunkSize}, "the message");
+            atEnd = got < chunkSize;
+            if (!atEnd && offset == 0) {
+                // A stream of more than one chunk goes through every slot.
+                for (const Slot& each : slots) {
+                    each.message.MapIn();
+                    each.hex.MapIn();
+                }
             }
-        }
-        if (const void* zero = std::memchr(piece, 0, got)) {
-            const auto at =
-                offset + static_cast<std::uint64_t>(static_cast<const char*>(zero) - piece);
-            throw RunError("byte " + std::to_string(at) +
-                           " of the message is a zero byte: the format carries text, not binary "
-                           "files, and would end the message there");
-        }
-        char* end = message + carriedSize + got;
-        if (convertText) {
-            std::optional<std::uint64_t> fault = utf8.Feed({piece, got});
-            if (!fault && atEnd) fault = utf8.Finish();
-            if (fault) {
-                throw RunError("byte " + std::to_string(*fault) +
-                               " of the message is not UTF-8; use --raw for a message already "
-                               "in code page 936");
+            if (const void* zero = std::memchr(piece, 0, got)) {
+                ThrowZeroByte(offset +
+                              static_cast<std::uint64_t>(static_cast<const char*>(zero) - piece));
             }
-            end = encoder.Feed({piece, got}, message + carriedSize);
-            if (atEnd) end = encoder.Finish(end);
+            char* end = message + carriedSize + got;
+            if (convertText) {
+                std::optional<std::uint64_t> fault = utf8.Feed({piece, got});
+                if (!fault && atEnd) fault = utf8.Finish();
+                if (fault) {
+                    throw RunError("byte " + std::to_string(*fault) +
+                                   " of the message is not UTF-8; use --raw for a message already "
+                                   "in code page 936");
+                }
+                end = encoder.Feed({piece, got}, message + carriedSize);
+                if (atEnd) end = encoder.Finish(end);
+            }
+            offset += got;
+            std::size_t filled = static_cast<std::size_t>(end - message);
+            if (filled > 0) emptyMessage = false;
+            if (atEnd) {
+                // The last block is filled up with zero bytes; the empty message makes one zero
+                // block.
+                const std::size_t fill =
+                    emptyMessage ? BlockSize : (BlockSize - filled % BlockSize) % BlockSize;
+                std::memset(message + filled, 0, fill);
+                filled += fill;
+            }
+            slot.size = filled / BlockSize * BlockSize;
+            carriedSize = filled - slot.size;
+            std::memcpy(carried, message + slot.size, carriedSize);
+            pipeline.Submit();
         }
-        offset += got;
-        std::size_t filled = static_cast<std::size_t>(end - message);
-        if (filled > 0) emptyMessage = false;
-        if (atEnd) {
-            // The last block is filled up with zero bytes; the empty message makes one zero block.
-            const std::size_t fill =
-                emptyMessage ? BlockSize : (BlockSize - filled % BlockSize) % BlockSize;
-            std::memset(message + filled, 0, fill);
-            filled += fill;
-        }
-        slot.size = filled / BlockSize * BlockSize;
-        carriedSize = filled - slot.size;
-        std::memcpy(carried, message + slot.size, carriedSize);
-        pipeline.Submit();
     }
     pipeline.Drain(write);
     WriteAll(output, "\n");
@@ -228,8 +309,8 @@ namespace {
 
 #if defined(__x86_64__)
 // CountAbove32 of the first size / 32 · 32 bytes, thirty-two at a time, for a CPU with AVX2: the
-// count is the calling thread's only pass over every byte of the cipher text, and that thread is
-// what bounds decryption.
+// count is a pass over every byte of the cipher text before any is deciphered, on the calling
+// thread when it reads a pipe, and that thread is then what bounds decryption.
 __attribute__((target("avx2"))) std::size_t CountAbove32Avx2(const char* text, std::size_t size) {
     std::size_t count = 0;
     const __m256i low7 = _mm256_set1_epi8(0x7F);
@@ -248,6 +329,21 @@ __attribute__((target("avx2"))) std::size_t CountAbove32Avx2(const char* text, s
     }
     return count;
 }
+
+// CountAbove32 of the first size / 64 · 64 bytes, for a CPU with AVX-512 BW: a mask bit per byte,
+// 64 bytes at a time, counted with one instruction.
+__attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t CountAbove32Avx512(
+    const char* text, std::size_t size) {
+    std::size_t count = 0;
+    const __m512i low7 = _mm512_set1_epi8(0x7F);
+    const __m512i limit = _mm512_set1_epi8(32);
+    for (std::size_t i = 0; i + 64 <= size; i += 64) {
+        const __m512i bytes = _mm512_loadu_si512(text + i);
+        count += static_cast<std::size_t>(
+            __builtin_popcountll(_mm512_cmpgt_epu8_mask(_mm512_and_si512(bytes, low7), limit)));
+    }
+    return count;
+}
 #endif
 
 // How many bytes of text are above 32 in their low seven bits: the digits among hex and white
@@ -257,8 +353,12 @@ std::size_t CountAbove32(const char* text, std::size_t size) {
     std::size_t count = 0;
     std::size_t i = 0;
 #if defined(__x86_64__)
+    static const bool hasAvx512 = __builtin_cpu_supports("avx512bw");
     static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx2) {
+    if (hasAvx512) {
+        i = size / 64 * 64;
+        count = CountAbove32Avx512(text, i);
+    } else if (hasAvx2) {
         i = size / 32 * 32;
         count = CountAbove32Avx2(text, i);
     }
@@ -287,6 +387,54 @@ bool IsHexDigit(char byte) {
            (byte >= 'a' && byte <= 'f');
 }
 
+// Where each chunk of cipher text read in parallel stands among the blocks: how many digits the
+// chunks before it hold, modulo a block's. Each chunk learns it once the one before has added its
+// own count; chunks start in order, so none waits on a chunk that has not started.
+class DigitPhases {
+public:
+    // Waits for the count of the chunks before chunk, adds digits (chunk's count) and returns
+    // the phase chunk begins at.
+    std::size_t Pass(std::uint64_t chunk, std::uint64_t digits) {
+        std::unique_lock lock(mutex_);
+        turn_.wait(lock, [&] { return passed_ == chunk; });
+        const std::size_t phase = phase_;
+        phase_ = static_cast<std::size_t>((phase_ + digits) % DigitsPerBlock);
+        ++passed_;
+        turn_.notify_all();
+        return phase;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable turn_;
+    std::uint64_t passed_ = 0;
+    std::size_t phase_ = 0;
+};
+
+// Reads on from offset in the file span, appends up to wanted digits to digits, white space left
+// out, and returns how many it appended. Stops early at the span's end, or at a byte that is
+// neither, which the chunk that holds it reports: that chunk's first digits are these, so it
+// begins its cipher text at that byte. Throws RunError when reading fails.
+std::size_t ReadDigitsAhead(int input, const FileSpan& file, std::uint64_t offset,
+                            std::size_t wanted, char* digits) {
+    std::size_t count = 0;
+    char piece[64];
+    while (count < wanted && offset < file.size) {
+        const auto size =
+            static_cast<std::size_t>(std::min<std::uint64_t>(sizeof piece, file.size - offset));
+        ReadFullyAt(input, {piece, size}, file.start + offset, "the cipher text");
+        offset += size;
+        for (std::size_t i = 0; i < size && count < wanted; ++i) {
+            if (IsHexDigit(piece[i])) {
+                digits[count++] = piece[i];
+            } else if (!ExchangeFormat::IsWhiteSpace(piece[i])) {
+                return count;
+            }
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
 void DecryptStream(int input, int output, std::string_view key, bool convertText,
@@ -297,16 +445,27 @@ void DecryptStream(int input, int output, std::string_view key, bool convertText
     // on its own and the results join up as one decryptor's would. A slot of nothing but digits
     // is decoded and deciphered in place; any other (white space, the last one) goes through a
     // decryptor of its own, which also finds a bad byte.
+    //
+    // From a regular file, each slot's worker reads a chunk itself. The digits at its start that
+    // finish a block begun before it are left to the chunk that began the block, which reads on
+    // past its own end for them: so each slot again holds whole blocks' digits.
+    const std::optional<FileSpan> file = SpanToReadInParallel(input, chunkSize);
+    DigitPhases phases;
     struct Slot {
         explicit Slot(std::size_t capacity) : hex(capacity), bytes(capacity / 2) {}
         AlignedBytes hex;
         AlignedBytes bytes;
+        std::size_t begin = 0;  // of the cipher text in hex
         std::size_t size = 0;
         std::uint64_t offset = 0;  // of the slot's first byte in the input, as the decryptor counts
         std::uint64_t digits = 0;  // in the slot, when it is not the last
         bool last = false;
-        std::string decrypted;  // the text when a decryptor made it
-        std::string_view text;  // the text up to the first zero byte, in bytes or decrypted
+        // When the slot's worker reads its chunk of the file itself:
+        std::uint64_t chunkOffset = 0;
+        std::size_t ownChunk = 0;  // the chunk's size
+        std::string failure;       // why reading failed
+        std::string decrypted;     // the text when a decryptor made it
+        std::string_view text;     // the text up to the first zero byte, in bytes or decrypted
         std::optional<ExchangeFormat::BadByte> bad;
         ExchangeFormat::Verdict verdict = ExchangeFormat::Verdict::Empty;
     };
@@ -315,10 +474,49 @@ void DecryptStream(int input, int output, std::string_view key, bool convertText
         slots.emplace_back(DigitsPerBlock + chunkSize);
     }
     const DesKey folded = Unit_DESCrypt::FoldPassword(key);
+    // Reads the slot's chunk and cuts it to whole blocks' digits.
+    const auto readOwnChunk = [&](Slot& s) {
+        char* const hex = s.hex.data();
+        std::uint64_t digits = 0;
+        try {
+            ReadFullyAt(input, {hex, s.ownChunk}, file->start + s.chunkOffset, "the cipher text");
+            digits = CountAbove32(hex, s.ownChunk);
+        } catch (const RunError& error) {
+            s.failure = error.what();
+        }
+        // Even a chunk that could not be read passes its turn, or the chunks after it would wait
+        // for ever.
+        const std::size_t phase = phases.Pass(s.chunkOffset / chunkSize, digits);
+        if (!s.failure.empty()) return;
+        std::size_t begin = 0;
+        for (std::size_t skip = (DigitsPerBlock - phase) % DigitsPerBlock;
+             skip > 0 && begin < s.ownChunk; ++begin) {
+            if (IsHexDigit(hex[begin])) {
+                --skip;
+                --digits;
+            } else if (!ExchangeFormat::IsWhiteSpace(hex[begin])) {
+                break;
+            }
+        }
+        s.begin = begin;
+        s.offset = s.chunkOffset + begin;
+        s.size = s.ownChunk - begin;
+        s.digits = digits;
+        if (s.last || digits % DigitsPerBlock == 0) return;
+        try {
+            const std::size_t ahead =
+                ReadDigitsAhead(input, *file, s.chunkOffset + s.ownChunk,
+                                DigitsPerBlock - digits % DigitsPerBlock, hex + s.ownChunk);
+            s.size += ahead;
+            s.digits += ahead;
+        } catch (const RunError& error) {
+            s.failure = error.what();
+        }
+    };
     const auto decipherInPlace = [&](Slot& s) {
         const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(s.bytes.data()),
                                             s.size / 2);
-        if (!Unit_DESCrypt::DecodeHex({s.hex.data(), s.size}, bytes).ok) return false;
+        if (!Unit_DESCrypt::DecodeHex({s.hex.data() + s.begin, s.size}, bytes).ok) return false;
         ExchangeFormat::DecipherBlocks(folded, bytes);
         const auto* zero =
             static_cast<const std::uint8_t*>(std::memchr(bytes.data(), 0, bytes.size()));
@@ -332,12 +530,14 @@ void DecryptStream(int input, int output, std::string_view key, bool convertText
     const auto decipher = [&](std::size_t slot) {
         Slot& s = slots[slot];
         s.bad.reset();
+        if (s.ownChunk > 0) readOwnChunk(s);
+        if (!s.failure.empty()) return;
         const bool wholeBlocksOfDigits =
             !s.last && s.size > 0 && s.digits == s.size && s.size % DigitsPerBlock == 0;
         if (wholeBlocksOfDigits && decipherInPlace(s)) return;
         ExchangeFormat::StreamDecryptor decryptor(key);
         s.decrypted.clear();
-        s.bad = decryptor.Feed({s.hex.data(), s.size}, s.decrypted);
+        s.bad = decryptor.Feed({s.hex.data() + s.begin, s.size}, s.decrypted);
         if (!s.bad) s.verdict = decryptor.Finish(s.decrypted);
         s.text = s.decrypted;
     };
@@ -346,13 +546,14 @@ void DecryptStream(int input, int output, std::string_view key, bool convertText
     bool anyDigit = false;
     bool ended = false;  // a zero byte has ended the text
     bool dataAfterEnd = false;
-    ExchangeFormat::Verdict lastVerdict = ExchangeFormat::Verdict::Empty;
+    bool partBlock = false;  // the digits end inside a block
     const auto take = [&](std::size_t slot) {
         const Slot& s = slots[slot];
+        if (!s.failure.empty()) throw RunError(s.failure);
         if (s.bad) throw RunError(DescribeBadByte({s.offset + s.bad->offset, s.bad->value}));
         if (s.verdict != ExchangeFormat::Verdict::Empty) anyDigit = true;
         if (s.verdict == ExchangeFormat::Verdict::DataAfterEnd) dataAfterEnd = true;
-        if (s.last) lastVerdict = s.verdict;
+        if (s.verdict == ExchangeFormat::Verdict::NotWholeBlocks) partBlock = true;
         if (ended) {
             // After the end of the text every byte must be zero; the decryptor of this slot saw
             // text where it saw non-zero bytes before its own first zero byte.
@@ -363,55 +564,71 @@ void DecryptStream(int input, int output, std::string_view key, bool convertText
         }
     };
     OrderedPipeline pipeline(slots.size(), workerCount, decipher);
-
-    char carried[DigitsPerBlock];
-    std::size_t carriedSize = 0;
-    std::uint64_t offset = 0;
-    for (bool atEnd = false; !atEnd;) {
-        Slot& slot = slots[pipeline.NextSlot(take)];
-        char* const hex = slot.hex.data();
-        std::memcpy(hex, carried, carriedSize);
-        const std::size_t got = ReadFully(input, {hex + carriedSize, chunkSize}, "the cipher text");
-        atEnd = got < chunkSize;
-        if (!atEnd && offset == 0) {
-            // A stream of more than one chunk goes through every slot.
-            for (const Slot& each : slots) {
-                each.hex.MapIn();
-                each.bytes.MapIn();
-            }
+    if (file) {
+        for (const Slot& each : slots) {
+            each.hex.MapIn();
+            each.bytes.MapIn();
         }
-        slot.offset = offset - carriedSize;
-        slot.last = atEnd;
-        offset += got;
-        std::size_t size = carriedSize + got;
-        carriedSize = 0;
-        if (!atEnd) {
-            // Cuts after the last digit that completes a block and carries the digits after it.
-            // When one of those is no digit the slot keeps it, and its decryptor reports it.
-            const std::size_t digits = CountAbove32(hex, size);
-            std::size_t cut = size;
-            std::size_t over = digits % DigitsPerBlock;
-            while (over > 0 && cut > 0) {
-                const char byte = hex[--cut];
-                if (ExchangeFormat::IsWhiteSpace(byte)) continue;
-                if (!IsHexDigit(byte)) break;
-                carried[--over] = byte;
-            }
-            if (over == 0) {
-                carriedSize = digits % DigitsPerBlock;
-                size = cut;
-                slot.digits = digits - carriedSize;
-            } else {
-                slot.digits = digits;
-            }
+        for (std::uint64_t offset = 0; offset < file->size; offset += chunkSize) {
+            Slot& slot = slots[pipeline.NextSlot(take)];
+            slot.chunkOffset = offset;
+            slot.ownChunk =
+                static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize, file->size - offset));
+            slot.last = offset + slot.ownChunk == file->size;
+            pipeline.Submit();
         }
-        slot.size = size;
-        pipeline.Submit();
+        SeekPast(input, *file);
+    } else {
+        char carried[DigitsPerBlock];
+        std::size_t carriedSize = 0;
+        std::uint64_t offset = 0;
+        for (bool atEnd = false; !atEnd;) {
+            Slot& slot = slots[pipeline.NextSlot(take)];
+            char* const hex = slot.hex.data();
+            std::memcpy(hex, carried, carriedSize);
+            const std::size_t got =
+                ReadFully(input, {hex + carriedSize, chunkSize}, "the cipher text");
+            atEnd = got < chunkSize;
+            if (!atEnd && offset == 0) {
+                // A stream of more than one chunk goes through every slot.
+                for (const Slot& each : slots) {
+                    each.hex.MapIn();
+                    each.bytes.MapIn();
+                }
+            }
+            slot.offset = offset - carriedSize;
+            slot.last = atEnd;
+            offset += got;
+            std::size_t size = carriedSize + got;
+            carriedSize = 0;
+            if (!atEnd) {
+                // Cuts after the last digit that completes a block and carries the digits after it.
+                // When one of those is no digit the slot keeps it, and its decryptor reports it.
+                const std::size_t digits = CountAbove32(hex, size);
+                std::size_t cut = size;
+                std::size_t over = digits % DigitsPerBlock;
+                while (over > 0 && cut > 0) {
+                    const char byte = hex[--cut];
+                    if (ExchangeFormat::IsWhiteSpace(byte)) continue;
+                    if (!IsHexDigit(byte)) break;
+                    carried[--over] = byte;
+                }
+                if (over == 0) {
+                    carriedSize = digits % DigitsPerBlock;
+                    size = cut;
+                    slot.digits = digits - carriedSize;
+                } else {
+                    slot.digits = digits;
+                }
+            }
+            slot.size = size;
+            pipeline.Submit();
+        }
     }
     pipeline.Drain(take);
 
     if (!anyDigit) throw RunError("the input holds no cipher text");
-    if (lastVerdict == ExchangeFormat::Verdict::NotWholeBlocks) {
+    if (partBlock) {
         ThrowWrongKey("its digit count is no multiple of 16");
     }
     if (dataAfterEnd) ThrowWrongKey("bytes follow the end of the text");

@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <stdexcept>
 
 TemporaryFile FileHolding(std::string_view content) {
     TemporaryFile file(std::tmpfile());
@@ -21,6 +24,41 @@ std::string ContentOf(std::FILE* file) {
     for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
         content.append(buffer, got);
     return content;
+}
+
+const char* NameOf(Source source) {
+    return source == Source::File ? "file" : "pipe";
+}
+
+InputHolding::InputHolding(Source source, std::string content) {
+    if (source == Source::File) {
+        file_ = FileHolding(content);
+        descriptor_ = fileno(file_.get());
+        return;
+    }
+    int ends[2];
+    if (pipe(ends) != 0) throw std::runtime_error("pipe failed");
+    descriptor_ = ends[0];
+    writer_ = std::thread([writeEnd = ends[1], content = std::move(content)] {
+        // A stream that fails stops reading; the write then fails with EPIPE rather than the
+        // signal ending the test.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        for (std::string_view rest = content; !rest.empty();) {
+            const ssize_t written = write(writeEnd, rest.data(), rest.size());
+            if (written < 0) break;
+            rest.remove_prefix(static_cast<std::size_t>(written));
+        }
+        close(writeEnd);
+    });
+}
+
+InputHolding::~InputHolding() {
+    if (!writer_.joinable()) return;
+    close(descriptor_);
+    writer_.join();
 }
 
 CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input,

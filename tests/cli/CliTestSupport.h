@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 struct FileCloser {
@@ -19,6 +20,29 @@ TemporaryFile FileHolding(std::string_view content);
 
 // All the file holds, read from its start.
 std::string ContentOf(std::FILE* file);
+
+// Where a stream's input comes from: a regular file, whose chunks the streams read side by side
+// on their workers, or a pipe, which they read in order on the calling thread.
+enum class Source { File, Pipe };
+
+const char* NameOf(Source source);
+
+// A descriptor that reads content from its start: a temporary file, or a pipe that a thread of
+// its own writes content into and then closes.
+class InputHolding {
+public:
+    InputHolding(Source source, std::string content);
+    ~InputHolding();  // closes the read end, which ends a writer the reader left blocked
+    InputHolding(const InputHolding&) = delete;
+    InputHolding& operator=(const InputHolding&) = delete;
+
+    int Descriptor() const { return descriptor_; }
+
+private:
+    TemporaryFile file_;
+    int descriptor_ = -1;
+    std::thread writer_;
+};
 
 struct CliRun {
     int exitStatus;  // or 128 + the signal that ended it

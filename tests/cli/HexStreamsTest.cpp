@@ -22,14 +22,14 @@ namespace {
 
 enum class Direction { Encrypt, Decrypt };
 
-std::string RunStream(Direction direction, std::string_view input, std::string_view key,
+std::string RunStream(Source source, Direction direction, std::string input, std::string_view key,
                       bool convertText, std::size_t chunkSize) {
-    const TemporaryFile in = FileHolding(input);
+    const InputHolding in(source, std::move(input));
     const TemporaryFile out(std::tmpfile());
     if (direction == Direction::Encrypt) {
-        Cli::EncryptStream(fileno(in.get()), fileno(out.get()), key, convertText, chunkSize);
+        Cli::EncryptStream(in.Descriptor(), fileno(out.get()), key, convertText, chunkSize);
     } else {
-        Cli::DecryptStream(fileno(in.get()), fileno(out.get()), key, convertText, chunkSize);
+        Cli::DecryptStream(in.Descriptor(), fileno(out.get()), key, convertText, chunkSize);
     }
     return ContentOf(out.get());
 }
@@ -51,6 +51,7 @@ std::string LowerCase(std::string text) {
 }
 
 const std::size_t ChunkSizes[] = {1, 2, 3, 5, 7, 8, 9, 16, 31, 4096};
+const Source Sources[] = {Source::File, Source::Pipe};
 
 }  // namespace
 
@@ -73,15 +74,21 @@ TEST(HexStreams, MessagesEqualTheWholeTextFunctionsAndComeBack) {
         // What the code page gives back: line breaks as LF, a lone CR before LF read as CR LF.
         const std::string back = CodePage::Decode(CodePage::Encode(message));
         const std::string spread = WithWhiteSpace(rawHex, generator);
-        for (const std::size_t chunkSize : ChunkSizes) {
-            SCOPED_TRACE("message " + Hex(message) + ", bytes " + Hex(bytes) + ", chunk size " +
-                         std::to_string(chunkSize));
-            ASSERT_EQ(RunStream(Direction::Encrypt, message, codePageKey, true, chunkSize),
-                      textHex + "\n");
-            ASSERT_EQ(RunStream(Direction::Encrypt, bytes, key, false, chunkSize), rawHex + "\n");
-            ASSERT_EQ(RunStream(Direction::Decrypt, textHex, codePageKey, true, chunkSize), back);
-            ASSERT_EQ(Hex(RunStream(Direction::Decrypt, spread, key, false, chunkSize)),
-                      Hex(bytes));
+        for (const Source source : Sources) {
+            for (const std::size_t chunkSize : ChunkSizes) {
+                SCOPED_TRACE("message " + Hex(message) + ", bytes " + Hex(bytes) + " from a " +
+                             NameOf(source) + ", chunk size " + std::to_string(chunkSize));
+                ASSERT_EQ(
+                    RunStream(source, Direction::Encrypt, message, codePageKey, true, chunkSize),
+                    textHex + "\n");
+                ASSERT_EQ(RunStream(source, Direction::Encrypt, bytes, key, false, chunkSize),
+                          rawHex + "\n");
+                ASSERT_EQ(
+                    RunStream(source, Direction::Decrypt, textHex, codePageKey, true, chunkSize),
+                    back);
+                ASSERT_EQ(Hex(RunStream(source, Direction::Decrypt, spread, key, false, chunkSize)),
+                          Hex(bytes));
+            }
         }
     }
 }
@@ -100,10 +107,13 @@ TEST(HexStreams, DecryptReadsTheExchangeFormatLeniently) {
          hex.substr(0, 3) + " " + hex.substr(3, 9) + "\v\f" + hex.substr(12)},
     };
     for (const auto& c : cases) {
-        for (const std::size_t chunkSize : ChunkSizes) {
-            SCOPED_TRACE(std::string(c.name) + ", chunk size " + std::to_string(chunkSize));
-            EXPECT_EQ(RunStream(Direction::Decrypt, c.input, key, false, chunkSize),
-                      Unit_DESCrypt::DecryptHexToText(hex, key));
+        for (const Source source : Sources) {
+            for (const std::size_t chunkSize : ChunkSizes) {
+                SCOPED_TRACE(std::string(c.name) + " from a " + NameOf(source) + ", chunk size " +
+                             std::to_string(chunkSize));
+                EXPECT_EQ(RunStream(source, Direction::Decrypt, c.input, key, false, chunkSize),
+                          Unit_DESCrypt::DecryptHexToText(hex, key));
+            }
         }
     }
 }
@@ -158,13 +168,16 @@ TEST(HexStreams, RefusalsNameTheOffsetOrTheCause) {
         {"a lead byte at the end of the text", Direction::Decrypt, true, hexOf("ok\xD6"), wrongKey},
     };
     for (const auto& c : cases) {
-        for (const std::size_t chunkSize : ChunkSizes) {
-            SCOPED_TRACE(std::string(c.name) + ", chunk size " + std::to_string(chunkSize));
-            try {
-                RunStream(c.direction, c.input, key, c.convertText, chunkSize);
-                ADD_FAILURE() << "no error";
-            } catch (const Cli::RunError& error) {
-                EXPECT_EQ(std::string(error.what()).find(c.message), 0U) << error.what();
+        for (const Source source : Sources) {
+            for (const std::size_t chunkSize : ChunkSizes) {
+                SCOPED_TRACE(std::string(c.name) + " from a " + NameOf(source) + ", chunk size " +
+                             std::to_string(chunkSize));
+                try {
+                    RunStream(source, c.direction, c.input, key, c.convertText, chunkSize);
+                    ADD_FAILURE() << "no error";
+                } catch (const Cli::RunError& error) {
+                    EXPECT_EQ(std::string(error.what()).find(c.message), 0U) << error.what();
+                }
             }
         }
     }

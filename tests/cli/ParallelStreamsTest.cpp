@@ -5,12 +5,14 @@
 #include "CliTestSupport.h"
 #include "CodePage.h"
 #include "Failures.h"
+#include "FileDescriptorIo.h"
 #include "HexStreams.h"
 #include "OrderedPipeline.h"
 #include "TestSupport.h"
 #include "Unit_DESCrypt.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -33,17 +35,17 @@ struct StreamResult {
     std::string error;  // what a RunError said, if the stream failed
 };
 
-StreamResult RunStream(Direction direction, std::string_view input, std::string_view key,
+StreamResult RunStream(Source source, Direction direction, std::string input, std::string_view key,
                        bool convertText, std::size_t chunkSize, std::size_t workerCount) {
-    const TemporaryFile in = FileHolding(input);
+    const InputHolding in(source, std::move(input));
     const TemporaryFile out(std::tmpfile());
     StreamResult result;
     try {
         if (direction == Direction::Encrypt) {
-            Cli::EncryptStream(fileno(in.get()), fileno(out.get()), key, convertText, chunkSize,
+            Cli::EncryptStream(in.Descriptor(), fileno(out.get()), key, convertText, chunkSize,
                                workerCount);
         } else {
-            Cli::DecryptStream(fileno(in.get()), fileno(out.get()), key, convertText, chunkSize,
+            Cli::DecryptStream(in.Descriptor(), fileno(out.get()), key, convertText, chunkSize,
                                workerCount);
         }
     } catch (const Cli::RunError& error) {
@@ -75,7 +77,8 @@ std::vector<std::size_t> SizesAround(std::size_t chunkSize) {
 }
 
 const std::size_t ChunkSizes[] = {16, 24, 40, 64};
-const std::size_t WorkerCounts[] = {1, 2, 3};
+const std::size_t WorkerCounts[] = {0, 1, 2, 3};
+const Source Sources[] = {Source::File, Source::Pipe};
 
 }  // namespace
 
@@ -200,18 +203,20 @@ TEST(ParallelStreams, EncryptOnWorkersEqualsTheCallingThreadAndTheWholeText) {
             const std::string text = CodePage::Decode(message);  // UTF-8 with line breaks
             const std::string textHex =
                 Unit_DESCrypt::EncryptTextToHex(CodePage::Encode(text), key) + "\n";
-            for (const std::size_t workers : {0u, 1u, 2u, 3u}) {
-                SCOPED_TRACE("chunk " + std::to_string(chunkSize) + ", message " +
-                             std::to_string(size) + " bytes, " + std::to_string(workers) +
-                             " workers");
-                const StreamResult raw =
-                    RunStream(Direction::Encrypt, message, key, false, chunkSize, workers);
-                ASSERT_EQ(raw.error, "");
-                ASSERT_EQ(raw.output, expected);
-                const StreamResult converted =
-                    RunStream(Direction::Encrypt, text, key, true, chunkSize, workers);
-                ASSERT_EQ(converted.error, "");
-                ASSERT_EQ(converted.output, textHex);
+            for (const Source source : Sources) {
+                for (const std::size_t workers : WorkerCounts) {
+                    SCOPED_TRACE(std::string(NameOf(source)) + ", chunk " +
+                                 std::to_string(chunkSize) + ", message " + std::to_string(size) +
+                                 " bytes, " + std::to_string(workers) + " workers");
+                    const StreamResult raw = RunStream(source, Direction::Encrypt, message, key,
+                                                       false, chunkSize, workers);
+                    ASSERT_EQ(raw.error, "");
+                    ASSERT_EQ(raw.output, expected);
+                    const StreamResult converted =
+                        RunStream(source, Direction::Encrypt, text, key, true, chunkSize, workers);
+                    ASSERT_EQ(converted.error, "");
+                    ASSERT_EQ(converted.output, textHex);
+                }
             }
         }
     }
@@ -237,14 +242,17 @@ TEST(ParallelStreams, DecryptOnWorkersEqualsTheCallingThreadAndTheWholeText) {
             } inputs[] = {
                 {"clean hex", hex}, {"hex and LF", hex + "\n"}, {"hex with white space", spread}};
             for (const auto& input : inputs) {
-                for (const std::size_t workers : {0u, 1u, 2u, 3u}) {
-                    SCOPED_TRACE(std::string(input.name) + ", chunk " + std::to_string(chunkSize) +
-                                 ", message " + std::to_string(size) + " bytes, " +
-                                 std::to_string(workers) + " workers");
-                    const StreamResult raw =
-                        RunStream(Direction::Decrypt, input.input, key, false, chunkSize, workers);
-                    ASSERT_EQ(raw.error, "");
-                    ASSERT_EQ(Hex(raw.output), Hex(message));
+                for (const Source source : Sources) {
+                    for (const std::size_t workers : WorkerCounts) {
+                        SCOPED_TRACE(std::string(input.name) + " from a " + NameOf(source) +
+                                     ", chunk " + std::to_string(chunkSize) + ", message " +
+                                     std::to_string(size) + " bytes, " + std::to_string(workers) +
+                                     " workers");
+                        const StreamResult raw = RunStream(source, Direction::Decrypt, input.input,
+                                                           key, false, chunkSize, workers);
+                        ASSERT_EQ(raw.error, "");
+                        ASSERT_EQ(Hex(raw.output), Hex(message));
+                    }
                 }
             }
         }
@@ -290,15 +298,123 @@ TEST(ParallelStreams, TheEndOfTheTextAndFailuresCrossSlots) {
          "binary files, and would end the message there"},
     };
     for (const auto& c : cases) {
-        for (const std::size_t workers : {0u, 1u, 2u, 3u}) {
-            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(workers) + " workers");
-            const StreamResult result =
-                RunStream(c.direction, c.input, key, false, chunkSize, workers);
-            EXPECT_EQ(result.error, c.error);
-            // What a failing run wrote before it failed is incomplete, and not compared.
-            if (c.error.empty() || c.direction == Direction::Decrypt) {
-                EXPECT_EQ(result.output.substr(0, c.output.size()), c.output);
+        for (const Source source : Sources) {
+            for (const std::size_t workers : WorkerCounts) {
+                SCOPED_TRACE(std::string(c.name) + " from a " + NameOf(source) + ", " +
+                             std::to_string(workers) + " workers");
+                const StreamResult result =
+                    RunStream(source, c.direction, c.input, key, false, chunkSize, workers);
+                EXPECT_EQ(result.error, c.error);
+                // What a failing run wrote before it failed is incomplete, and not compared.
+                if (c.error.empty() || c.direction == Direction::Decrypt) {
+                    EXPECT_EQ(result.output.substr(0, c.output.size()), c.output);
+                }
             }
         }
+    }
+}
+
+// Each chunk of a file is read on a worker, which learns where its first whole block begins
+// from the digits of the chunks before it and reads on past its end for the digits that finish
+// its last block. Chunks of 16 bytes here, so that a block's digits spread over many chunks and
+// some chunks hold no digit at all.
+TEST(ParallelStreams, FileChunksFindWhereTheirBlocksBegin) {
+    const std::string key = "k";
+    const std::string message = "a message of a few blocks, read from a file";
+    const std::string hex = Unit_DESCrypt::EncryptTextToHex(message, key);
+    const auto spread = [&](std::size_t every, std::string_view blanks) {
+        std::string text;
+        for (std::size_t i = 0; i < hex.size(); ++i) {
+            text += hex[i];
+            if (i % every == every - 1) text += blanks;
+        }
+        return text;
+    };
+    const std::string wrongKey = "wrong key or damaged cipher text ";
+    const struct {
+        const char* name;
+        std::string input;
+        std::string error;
+    } cases[] = {
+        {"a blank after every digit", spread(1, " "), ""},
+        {"runs of white space longer than a chunk", spread(10, std::string(40, '\n')), ""},
+        {"a block cut by every chunk", " " + hex, ""},
+        {"a bad byte among the digits read on for", " " + hex.substr(0, 31) + "G" + hex.substr(31),
+         "byte 32 of the input (0x47 'G') is neither a hex digit nor white space"},
+        {"a bad byte after the digits read on for",
+         " " + hex.substr(0, 32) + "\x01" + hex.substr(32),
+         "byte 33 of the input (0x01) is neither a hex digit nor white space"},
+        {"digits that end inside a block, then white space",
+         hex.substr(0, hex.size() - 3) + std::string(40, ' '),
+         wrongKey + "(its digit count is no multiple of 16)"},
+    };
+    for (const auto& c : cases) {
+        for (const Source source : Sources) {
+            for (const std::size_t workers : WorkerCounts) {
+                SCOPED_TRACE(std::string(c.name) + " from a " + NameOf(source) + ", " +
+                             std::to_string(workers) + " workers");
+                const StreamResult result =
+                    RunStream(source, Direction::Decrypt, c.input, key, false, 16, workers);
+                EXPECT_EQ(result.error, c.error);
+                if (c.error.empty()) {
+                    EXPECT_EQ(result.output, message);
+                }
+            }
+        }
+    }
+}
+
+// A stream from a file begins at the descriptor's offset, counts the offsets it names from there,
+// and leaves the offset at the end, as reading would.
+TEST(ParallelStreams, AFileIsReadFromTheDescriptorsOffsetToItsEnd) {
+    const std::string key = "k";
+    const std::string message(100, 'm');
+    const std::string hex = Unit_DESCrypt::EncryptTextToHex(message, key);
+    const std::string before = "read by an earlier command";
+    const auto runFromOffset = [&](Direction direction, const std::string& input) {
+        const TemporaryFile in = FileHolding(before + input);
+        const TemporaryFile out(std::tmpfile());
+        const int descriptor = fileno(in.get());
+        EXPECT_EQ(lseek(descriptor, static_cast<off_t>(before.size()), SEEK_SET),
+                  static_cast<off_t>(before.size()));
+        StreamResult result;
+        try {
+            if (direction == Direction::Encrypt) {
+                Cli::EncryptStream(descriptor, fileno(out.get()), key, false, 16, 2);
+            } else {
+                Cli::DecryptStream(descriptor, fileno(out.get()), key, false, 16, 2);
+            }
+        } catch (const Cli::RunError& error) {
+            result.error = error.what();
+        }
+        if (result.error.empty()) {
+            EXPECT_EQ(lseek(descriptor, 0, SEEK_CUR),
+                      static_cast<off_t>(before.size() + input.size()));
+        }
+        result.output = ContentOf(out.get());
+        return result;
+    };
+    EXPECT_EQ(runFromOffset(Direction::Encrypt, message).output, hex + "\n");
+    EXPECT_EQ(runFromOffset(Direction::Decrypt, hex).output, message);
+    EXPECT_EQ(runFromOffset(Direction::Decrypt, hex.substr(0, 50) + "x" + hex.substr(50)).error,
+              "byte 50 of the input (0x78 'x') is neither a hex digit nor white space");
+    EXPECT_EQ(runFromOffset(Direction::Encrypt, message + "\0"s + message).error,
+              "byte 100 of the message is a zero byte: the format carries text, not binary files, "
+              "and would end the message there");
+}
+
+TEST(FileDescriptorIo, ReadingAtAnOffsetLeavesTheDescriptorAndNamesAFileThatGotShorter) {
+    const TemporaryFile file = FileHolding("0123456789");
+    const int descriptor = fileno(file.get());
+    char buffer[4];
+    Cli::ReadFullyAt(descriptor, buffer, 6, "the message");
+    EXPECT_EQ(std::string(buffer, 4), "6789");
+    EXPECT_EQ(lseek(descriptor, 0, SEEK_CUR), 0);
+    try {
+        Cli::ReadFullyAt(descriptor, buffer, 7, "the message");
+        ADD_FAILURE() << "no error";
+    } catch (const Cli::RunError& error) {
+        EXPECT_STREQ(error.what(),
+                     "cannot read the message: the file got shorter while it was read");
     }
 }
