@@ -42,11 +42,14 @@ actual=$(tr -d '\n' <"$work/message.hex" | md5sum)
 # just before the shell starts it to just after it has exited. The clock is bash's own
 # EPOCHREALTIME (microseconds once its decimal point is dropped): a `date` process, or a subshell,
 # for each reading would put its own start and exit, milliseconds on a virtual machine, inside
-# every interval.
+# every interval. One run first, not timed, brings back into the page cache what the kernel let go
+# of while the other tool ran (this machine reclaims pages idle for some seconds), so that both
+# tools read from memory as the header says.
 median_seconds() {
   local input=$1
   shift
   local times=() start end
+  "$@" <"$input" >/dev/null
   for ((run = 0; run < runs; run++)); do
     start=${EPOCHREALTIME/[.,]/}
     "$@" <"$input" >/dev/null

@@ -463,6 +463,7 @@ void DecryptStream(int input, int output, std::string_view key, bool convertText
         // When the slot's worker reads its chunk of the file itself:
         std::uint64_t chunkOffset = 0;
         std::size_t ownChunk = 0;  // the chunk's size
+        bool decoded = false;      // bytes already hold the decoded cipher text
         std::string failure;       // why reading failed
         std::string decrypted;     // the text when a decryptor made it
         std::string_view text;     // the text up to the first zero byte, in bytes or decrypted
@@ -474,13 +475,22 @@ void DecryptStream(int input, int output, std::string_view key, bool convertText
         slots.emplace_back(DigitsPerBlock + chunkSize);
     }
     const DesKey folded = Unit_DESCrypt::FoldPassword(key);
+    const auto bytesOf = [](const Slot& s) {
+        return std::span(reinterpret_cast<std::uint8_t*>(s.bytes.data()), s.size / 2);
+    };
     // Reads the slot's chunk and cuts it to whole blocks' digits.
     const auto readOwnChunk = [&](Slot& s) {
         char* const hex = s.hex.data();
         std::uint64_t digits = 0;
+        bool allDigits = false;
         try {
             ReadFullyAt(input, {hex, s.ownChunk}, file->start + s.chunkOffset, "the cipher text");
-            digits = CountAbove32(hex, s.ownChunk);
+            // Cipher text is mostly digits alone. Decoding such a chunk whole, which deciphering
+            // it needs anyway, also shows how many digits it holds, in place of counting them.
+            s.size = s.ownChunk;
+            allDigits = !s.last && s.ownChunk % DigitsPerBlock == 0 &&
+                        Unit_DESCrypt::DecodeHex({hex, s.ownChunk}, bytesOf(s)).ok;
+            digits = allDigits ? s.ownChunk : CountAbove32(hex, s.ownChunk);
         } catch (const RunError& error) {
             s.failure = error.what();
         }
@@ -502,6 +512,7 @@ void DecryptStream(int input, int output, std::string_view key, bool convertText
         s.offset = s.chunkOffset + begin;
         s.size = s.ownChunk - begin;
         s.digits = digits;
+        s.decoded = allDigits && phase == 0;  // and so the slot holds the whole chunk
         if (s.last || digits % DigitsPerBlock == 0) return;
         try {
             const std::size_t ahead =
@@ -514,9 +525,10 @@ void DecryptStream(int input, int output, std::string_view key, bool convertText
         }
     };
     const auto decipherInPlace = [&](Slot& s) {
-        const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(s.bytes.data()),
-                                            s.size / 2);
-        if (!Unit_DESCrypt::DecodeHex({s.hex.data() + s.begin, s.size}, bytes).ok) return false;
+        const std::span<std::uint8_t> bytes = bytesOf(s);
+        if (!s.decoded && !Unit_DESCrypt::DecodeHex({s.hex.data() + s.begin, s.size}, bytes).ok) {
+            return false;
+        }
         ExchangeFormat::DecipherBlocks(folded, bytes);
         const auto* zero =
             static_cast<const std::uint8_t*>(std::memchr(bytes.data(), 0, bytes.size()));
