@@ -57,11 +57,12 @@ class AlignedBytes {
 public:
     explicit AlignedBytes(std::size_t size) : bytes_(Map(size), Unmap{size}) {}
     char* data() const { return bytes_.get(); }
+    std::size_t size() const { return bytes_.get_deleter().size; }
 
     // Maps all the pages in with one call, where touching them would fault them in one at a time,
     // which costs much more on a virtual machine. A kernel that cannot (before Linux 5.14) leaves
     // them to fault in as before.
-    void MapIn() const { madvise(bytes_.get(), bytes_.get_deleter().size, MADV_POPULATE_WRITE); }
+    void MapIn() const { madvise(bytes_.get(), size(), MADV_POPULATE_WRITE); }
 
 private:
     static char* Map(std::size_t size) {
@@ -76,6 +77,18 @@ private:
     };
     std::unique_ptr<char, Unmap> bytes_;
 };
+
+// Room for a chunk that the calling thread reads and transforms at once, its own and mapped in
+// once: reading into it and working on it then stay in this processor's cache, where a slot's
+// storage, which the ring passes round, would not.
+char* ThreadChunk(std::size_t size) {
+    thread_local std::optional<AlignedBytes> chunk;
+    if (!chunk || chunk->size() < size) {
+        chunk.emplace(size);
+        chunk->MapIn();
+    }
+    return chunk->data();
+}
 
 std::span<const std::uint8_t> BytesOf(const char* bytes, std::size_t size) {
     return {reinterpret_cast<const std::uint8_t*>(bytes), size};
@@ -201,9 +214,9 @@ void EncryptStream(int input, int output, std::string_view key, bool convertText
     };
     std::vector<Slot> slots;
     for (std::size_t i = 0; i < SlotCount(workerCount); ++i) slots.emplace_back(capacity);
-    // Reads the slot's chunk and checks it, and fills the last one up to a whole block.
-    const auto readOwnChunk = [&](Slot& s) {
-        char* const message = s.message.data();
+    // Reads the slot's chunk into message and checks it, and fills the last one up to a whole
+    // block.
+    const auto readOwnChunk = [&](Slot& s, char* message) {
         try {
             ReadFullyAt(input, {message, s.ownChunk}, file->start + s.offset, "the message");
         } catch (const RunError& error) {
@@ -222,8 +235,12 @@ void EncryptStream(int input, int output, std::string_view key, bool convertText
     };
     const auto encipher = [&](std::size_t slot) {
         Slot& s = slots[slot];
-        if (s.ownChunk > 0 && !readOwnChunk(s)) return;
-        ExchangeFormat::EncipherBlocksToHex(folded, BytesOf(s.message.data(), s.size),
+        char* message = s.message.data();
+        if (s.ownChunk > 0) {
+            message = ThreadChunk(capacity);
+            if (!readOwnChunk(s, message)) return;
+        }
+        ExchangeFormat::EncipherBlocksToHex(folded, BytesOf(message, s.size),
                                             std::span(s.hex.data(), 2 * s.size));
     };
     const auto write = [&](std::size_t slot) {
@@ -234,10 +251,7 @@ void EncryptStream(int input, int output, std::string_view key, bool convertText
     };
     OrderedPipeline pipeline(slots.size(), workerCount, encipher);
     if (file) {
-        for (const Slot& each : slots) {
-            each.message.MapIn();
-            each.hex.MapIn();
-        }
+        for (const Slot& each : slots) each.hex.MapIn();
         for (std::uint64_t offset = 0; offset < file->size; offset += ownChunkSize) {
             Slot& slot = slots[pipeline.NextSlot(write)];
             slot.offset = offset;
@@ -478,9 +492,8 @@ void DecryptStream(int input, int output, std::string_view key, bool convertText
     const auto bytesOf = [](const Slot& s) {
         return std::span(reinterpret_cast<std::uint8_t*>(s.bytes.data()), s.size / 2);
     };
-    // Reads the slot's chunk and cuts it to whole blocks' digits.
-    const auto readOwnChunk = [&](Slot& s) {
-        char* const hex = s.hex.data();
+    // Reads the slot's chunk into hex and cuts it to whole blocks' digits.
+    const auto readOwnChunk = [&](Slot& s, char* hex) {
         std::uint64_t digits = 0;
         bool allDigits = false;
         try {
@@ -524,9 +537,9 @@ void DecryptStream(int input, int output, std::string_view key, bool convertText
             s.failure = error.what();
         }
     };
-    const auto decipherInPlace = [&](Slot& s) {
+    const auto decipherInPlace = [&](Slot& s, const char* hex) {
         const std::span<std::uint8_t> bytes = bytesOf(s);
-        if (!s.decoded && !Unit_DESCrypt::DecodeHex({s.hex.data() + s.begin, s.size}, bytes).ok) {
+        if (!s.decoded && !Unit_DESCrypt::DecodeHex({hex + s.begin, s.size}, bytes).ok) {
             return false;
         }
         ExchangeFormat::DecipherBlocks(folded, bytes);
@@ -542,14 +555,18 @@ void DecryptStream(int input, int output, std::string_view key, bool convertText
     const auto decipher = [&](std::size_t slot) {
         Slot& s = slots[slot];
         s.bad.reset();
-        if (s.ownChunk > 0) readOwnChunk(s);
-        if (!s.failure.empty()) return;
+        char* hex = s.hex.data();
+        if (s.ownChunk > 0) {
+            hex = ThreadChunk(s.hex.size());
+            readOwnChunk(s, hex);
+            if (!s.failure.empty()) return;
+        }
         const bool wholeBlocksOfDigits =
             !s.last && s.size > 0 && s.digits == s.size && s.size % DigitsPerBlock == 0;
-        if (wholeBlocksOfDigits && decipherInPlace(s)) return;
+        if (wholeBlocksOfDigits && decipherInPlace(s, hex)) return;
         ExchangeFormat::StreamDecryptor decryptor(key);
         s.decrypted.clear();
-        s.bad = decryptor.Feed({s.hex.data() + s.begin, s.size}, s.decrypted);
+        s.bad = decryptor.Feed({hex + s.begin, s.size}, s.decrypted);
         if (!s.bad) s.verdict = decryptor.Finish(s.decrypted);
         s.text = s.decrypted;
     };
@@ -577,10 +594,7 @@ void DecryptStream(int input, int output, std::string_view key, bool convertText
     };
     OrderedPipeline pipeline(slots.size(), workerCount, decipher);
     if (file) {
-        for (const Slot& each : slots) {
-            each.hex.MapIn();
-            each.bytes.MapIn();
-        }
+        for (const Slot& each : slots) each.bytes.MapIn();
         for (std::uint64_t offset = 0; offset < file->size; offset += chunkSize) {
             Slot& slot = slots[pipeline.NextSlot(take)];
             slot.chunkOffset = offset;
