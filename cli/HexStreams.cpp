@@ -8,9 +8,10 @@
 // deciphering, so that every slot but the last holds whole blocks and the exchange format's
 // functions work on each slot alone.
 //
-// A regular file longer than one chunk (raw bytes when enciphering, any cipher text) is read by
-// the workers instead, each reading its own chunk at its offset, so that reading, the larger part
-// of the work after the cipher, runs on every processor too. The calling thread then only writes.
+// A regular file longer than one chunk (raw bytes when enciphering, any cipher text) is read
+// instead by the thread that enciphers or deciphers each chunk, at the chunk's offset and into a
+// buffer of that thread's own, so that reading, the larger part of the work after the cipher, runs
+// on every processor too. The calling thread then reads nothing, and writes.
 
 #include "HexStreams.h"
 
@@ -110,8 +111,8 @@ std::string DescribeBadByte(const ExchangeFormat::BadByte& bad) {
 }
 
 // The bytes a regular file holds from the descriptor's offset on, when they are more than one
-// chunk: the workers then read their chunks themselves, side by side, and the calling thread reads
-// nothing. The file is read as long as it was when the stream began.
+// chunk: the threads that encipher or decipher the chunks then read them themselves, side by side.
+// The file is read as long as it was when the stream began.
 struct FileSpan {
     std::uint64_t start;  // the descriptor's offset
     std::uint64_t size;
@@ -197,7 +198,8 @@ void EncryptStream(int input, int output, std::string_view key, bool convertText
     const std::size_t added =
         convertText ? CodePage::StreamEncoder::MaxOutputSize(chunkSize) : chunkSize;
     const std::size_t capacity = BlockSize + added + BlockSize;
-    // Raw bytes from a regular file are read by the workers, in whole blocks but the last.
+    // Raw bytes from a regular file are read by the threads that encipher them, in chunks of whole
+    // blocks but the last.
     const std::size_t ownChunkSize = std::max(BlockSize, chunkSize / BlockSize * BlockSize);
     const std::optional<FileSpan> file =
         convertText ? std::nullopt : SpanToReadInParallel(input, ownChunkSize);
@@ -206,7 +208,7 @@ void EncryptStream(int input, int output, std::string_view key, bool convertText
         AlignedBytes message;
         AlignedBytes hex;
         std::size_t size = 0;  // whole blocks in message
-        // When the slot's worker reads its chunk of the file itself:
+        // When the thread that enciphers the chunk reads it from the file:
         std::uint64_t offset = 0;  // of the chunk in the message
         std::size_t ownChunk = 0;  // the chunk's size
         std::optional<std::uint64_t> zeroAt;
@@ -460,7 +462,7 @@ void DecryptStream(int input, int output, std::string_view key, bool convertText
     // is decoded and deciphered in place; any other (white space, the last one) goes through a
     // decryptor of its own, which also finds a bad byte.
     //
-    // From a regular file, each slot's worker reads a chunk itself. The digits at its start that
+    // From a regular file, the thread that deciphers a chunk reads it. The digits at its start that
     // finish a block begun before it are left to the chunk that began the block, which reads on
     // past its own end for them: so each slot again holds whole blocks' digits.
     const std::optional<FileSpan> file = SpanToReadInParallel(input, chunkSize);
@@ -474,7 +476,7 @@ void DecryptStream(int input, int output, std::string_view key, bool convertText
         std::uint64_t offset = 0;  // of the slot's first byte in the input, as the decryptor counts
         std::uint64_t digits = 0;  // in the slot, when it is not the last
         bool last = false;
-        // When the slot's worker reads its chunk of the file itself:
+        // When the thread that deciphers the chunk reads it from the file:
         std::uint64_t chunkOffset = 0;
         std::size_t ownChunk = 0;  // the chunk's size
         bool decoded = false;      // bytes already hold the decoded cipher text
