@@ -10,7 +10,8 @@
 // behind); a message of one chunk starts no thread. From a regular file the threads read their
 // chunks themselves; the file is read as long as it was when the stream began, and fails the run
 // if it gets shorter meanwhile.
-// Memory is a ring of (workers + 2) slots of a few times the chunk size each.
+// Memory is a ring of (workers + 2) slots of a few times the chunk size each, and from a file a
+// chunk's room for each thread besides.
 
 #include <cstddef>
 #include <string_view>
