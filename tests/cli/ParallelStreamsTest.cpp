@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "Unit_DESCrypt.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -401,6 +402,49 @@ TEST(ParallelStreams, AFileIsReadFromTheDescriptorsOffsetToItsEnd) {
     EXPECT_EQ(runFromOffset(Direction::Encrypt, message + "\0"s + message).error,
               "byte 100 of the message is a zero byte: the format carries text, not binary files, "
               "and would end the message there");
+}
+
+// A file that cannot be read fails the run with the reason, whichever thread reads each chunk.
+TEST(ParallelStreams, AFileThatCannotBeReadFailsTheRun) {
+    const std::string key = "k";
+    const std::string message(100, 'm');
+    const std::string hex = Unit_DESCrypt::EncryptTextToHex(message, key);
+    char path[] = "/tmp/quillmere-write-only-XXXXXX";
+    const int writable = mkstemp(path);
+    ASSERT_GE(writable, 0);
+    close(writable);
+    const struct {
+        Direction direction;
+        std::string input;
+        std::string error;
+    } cases[] = {
+        {Direction::Encrypt, message, "cannot read the message: Bad file descriptor"},
+        {Direction::Decrypt, hex, "cannot read the cipher text: Bad file descriptor"},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t workers : WorkerCounts) {
+            SCOPED_TRACE(std::to_string(workers) + " workers");
+            // A regular file opened for writing alone: it has a size, and every read fails.
+            const int descriptor = open(path, O_WRONLY | O_TRUNC);
+            ASSERT_GE(descriptor, 0);
+            ASSERT_EQ(write(descriptor, c.input.data(), c.input.size()),
+                      static_cast<ssize_t>(c.input.size()));
+            ASSERT_EQ(lseek(descriptor, 0, SEEK_SET), 0);
+            const TemporaryFile out(std::tmpfile());
+            try {
+                if (c.direction == Direction::Encrypt) {
+                    Cli::EncryptStream(descriptor, fileno(out.get()), key, false, 16, workers);
+                } else {
+                    Cli::DecryptStream(descriptor, fileno(out.get()), key, false, 16, workers);
+                }
+                ADD_FAILURE() << "no error";
+            } catch (const Cli::RunError& error) {
+                EXPECT_EQ(std::string(error.what()), c.error);
+            }
+            close(descriptor);
+        }
+    }
+    unlink(path);
 }
 
 TEST(FileDescriptorIo, ReadingAtAnOffsetLeavesTheDescriptorAndNamesAFileThatGotShorter) {
