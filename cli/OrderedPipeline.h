@@ -24,7 +24,8 @@ public:
     // At most slotCount (at least 1) chunks are in flight at once. transform runs on one of
     // workerCount threads, or on the calling thread while it waits for the oldest chunk (every
     // chunk when workerCount is 0); it must touch nothing but its slot's data, and must not throw.
-    // The slots' data must outlive the pipeline.
+    // Chunks start in the order they were submitted, so a transform may wait for one of an
+    // earlier chunk, which has always started. The slots' data must outlive the pipeline.
     OrderedPipeline(std::size_t slotCount, std::size_t workerCount, SlotFunction transform);
 
     // Stops the workers once their current chunk is done; results not yet taken are dropped.

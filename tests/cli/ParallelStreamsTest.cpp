@@ -81,6 +81,20 @@ const std::size_t ChunkSizes[] = {16, 24, 40, 64};
 const std::size_t WorkerCounts[] = {0, 1, 2, 3};
 const Source Sources[] = {Source::File, Source::Pipe};
 
+// Runs a raw stream from every source on every worker count, each under a trace that names them,
+// and hands each result to check.
+template <class Check>
+void RunFromEverySource(const std::string& name, Direction direction, const std::string& input,
+                        std::string_view key, std::size_t chunkSize, Check check) {
+    for (const Source source : Sources) {
+        for (const std::size_t workers : WorkerCounts) {
+            SCOPED_TRACE(name + " from a " + NameOf(source) + ", " + std::to_string(workers) +
+                         " workers");
+            check(RunStream(source, direction, input, key, false, chunkSize, workers));
+        }
+    }
+}
+
 }  // namespace
 
 TEST(OrderedPipeline, TakesResultsInTheOrderChunksWereMade) {
@@ -299,19 +313,15 @@ TEST(ParallelStreams, TheEndOfTheTextAndFailuresCrossSlots) {
          "binary files, and would end the message there"},
     };
     for (const auto& c : cases) {
-        for (const Source source : Sources) {
-            for (const std::size_t workers : WorkerCounts) {
-                SCOPED_TRACE(std::string(c.name) + " from a " + NameOf(source) + ", " +
-                             std::to_string(workers) + " workers");
-                const StreamResult result =
-                    RunStream(source, c.direction, c.input, key, false, chunkSize, workers);
-                EXPECT_EQ(result.error, c.error);
-                // What a failing run wrote before it failed is incomplete, and not compared.
-                if (c.error.empty() || c.direction == Direction::Decrypt) {
-                    EXPECT_EQ(result.output.substr(0, c.output.size()), c.output);
-                }
-            }
-        }
+        RunFromEverySource(c.name, c.direction, c.input, key, chunkSize,
+                           [&](const StreamResult& result) {
+                               EXPECT_EQ(result.error, c.error);
+                               // What a failing run wrote before it failed is incomplete, and
+                               // not compared.
+                               if (c.error.empty() || c.direction == Direction::Decrypt) {
+                                   EXPECT_EQ(result.output.substr(0, c.output.size()), c.output);
+                               }
+                           });
     }
 }
 
@@ -350,18 +360,13 @@ TEST(ParallelStreams, FileChunksFindWhereTheirBlocksBegin) {
          wrongKey + "(its digit count is no multiple of 16)"},
     };
     for (const auto& c : cases) {
-        for (const Source source : Sources) {
-            for (const std::size_t workers : WorkerCounts) {
-                SCOPED_TRACE(std::string(c.name) + " from a " + NameOf(source) + ", " +
-                             std::to_string(workers) + " workers");
-                const StreamResult result =
-                    RunStream(source, Direction::Decrypt, c.input, key, false, 16, workers);
-                EXPECT_EQ(result.error, c.error);
-                if (c.error.empty()) {
-                    EXPECT_EQ(result.output, message);
-                }
-            }
-        }
+        RunFromEverySource(c.name, Direction::Decrypt, c.input, key, 16,
+                           [&](const StreamResult& result) {
+                               EXPECT_EQ(result.error, c.error);
+                               if (c.error.empty()) {
+                                   EXPECT_EQ(result.output, message);
+                               }
+                           });
     }
 }
 
