@@ -17,26 +17,27 @@
 //
 // Getting blocks in and out of slices is a transpose of a 64 × 64 bit matrix in each 64-bit lane
 // of V: row r of the matrix is the word loaded from bytes 8·lanes·r onwards, one block per lane.
-// The transpose is the usual six stages of masked swaps (rows 32, 16, 8, 4, 2, 1 apart), and is
-// its own inverse, so the same steps bring the slices back into blocks.
-//
-// A block's 8 bytes are read as a little-endian 64-bit word, so DES bit n (bit 1 being the
-// value-128 bit of byte 0) lies at word bit SlicePosition(n); the tables below fold that in.
-//
-// Cost per batch: 16 rounds of 48 key XORs and eight S-box circuits (two-input gates in the
-// portable and AVX2 forms, three-input gates with AVX-512's vpternlog; the committed headers
-// give each box's count), 32 XORs into the other half, and two transposes.
+// Two ways are built (the Turn* steps below): the usual six stages of masked swaps (rows 32, 16,
+// 8, 4, 2, 1 apart), which every form can do and which are their own inverse, and, where the CPU
+// has GFNI, byte interleaves with one bit-matrix step, about half the work. Each way puts DES bit
+// n in a slice of its own (SlicePosition).
 //
 // `Ops` supplies the vector type and the few operations that differ per instruction set:
 //   V                         the word type, a batch being 8·sizeof(V) blocks; &, |, ^, ~ act on
 //                             it bit by bit;
 //   Load(p), Store(p, v)      sizeof(V) bytes, unaligned;
 //   Broadcast(mask)           V with every 64-bit lane equal to mask;
-//   SwapBits<n>(a, b, mask)   within each 64-bit lane, exchanges the bits of a at mask << n with
-//                             the bits of b at mask;
 //   SBox<box>(x1..x6, y1..y4) y1..y4 ^= the four outputs of S-box `box` (1..8);
 //   SlicesInMemoryBetweenBoxes  whether each box reads its inputs from and writes its outputs to
-//                             the slice array in memory (it pays where registers are few).
+//                             the slice array in memory (it pays where registers are few);
+//   InterleavesBytes          which way the batch is turned into slices; with false:
+//     SwapBits<n>(a, b, mask) within each 64-bit lane, exchanges the bits of a at mask << n with
+//                             the bits of b at mask;
+//   with true:
+//     Interleave<f>(a, b)     within each 128-bit lane, a takes the low halves' fields of f bytes
+//                             (1 or 4) of a and b in turn, b the high halves' (vpunpckl/h);
+//     FlipBitMatrix(v)        within each 64-bit lane, the bit of byte i at value 2^k moves to byte
+//                             7 - k at value 2^(7 - i) (one GFNI affine step).
 
 #include "DesTables.h"
 #include "EngineForms.h"
@@ -53,27 +54,38 @@
 
 namespace Unit_DESCrypt::Bitsliced {
 
-// The word bit that holds DES bit n (1..64) of a block read as a little-endian 64-bit word.
-consteval int SlicePosition(int n) {
-    return 8 * ((n - 1) / 8) + 7 - (n - 1) % 8;
+// The slice that holds DES bit n (1..64) of a block read as a little-endian 64-bit word, the
+// value-128 bit of each byte coming first. The masked swaps leave it at its word bit; the byte
+// interleaves at that place's six bits in reverse order (see InterleaveIn).
+template <bool InterleavesBytes>
+constexpr int SlicePosition(int n) {
+    if constexpr (InterleavesBytes) {
+        int reversed = 0;
+        for (int bit = 0; bit < 6; ++bit) reversed |= (((n - 1) >> bit) & 1) << (5 - bit);
+        return reversed;
+    } else {
+        return 8 * ((n - 1) / 8) + 7 - (n - 1) % 8;
+    }
 }
 
 // LeftSlice[i] is the slice holding bit i + 1 of the left half L0, i.e. block bit IP[i];
 // RightSlice[i] the slice of bit i + 1 of R0, block bit IP[32 + i]. The halves trade roles
 // every round, so these name slots, not fixed halves.
+template <bool InterleavesBytes>
 inline constexpr std::array<int, 32> LeftSlice = []() consteval {
     std::array<int, 32> slices{};
     for (int i = 0; i < 32; ++i)
         slices[static_cast<std::size_t>(i)] =
-            SlicePosition(Tables::IP[static_cast<std::size_t>(i)]);
+            SlicePosition<InterleavesBytes>(Tables::IP[static_cast<std::size_t>(i)]);
     return slices;
 }
 ();
+template <bool InterleavesBytes>
 inline constexpr std::array<int, 32> RightSlice = []() consteval {
     std::array<int, 32> slices{};
     for (int i = 0; i < 32; ++i)
         slices[static_cast<std::size_t>(i)] =
-            SlicePosition(Tables::IP[static_cast<std::size_t>(32 + i)]);
+            SlicePosition<InterleavesBytes>(Tables::IP[static_cast<std::size_t>(32 + i)]);
     return slices;
 }
 ();
@@ -126,13 +138,91 @@ inline void TransposeEight(typename Ops::V* rows) {
     TransposeStage<Ops, Step, 1>(rows, pairs);
 }
 
-// The pass of the transpose over the eight groups of rows 8 apart, in place.
+// Byte interleaves of eight rows held in registers: Interleave<FieldBytes> on the pairs of rows
+// whose local numbers differ in bit `Bit`, the one with the bit clear taking the low halves.
+template <class Ops, int FieldBytes, int Bit>
+inline void InterleavePairs(typename Ops::V* rows) {
+    constexpr std::size_t apart = std::size_t{1} << Bit;
+    for (std::size_t i = 0; i < 8; ++i)
+        if ((i & apart) == 0) Ops::template Interleave<FieldBytes>(rows[i], rows[i + apart]);
+}
+
+// The byte-interleave turn, followed bit by bit. Give each bit of a batch 14 address bits: six
+// for its row (the register) and eight for its place in the row, of which three pick the bit in
+// its byte, three the byte in its 64-bit lane, one the lane in its 128-bit half and the rest the
+// half. Loaded, the row and lane bits name the block and the byte and bit bits the DES bit; the
+// turn must leave the DES bit in the row bits and the block in the place bits, in any order.
+//   Interleave<1> on row bit x moves x to the lowest byte bit, the byte bits up by one, and the
+// lane bit to row bit x. Four of them, on row bits 0, 0, 1, 2, leave the three byte bits, in
+// reverse order, in row bits 0 to 2 and only block bits in the place. FlipBitMatrix then swaps
+// the byte bits with the bit-in-byte bits (both inverted), and the same four steps on row bits 3
+// to 5 move those into the rows. So slice s holds DES bit n where s is n - 1 with its six bits
+// reversed (SlicePosition). On the way out, Interleave<1> on bits 0 and 1, Interleave<4> on
+// bit 1 and Interleave<1> on bit 2 undo the four steps (a search over such steps found it), and
+// FlipBitMatrix undoes itself.
 template <class Ops>
-inline void TransposeAcrossGroups(typename Ops::V* slices) {
+inline void InterleaveIn(typename Ops::V* rows) {
+    InterleavePairs<Ops, 1, 0>(rows);
+    InterleavePairs<Ops, 1, 0>(rows);
+    InterleavePairs<Ops, 1, 1>(rows);
+    InterleavePairs<Ops, 1, 2>(rows);
+}
+template <class Ops>
+inline void InterleaveOut(typename Ops::V* rows) {
+    InterleavePairs<Ops, 1, 0>(rows);
+    InterleavePairs<Ops, 1, 1>(rows);
+    InterleavePairs<Ops, 4, 1>(rows);
+    InterleavePairs<Ops, 1, 2>(rows);
+}
+template <class Ops>
+inline void FlipBitMatrices(typename Ops::V* rows) {
+    for (std::size_t i = 0; i < 8; ++i) rows[i] = Ops::FlipBitMatrix(rows[i]);
+}
+
+// A turn is one pass over the 64 rows in eight groups of consecutive rows and one in eight groups
+// of rows 8 apart, each group loaded into registers once. These are the steps of each pass.
+template <class Ops>
+inline void TurnGroupIn(typename Ops::V* rows) {
+    if constexpr (Ops::InterleavesBytes) {
+        InterleaveIn<Ops>(rows);
+        FlipBitMatrices<Ops>(rows);
+    } else {
+        TransposeEight<Ops, 1>(rows);
+    }
+}
+template <class Ops>
+inline void TurnColumnIn(typename Ops::V* rows) {
+    if constexpr (Ops::InterleavesBytes) {
+        InterleaveIn<Ops>(rows);
+    } else {
+        TransposeEight<Ops, 8>(rows);
+    }
+}
+template <class Ops>
+inline void TurnColumnOut(typename Ops::V* rows) {
+    if constexpr (Ops::InterleavesBytes) {
+        InterleaveOut<Ops>(rows);
+    } else {
+        TransposeEight<Ops, 8>(rows);
+    }
+}
+template <class Ops>
+inline void TurnGroupOut(typename Ops::V* rows) {
+    if constexpr (Ops::InterleavesBytes) {
+        FlipBitMatrices<Ops>(rows);
+        InterleaveOut<Ops>(rows);
+    } else {
+        TransposeEight<Ops, 1>(rows);
+    }
+}
+
+// Applies `step` to the eight groups of slices 8 apart, in place.
+template <class Ops, class Step>
+inline void ForEachColumn(typename Ops::V* slices, Step step) {
     for (std::size_t column = 0; column < 8; ++column) {
         typename Ops::V rows[8];
         for (std::size_t i = 0; i < 8; ++i) rows[i] = slices[column + 8 * i];
-        TransposeEight<Ops, 8>(rows);
+        step(rows);
         for (std::size_t i = 0; i < 8; ++i) slices[column + 8 * i] = rows[i];
     }
 }
@@ -195,11 +285,13 @@ void CryptBatch(const Forms::RoundKeyMasks& schedule, const std::uint8_t* input,
         if (group < groups) {
             for (std::size_t i = 0; i < 8; ++i)
                 rows[i] = Ops::Load(input + (8 * group + i) * sizeof(V));
-            TransposeEight<Ops, 1>(rows);
+            TurnGroupIn<Ops>(rows);
         }
         for (std::size_t i = 0; i < 8; ++i) slices[8 * group + i] = rows[i];
     }
-    TransposeAcrossGroups<Ops>(slices);
+    ForEachColumn<Ops>(slices, TurnColumnIn<Ops>);
+    constexpr auto& left = LeftSlice<Ops::InterleavesBytes>;
+    constexpr auto& right = RightSlice<Ops::InterleavesBytes>;
 
     constexpr auto boxes = std::make_index_sequence<8>{};
     for (std::size_t round = 0; round < 16; round += 2) {
@@ -213,20 +305,20 @@ void CryptBatch(const Forms::RoundKeyMasks& schedule, const std::uint8_t* input,
                     reinterpret_cast<std::uintptr_t>(input) + batchBytes +
                     64 * (round / 2 * linesPerStep + line)));
         }
-        Feistel<Ops>(slices, RightSlice, LeftSlice, schedule[round].data(), boxes);
-        Feistel<Ops>(slices, LeftSlice, RightSlice, schedule[round + 1].data(), boxes);
+        Feistel<Ops>(slices, right, left, schedule[round].data(), boxes);
+        Feistel<Ops>(slices, left, right, schedule[round + 1].data(), boxes);
     }
     // The pre-output block is R16 L16: the halves change places, then IP⁻¹ undoes IP by itself,
     // because each slice goes back to the block bit it came from.
-    for (std::size_t i = 0; i < 32; ++i) std::swap(slices[LeftSlice[i]], slices[RightSlice[i]]);
+    for (std::size_t i = 0; i < 32; ++i) std::swap(slices[left[i]], slices[right[i]]);
 
-    // Back into blocks, the same transpose.
+    // Back into blocks, the same passes the other way round.
     std::uint8_t* destination = partial ? padded : output;
-    TransposeAcrossGroups<Ops>(slices);
+    ForEachColumn<Ops>(slices, TurnColumnOut<Ops>);
     for (std::size_t group = 0; group < groups; ++group) {
         V rows[8];
         for (std::size_t i = 0; i < 8; ++i) rows[i] = slices[8 * group + i];
-        TransposeEight<Ops, 1>(rows);
+        TurnGroupOut<Ops>(rows);
         for (std::size_t i = 0; i < 8; ++i)
             Ops::Store(destination + (8 * group + i) * sizeof(V), rows[i]);
     }

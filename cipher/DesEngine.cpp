@@ -57,14 +57,18 @@ const Forms::Kernels& KernelsOf([[maybe_unused]] EngineForm form) {
 #if defined(QUILLMERE_X86_FORMS)
     switch (form) {
     case EngineForm::Avx2: return Forms::Avx2Kernels;
+    case EngineForm::Avx2Gfni: return Forms::Avx2GfniKernels;
     case EngineForm::Avx512: return Forms::Avx512Kernels;
+    case EngineForm::Avx512Gfni: return Forms::Avx512GfniKernels;
     case EngineForm::Portable: break;
     }
 #endif
     return Forms::PortableKernels;
 }
 
-constexpr EngineForm FastestFirst[] = {EngineForm::Avx512, EngineForm::Avx2, EngineForm::Portable};
+constexpr EngineForm FastestFirst[] = {EngineForm::Avx512Gfni, EngineForm::Avx512,
+                                       EngineForm::Avx2Gfni, EngineForm::Avx2,
+                                       EngineForm::Portable};
 
 EngineForm InitialForm() {
     if (const char* named = std::getenv("QUILLMERE_DES_ENGINE")) {
@@ -100,7 +104,9 @@ const Forms::Kernels& Forms::Active() {
 std::string_view EngineFormName(EngineForm form) {
     switch (form) {
     case EngineForm::Avx2: return "avx2";
+    case EngineForm::Avx2Gfni: return "avx2-gfni";
     case EngineForm::Avx512: return "avx512";
+    case EngineForm::Avx512Gfni: return "avx512-gfni";
     case EngineForm::Portable: break;
     }
     return "portable";
@@ -109,10 +115,14 @@ std::string_view EngineFormName(EngineForm form) {
 bool EngineFormSupported(EngineForm form) {
 #if defined(QUILLMERE_X86_FORMS)
     __builtin_cpu_init();
+    const bool avx2 = __builtin_cpu_supports("avx2");
+    const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    const bool gfni = __builtin_cpu_supports("gfni");
     switch (form) {
-    case EngineForm::Avx2: return __builtin_cpu_supports("avx2");
-    case EngineForm::Avx512:
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    case EngineForm::Avx2: return avx2;
+    case EngineForm::Avx2Gfni: return avx2 && gfni;
+    case EngineForm::Avx512: return avx512;
+    case EngineForm::Avx512Gfni: return avx512 && gfni;
     case EngineForm::Portable: break;
     }
 #endif

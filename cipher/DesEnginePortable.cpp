@@ -14,6 +14,7 @@ struct PortableOps {
     static V Load(const std::uint8_t* bytes) { return LoadLittleEndian64(bytes); }
     static void Store(std::uint8_t* bytes, V value) { StoreLittleEndian64(bytes, value); }
     static V Broadcast(std::uint64_t mask) { return mask; }
+    static constexpr bool InterleavesBytes = false;
     template <int Distance>
     static void SwapBits(V& a, V& b, std::uint64_t mask) {
         const V t = ((a >> Distance) ^ b) & mask;

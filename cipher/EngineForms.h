@@ -32,7 +32,9 @@ struct Kernels {
 
 extern const Kernels PortableKernels;
 extern const Kernels Avx2Kernels;
+extern const Kernels Avx2GfniKernels;
 extern const Kernels Avx512Kernels;
+extern const Kernels Avx512GfniKernels;
 
 // The kernels of the active form (see SelectEngineForm).
 const Kernels& Active();

@@ -44,11 +44,16 @@ void CryptBlocks(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
 // The engine is bitsliced (see BitslicedDes.h) and comes in forms for different instruction sets.
 // All give the same results and run in constant time. At the first use the fastest form this CPU
 // supports becomes active, unless the environment variable QUILLMERE_DES_ENGINE names a
-// supported form ("portable", "avx2" or "avx512").
+// supported form by its name. The forms with GFNI differ from those without only in how they turn
+// blocks into slices and back.
 
-enum class EngineForm { Portable, Avx2, Avx512 };
+enum class EngineForm { Portable, Avx2, Avx2Gfni, Avx512, Avx512Gfni };
 
-// "portable", "avx2" or "avx512".
+inline constexpr EngineForm AllEngineForms[] = {EngineForm::Portable, EngineForm::Avx2,
+                                                EngineForm::Avx2Gfni, EngineForm::Avx512,
+                                                EngineForm::Avx512Gfni};
+
+// "portable", "avx2", "avx2-gfni", "avx512" or "avx512-gfni".
 std::string_view EngineFormName(EngineForm form);
 
 // Whether this CPU (and operating system) can run the form; Portable always can.

@@ -125,7 +125,7 @@ int main() {
     const std::string referenceHex = OpenSslEncryptToHex(text, key);
     std::vector<EngineForm> forms;
     bool allAgree = true;
-    for (EngineForm form : {EngineForm::Portable, EngineForm::Avx2, EngineForm::Avx512}) {
+    for (EngineForm form : AllEngineForms) {
         if (!SelectEngineForm(form)) continue;
         forms.push_back(form);
         allAgree = allAgree && EncryptTextToHex(text, Password) == referenceHex &&
@@ -181,7 +181,7 @@ int main() {
             openSslDecrypt.seconds / decrypt[f].seconds, message[f].seconds * 1e9,
             openSslMessage.seconds * 1e9, message[f].seconds / openSslMessage.seconds);
     }
-    for (EngineForm form : {EngineForm::Portable, EngineForm::Avx2, EngineForm::Avx512})
+    for (EngineForm form : AllEngineForms)
         if (!EngineFormSupported(form))
             std::printf("%-9s | not supported by this CPU\n",
                         std::string(EngineFormName(form)).c_str());

@@ -49,7 +49,7 @@ int main() {
         return 2;
     }
     bool known = false;
-    for (EngineForm form : {EngineForm::Portable, EngineForm::Avx2, EngineForm::Avx512}) {
+    for (EngineForm form : AllEngineForms) {
         if (EngineFormName(form) != named) continue;
         known = true;
         if (!EngineFormSupported(form)) return SkipExitCode;

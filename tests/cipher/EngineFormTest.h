@@ -6,20 +6,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 inline std::vector<Unit_DESCrypt::EngineForm> SupportedEngineForms() {
     using Unit_DESCrypt::EngineForm;
     std::vector<EngineForm> forms;
-    for (EngineForm form : {EngineForm::Portable, EngineForm::Avx2, EngineForm::Avx512})
+    for (EngineForm form : Unit_DESCrypt::AllEngineForms)
         if (Unit_DESCrypt::EngineFormSupported(form)) forms.push_back(form);
     return forms;
 }
 
+// The form's name with '_' for '-', which a test name cannot hold.
 inline std::string EngineFormTestName(
     const ::testing::TestParamInfo<Unit_DESCrypt::EngineForm>& info) {
-    return std::string(Unit_DESCrypt::EngineFormName(info.param));
+    std::string name(Unit_DESCrypt::EngineFormName(info.param));
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
 }
 
 class EngineFormTest : public ::testing::TestWithParam<Unit_DESCrypt::EngineForm> {
