@@ -168,13 +168,13 @@ int main() {
         "MB/s counts plain-text bytes (10^6 a second of this thread's CPU time);\n"
         "ratio = ours / OpenSSL libcrypto. Hex form for every engine form: %s.\n\n",
         std::string(HexFormName(ActiveHexForm())).c_str());
-    std::printf("%-9s | %9s %9s %7s | %9s %9s %7s | %9s %9s %7s\n", "", "encrypt", "OpenSSL",
+    std::printf("%-11s | %9s %9s %7s | %9s %9s %7s | %9s %9s %7s\n", "", "encrypt", "OpenSSL",
                 "ratio", "decrypt", "OpenSSL", "ratio", "100 B ns", "OpenSSL", "cost");
-    std::printf("%-9s | %9s %9s %7s | %9s %9s %7s | %9s %9s %7s\n", "form", "MB/s", "MB/s", "",
+    std::printf("%-11s | %9s %9s %7s | %9s %9s %7s | %9s %9s %7s\n", "form", "MB/s", "MB/s", "",
                 "MB/s", "MB/s", "", "", "ns", "ratio");
     for (std::size_t f = 0; f < forms.size(); ++f) {
         std::printf(
-            "%-9s | %9.0f %9.1f %7.1f | %9.0f %9.1f %7.1f | %9.0f %9.0f %7.2f\n",
+            "%-11s | %9.0f %9.1f %7.1f | %9.0f %9.1f %7.1f | %9.0f %9.0f %7.2f\n",
             std::string(EngineFormName(forms[f])).c_str(), MegabytesPerSecond(encrypt[f].seconds),
             MegabytesPerSecond(openSslEncrypt.seconds), openSslEncrypt.seconds / encrypt[f].seconds,
             MegabytesPerSecond(decrypt[f].seconds), MegabytesPerSecond(openSslDecrypt.seconds),
@@ -183,7 +183,7 @@ int main() {
     }
     for (EngineForm form : AllEngineForms)
         if (!EngineFormSupported(form))
-            std::printf("%-9s | not supported by this CPU\n",
+            std::printf("%-11s | not supported by this CPU\n",
                         std::string(EngineFormName(form)).c_str());
     if (!allAgree) std::printf("\nRESULTS DIFFER FROM OPENSSL'S\n");
     std::printf(

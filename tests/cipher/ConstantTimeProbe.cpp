@@ -7,7 +7,9 @@
 // The engine form is the one QUILLMERE_DES_ENGINE names, and so is the hex form where one has
 // that name; the program fails when that form is not the active one, so that a run never silently
 // checks another form, and reports a skip when the CPU cannot run it. Valgrind does not run
-// AVX-512 code, so the AVX-512 forms are not checked this way.
+// AVX-512 or GFNI code, so the forms that use them are not checked this way; the GFNI forms share
+// their rounds with the forms without it and differ only in how they turn blocks into slices,
+// with shuffles and a bit-matrix step on fixed positions.
 
 #include "Unit_DESCrypt.h"
 
