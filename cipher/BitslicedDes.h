@@ -22,6 +22,10 @@
 // has GFNI, byte interleaves with one bit-matrix step, about half the work. Each way puts DES bit
 // n in a slice of its own (SlicePosition).
 //
+// Cost per batch: 16 rounds of 48 key XORs and eight S-box circuits (two-input gates in the
+// portable and AVX2 forms, three-input gates with AVX-512's vpternlog; the committed headers
+// give each box's count), 32 XORs into the other half, and the turns into slices and back.
+//
 // `Ops` supplies the vector type and the few operations that differ per instruction set:
 //   V                         the word type, a batch being 8·sizeof(V) blocks; &, |, ^, ~ act on
 //                             it bit by bit;
@@ -147,14 +151,15 @@ inline void InterleavePairs(typename Ops::V* rows) {
         if ((i & apart) == 0) Ops::template Interleave<FieldBytes>(rows[i], rows[i + apart]);
 }
 
-// The byte-interleave turn, followed bit by bit. Give each bit of a batch 14 address bits: six
-// for its row (the register) and eight for its place in the row, of which three pick the bit in
-// its byte, three the byte in its 64-bit lane, one the lane in its 128-bit half and the rest the
-// half. Loaded, the row and lane bits name the block and the byte and bit bits the DES bit; the
-// turn must leave the DES bit in the row bits and the block in the place bits, in any order.
-//   Interleave<1> on row bit x moves x to the lowest byte bit, the byte bits up by one, and the
-// lane bit to row bit x. Four of them, on row bits 0, 0, 1, 2, leave the three byte bits, in
-// reverse order, in row bits 0 to 2 and only block bits in the place. FlipBitMatrix then swaps
+// The byte-interleave turn, followed bit by bit. Give each bit of a batch an address: six bits
+// for its row (the register) and the rest for its place in the row, of which three pick the bit
+// in its byte, three the byte in its 64-bit lane, one the lane in its 128-bit part and the rest
+// that part. Loaded, the row and lane bits name the block and the byte and bit bits the DES bit;
+// the turn must leave the DES bit in the row bits and the block in the place bits, in any order.
+//   Interleave<1> on row bit x moves that bit to the lowest byte bit, each byte bit up by one (the
+// top one becoming the lane bit) and the lane bit to row bit x. Four of them, on row bits 0, 0,
+// 1, 2, leave the three byte bits, in reverse order, in row bits 0 to 2 and only block bits in
+// the place (the second step puts the lane bit that the first took back). FlipBitMatrix swaps
 // the byte bits with the bit-in-byte bits (both inverted), and the same four steps on row bits 3
 // to 5 move those into the rows. So slice s holds DES bit n where s is n - 1 with its six bits
 // reversed (SlicePosition). On the way out, Interleave<1> on bits 0 and 1, Interleave<4> on
