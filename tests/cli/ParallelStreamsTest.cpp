@@ -4,6 +4,7 @@
 
 #include "CliTestSupport.h"
 #include "CodePage.h"
+#include "FailingReads.h"
 #include "Failures.h"
 #include "FileDescriptorIo.h"
 #include "HexStreams.h"
@@ -450,6 +451,47 @@ TEST(ParallelStreams, AFileThatCannotBeReadFailsTheRun) {
         }
     }
     unlink(path);
+}
+
+// One region of a file that cannot be read, as on a bad disk block, at its start, in its middle and
+// at its end. The chunk that holds it fails the run with the reason; the chunks after it, whose
+// digits may wait on that chunk's count, still finish, so the run ends instead of hanging.
+TEST(ParallelStreams, AFileWithOneBadRegionFailsTheRun) {
+    const std::string key = "k";
+    const std::string message(40 * 16, 'm');
+    const std::string hex = Unit_DESCrypt::EncryptTextToHex(message, key);
+    const struct {
+        Direction direction;
+        const std::string& input;
+        std::string error;
+    } cases[] = {
+        {Direction::Encrypt, message, "cannot read the message: Input/output error"},
+        {Direction::Decrypt, hex, "cannot read the cipher text: Input/output error"},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t badByte : {std::size_t{0}, c.input.size() / 2, c.input.size() - 1}) {
+            for (const std::size_t workers : WorkerCounts) {
+                SCOPED_TRACE("byte " + std::to_string(badByte) + ", " + std::to_string(workers) +
+                             " workers");
+                const InputHolding in(Source::File, c.input);
+                const TemporaryFile out(std::tmpfile());
+                const FailingReads failing(in.Descriptor(), static_cast<off_t>(badByte),
+                                           static_cast<off_t>(badByte + 1));
+                try {
+                    if (c.direction == Direction::Encrypt) {
+                        Cli::EncryptStream(in.Descriptor(), fileno(out.get()), key, false, 16,
+                                           workers);
+                    } else {
+                        Cli::DecryptStream(in.Descriptor(), fileno(out.get()), key, false, 16,
+                                           workers);
+                    }
+                    ADD_FAILURE() << "no error";
+                } catch (const Cli::RunError& error) {
+                    EXPECT_EQ(std::string(error.what()), c.error);
+                }
+            }
+        }
+    }
 }
 
 TEST(FileDescriptorIo, ReadingAtAnOffsetLeavesTheDescriptorAndNamesAFileThatGotShorter) {
