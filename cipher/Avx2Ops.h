@@ -2,7 +2,8 @@
 // The operations of the AVX2 forms of the bitsliced engine (BitslicedDes.h), on 256-bit words with
 // the two-input gate circuits. Included only by the files that compile them for AVX2
 // (DesEngineAvx2.cpp, DesEngineAvx2Gfni.cpp), after their instruction-set pragma: hence the
-// unnamed namespace, which keeps each file's copy apart from the other's.
+// unnamed namespace, which keeps each file's copy apart from the other's
+// (the circuits they call are the same plain logic in both).
 
 #include "BitslicedDes.h"
 #include "SBoxGateCircuits.h"

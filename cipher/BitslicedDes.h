@@ -17,10 +17,10 @@
 //
 // Getting blocks in and out of slices is a transpose of a 64 × 64 bit matrix in each 64-bit lane
 // of V: row r of the matrix is the word loaded from bytes 8·lanes·r onwards, one block per lane.
-// Two ways are built (the Turn* steps below): the usual six stages of masked swaps (rows 32, 16,
-// 8, 4, 2, 1 apart), which every form can do and which are their own inverse, and, where the CPU
-// has GFNI, byte interleaves with one bit-matrix step, about half the work. Each way puts DES bit
-// n in a slice of its own (SlicePosition).
+// Two ways are built (MaskedSwapTurn and InterleaveTurn below): the usual six stages of masked
+// swaps (rows 32, 16, 8, 4, 2, 1 apart), which every form can do and which are their own inverse,
+// and, where the CPU has GFNI, byte interleaves with one bit-matrix step, about half the work.
+// Each way puts DES bit n in a slice of its own (SlicePosition).
 //
 // Cost per batch: 16 rounds of 48 key XORs and eight S-box circuits (two-input gates in the
 // portable and AVX2 forms, three-input gates with AVX-512's vpternlog; the committed headers
@@ -50,17 +50,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 // The AVX2 and AVX-512 files include this header under their own instruction-set pragma, so
-// everything here is a template over Ops, a consteval function or constant data: nothing that
+// everything here is a template over Ops, a compile-time function or constant data: nothing that
 // the linker could merge with a copy compiled for another instruction set.
 
 namespace Unit_DESCrypt::Bitsliced {
 
 // The slice that holds DES bit n (1..64) of a block read as a little-endian 64-bit word, the
 // value-128 bit of each byte coming first. The masked swaps leave it at its word bit; the byte
-// interleaves at that place's six bits in reverse order (see InterleaveIn).
+// interleaves at that place's six bits in reverse order (see InterleaveTurn).
 template <bool InterleavesBytes>
 constexpr int SlicePosition(int n) {
     if constexpr (InterleavesBytes) {
@@ -72,27 +73,22 @@ constexpr int SlicePosition(int n) {
     }
 }
 
+// The slices of the 32 bits of a half: entry i is the slice of block bit IP[firstEntry + i].
+template <bool InterleavesBytes>
+constexpr std::array<int, 32> SlicesOfHalf(std::size_t firstEntry) {
+    std::array<int, 32> slices{};
+    for (std::size_t i = 0; i < 32; ++i)
+        slices[i] = SlicePosition<InterleavesBytes>(Tables::IP[firstEntry + i]);
+    return slices;
+}
+
 // LeftSlice[i] is the slice holding bit i + 1 of the left half L0, i.e. block bit IP[i];
 // RightSlice[i] the slice of bit i + 1 of R0, block bit IP[32 + i]. The halves trade roles
 // every round, so these name slots, not fixed halves.
 template <bool InterleavesBytes>
-inline constexpr std::array<int, 32> LeftSlice = []() consteval {
-    std::array<int, 32> slices{};
-    for (int i = 0; i < 32; ++i)
-        slices[static_cast<std::size_t>(i)] =
-            SlicePosition<InterleavesBytes>(Tables::IP[static_cast<std::size_t>(i)]);
-    return slices;
-}
-();
+inline constexpr std::array<int, 32> LeftSlice = SlicesOfHalf<InterleavesBytes>(0);
 template <bool InterleavesBytes>
-inline constexpr std::array<int, 32> RightSlice = []() consteval {
-    std::array<int, 32> slices{};
-    for (int i = 0; i < 32; ++i)
-        slices[static_cast<std::size_t>(i)] =
-            SlicePosition<InterleavesBytes>(Tables::IP[static_cast<std::size_t>(32 + i)]);
-    return slices;
-}
-();
+inline constexpr std::array<int, 32> RightSlice = SlicesOfHalf<InterleavesBytes>(32);
 
 // BoxInputs[6b + i] is the bit (0-based) of the half that E feeds to input i + 1 of S-box b + 1.
 inline constexpr std::array<int, 48> BoxInputs = [] {
@@ -151,7 +147,20 @@ inline void InterleavePairs(typename Ops::V* rows) {
         if ((i & apart) == 0) Ops::template Interleave<FieldBytes>(rows[i], rows[i + apart]);
 }
 
-// The byte-interleave turn, followed bit by bit. Give each bit of a batch an address: six bits
+// A turn is one pass over the 64 rows in eight groups of consecutive rows and one in eight groups
+// of rows 8 apart, each group loaded into registers once; these are the steps of each pass, into
+// slices and out of them. The masked swaps do three of their six stages in each pass, which is
+// its own inverse.
+template <class Ops>
+struct MaskedSwapTurn {
+    using V = typename Ops::V;
+    static void GroupIn(V* rows) { TransposeEight<Ops, 1>(rows); }
+    static void ColumnIn(V* rows) { TransposeEight<Ops, 8>(rows); }
+    static void ColumnOut(V* rows) { TransposeEight<Ops, 8>(rows); }
+    static void GroupOut(V* rows) { TransposeEight<Ops, 1>(rows); }
+};
+
+// The turn by byte interleaves, followed bit by bit. Give each bit of a batch an address: six bits
 // for its row (the register) and the rest for its place in the row, of which three pick the bit
 // in its byte, three the byte in its 64-bit lane, one the lane in its 128-bit part and the rest
 // that part. Loaded, the row and lane bits name the block and the byte and bit bits the DES bit;
@@ -163,63 +172,42 @@ inline void InterleavePairs(typename Ops::V* rows) {
 // the byte bits with the bit-in-byte bits (both inverted), and the same four steps on row bits 3
 // to 5 move those into the rows. So slice s holds DES bit n where s is n - 1 with its six bits
 // reversed (SlicePosition). On the way out, Interleave<1> on bits 0 and 1, Interleave<4> on
-// bit 1 and Interleave<1> on bit 2 undo the four steps (a search over such steps found it), and
-// FlipBitMatrix undoes itself.
+// bit 1 and Interleave<1> on bit 2 undo the four steps (Deinterleave; a search over such steps
+// found it), and FlipBitMatrix undoes itself.
 template <class Ops>
-inline void InterleaveIn(typename Ops::V* rows) {
-    InterleavePairs<Ops, 1, 0>(rows);
-    InterleavePairs<Ops, 1, 0>(rows);
-    InterleavePairs<Ops, 1, 1>(rows);
-    InterleavePairs<Ops, 1, 2>(rows);
-}
-template <class Ops>
-inline void InterleaveOut(typename Ops::V* rows) {
-    InterleavePairs<Ops, 1, 0>(rows);
-    InterleavePairs<Ops, 1, 1>(rows);
-    InterleavePairs<Ops, 4, 1>(rows);
-    InterleavePairs<Ops, 1, 2>(rows);
-}
-template <class Ops>
-inline void FlipBitMatrices(typename Ops::V* rows) {
-    for (std::size_t i = 0; i < 8; ++i) rows[i] = Ops::FlipBitMatrix(rows[i]);
-}
+struct InterleaveTurn {
+    using V = typename Ops::V;
+    static void GroupIn(V* rows) {
+        Interleave(rows);
+        FlipBitMatrices(rows);
+    }
+    static void ColumnIn(V* rows) { Interleave(rows); }
+    static void ColumnOut(V* rows) { Deinterleave(rows); }
+    static void GroupOut(V* rows) {
+        FlipBitMatrices(rows);
+        Deinterleave(rows);
+    }
 
-// A turn is one pass over the 64 rows in eight groups of consecutive rows and one in eight groups
-// of rows 8 apart, each group loaded into registers once. These are the steps of each pass.
-template <class Ops>
-inline void TurnGroupIn(typename Ops::V* rows) {
-    if constexpr (Ops::InterleavesBytes) {
-        InterleaveIn<Ops>(rows);
-        FlipBitMatrices<Ops>(rows);
-    } else {
-        TransposeEight<Ops, 1>(rows);
+private:
+    static void Interleave(V* rows) {
+        InterleavePairs<Ops, 1, 0>(rows);
+        InterleavePairs<Ops, 1, 0>(rows);
+        InterleavePairs<Ops, 1, 1>(rows);
+        InterleavePairs<Ops, 1, 2>(rows);
     }
-}
-template <class Ops>
-inline void TurnColumnIn(typename Ops::V* rows) {
-    if constexpr (Ops::InterleavesBytes) {
-        InterleaveIn<Ops>(rows);
-    } else {
-        TransposeEight<Ops, 8>(rows);
+    static void Deinterleave(V* rows) {
+        InterleavePairs<Ops, 1, 0>(rows);
+        InterleavePairs<Ops, 1, 1>(rows);
+        InterleavePairs<Ops, 4, 1>(rows);
+        InterleavePairs<Ops, 1, 2>(rows);
     }
-}
-template <class Ops>
-inline void TurnColumnOut(typename Ops::V* rows) {
-    if constexpr (Ops::InterleavesBytes) {
-        InterleaveOut<Ops>(rows);
-    } else {
-        TransposeEight<Ops, 8>(rows);
+    static void FlipBitMatrices(V* rows) {
+        for (std::size_t i = 0; i < 8; ++i) rows[i] = Ops::FlipBitMatrix(rows[i]);
     }
-}
+};
+
 template <class Ops>
-inline void TurnGroupOut(typename Ops::V* rows) {
-    if constexpr (Ops::InterleavesBytes) {
-        FlipBitMatrices<Ops>(rows);
-        InterleaveOut<Ops>(rows);
-    } else {
-        TransposeEight<Ops, 1>(rows);
-    }
-}
+using Turn = std::conditional_t<Ops::InterleavesBytes, InterleaveTurn<Ops>, MaskedSwapTurn<Ops>>;
 
 // Applies `step` to the eight groups of slices 8 apart, in place.
 template <class Ops, class Step>
@@ -290,11 +278,11 @@ void CryptBatch(const Forms::RoundKeyMasks& schedule, const std::uint8_t* input,
         if (group < groups) {
             for (std::size_t i = 0; i < 8; ++i)
                 rows[i] = Ops::Load(input + (8 * group + i) * sizeof(V));
-            TurnGroupIn<Ops>(rows);
+            Turn<Ops>::GroupIn(rows);
         }
         for (std::size_t i = 0; i < 8; ++i) slices[8 * group + i] = rows[i];
     }
-    ForEachColumn<Ops>(slices, TurnColumnIn<Ops>);
+    ForEachColumn<Ops>(slices, Turn<Ops>::ColumnIn);
     constexpr auto& left = LeftSlice<Ops::InterleavesBytes>;
     constexpr auto& right = RightSlice<Ops::InterleavesBytes>;
 
@@ -319,11 +307,11 @@ void CryptBatch(const Forms::RoundKeyMasks& schedule, const std::uint8_t* input,
 
     // Back into blocks, the same passes the other way round.
     std::uint8_t* destination = partial ? padded : output;
-    ForEachColumn<Ops>(slices, TurnColumnOut<Ops>);
+    ForEachColumn<Ops>(slices, Turn<Ops>::ColumnOut);
     for (std::size_t group = 0; group < groups; ++group) {
         V rows[8];
         for (std::size_t i = 0; i < 8; ++i) rows[i] = slices[8 * group + i];
-        TurnGroupOut<Ops>(rows);
+        Turn<Ops>::GroupOut(rows);
         for (std::size_t i = 0; i < 8; ++i)
             Ops::Store(destination + (8 * group + i) * sizeof(V), rows[i]);
     }
