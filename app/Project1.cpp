@@ -43,7 +43,8 @@ bool LoadQtChineseTexts(QCoreApplication& application) {
 
 int RunProject1(int argc, char** argv) {
     // The window will hold a key and a plain text: no core file may keep them.
-    CoreDumps::Forbid();
+    if (!CoreDumps::Forbid())
+        std::fputs("quillmere: warning: core dumps could not be turned off\n", stderr);
     // The guard comes first, so that a second copy ends before it touches the display.
     const InstanceGuard::Result guard = InstanceGuard::Acquire(GuardName);
     if (guard.outcome == InstanceGuard::Outcome::NoPlace) {

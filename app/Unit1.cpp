@@ -1,14 +1,13 @@
 #include "Unit1.h"
 
 #include "Clipboard.h"
-#include "CodePage.h"
 #include "ExchangeFormat.h"
 #include "FixedSize.h"
 #include "MessageBox.h"
 #include "Settings.h"
 #include "Skin.h"
 #include "TextArea.h"
-#include "Unit_DESCrypt.h"
+#include "TextExchange.h"
 #include "UrlOpener.h"
 
 #include <QApplication>
@@ -25,8 +24,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cstring>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +39,11 @@ constexpr QSize OuterSize{461, 475};
 
 QString PublisherHost() {
     return QString::fromUtf8(Settings::PublisherHost);
+}
+
+// The publisher's name and host, as the footer and About show them.
+QString PublisherLine() {
+    return QString::fromUtf8(Settings::PublisherName) + u' ' + PublisherHost();
 }
 
 // "宋体" at a character height of 12 pixels, the face and size the layout's boxes are measured
@@ -70,80 +72,6 @@ QUrl AboutAddress(const QString& version) {
     const QByteArray address = "http://" + QByteArray(Settings::PublisherHost) +
                                "/?qq=" + QUrl::toPercentEncoding(version);
     return QUrl::fromEncoded(address, QUrl::StrictMode);
-}
-
-// The texts cross to and from code-page bytes a slice at a time, so that a large text never has a
-// whole UTF-8 copy beside its other forms.
-constexpr qsizetype SliceLength = 1 << 16;
-
-// The code-page bytes of a control's text, as the cipher reads them (lines end in CR LF).
-std::string ToCodePage(const QString& text) {
-    // Two bytes a UTF-16 unit hold all but the rare characters that take four bytes for one unit;
-    // room reserved and never written costs no memory.
-    std::string bytes;
-    bytes.reserve(2 * static_cast<std::size_t>(text.size()));
-    std::vector<char> slice(CodePage::StreamEncoder::MaxOutputSize(3 * SliceLength));
-    CodePage::StreamEncoder encoder;
-    for (qsizetype at = 0; at < text.size();) {
-        qsizetype length = std::min(SliceLength, text.size() - at);
-        if (at + length < text.size() && text[at + length - 1].isHighSurrogate()) --length;
-        const QByteArray utf8 = QStringView(text).mid(at, length).toUtf8();
-        const std::string_view piece(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-        bytes.append(slice.data(), encoder.Feed(piece, slice.data()));
-        at += length;
-    }
-    bytes.append(slice.data(), encoder.Finish(slice.data()));
-    return bytes;
-}
-
-// A control's text for the cipher's code-page bytes. No character takes more UTF-16 units than
-// bytes.
-QString FromCodePage(std::string_view bytes) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    std::vector<char> slice(CodePage::StreamDecoder::MaxOutputSize(SliceLength));
-    CodePage::StreamDecoder decoder;
-    for (std::size_t at = 0; at < bytes.size(); at += SliceLength) {
-        const char* end = decoder.Feed(bytes.substr(at, SliceLength), slice.data());
-        text += QString::fromUtf8(slice.data(), end - slice.data());
-    }
-    const char* end = decoder.Finish(slice.data());
-    text += QString::fromUtf8(slice.data(), end - slice.data());
-    if (text.size() < text.capacity() / 4 * 3) text.squeeze();
-    return text;
-}
-
-// Widens the Latin-1 characters held in the first text.size() bytes of text's storage to its
-// UTF-16 units. It goes from the end a slice at a time: a slice's units cover bytes no character
-// still to be read is in.
-void WidenInPlace(QString& text) {
-    char16_t* const units = reinterpret_cast<char16_t*>(text.data());
-    const auto* const bytes = reinterpret_cast<const unsigned char*>(units);
-    constexpr qsizetype WidenSlice = 4096;
-    unsigned char slice[WidenSlice];
-    for (qsizetype end = text.size(); end > 0;) {
-        const qsizetype start = std::max<qsizetype>(0, end - WidenSlice);
-        std::memcpy(slice, bytes + start, static_cast<std::size_t>(end - start));
-        for (qsizetype i = start; i < end; ++i) units[i] = slice[i - start];
-        end = start;
-    }
-}
-
-// Encrypt's operation: every text has a cipher text. Its digits are written into the result's
-// own storage and widened there, so that a large cipher text is never held twice.
-std::optional<QString> EncryptArea(std::string_view text, std::string_view password) {
-    const std::size_t length = Unit_DESCrypt::HexLengthOfText(text.size());
-    QString hex(static_cast<qsizetype>(length), Qt::Uninitialized);
-    Unit_DESCrypt::EncryptTextToHex(text, password, {reinterpret_cast<char*>(hex.data()), length});
-    WidenInPlace(hex);
-    return hex;
-}
-
-// Decrypt's operation: only cipher text deciphers to a text.
-std::optional<QString> DecryptArea(std::string_view text, std::string_view password) {
-    const std::optional<std::string> bytes = ExchangeFormat::DecryptPastedHex(text, password);
-    if (!bytes) return std::nullopt;
-    return FromCodePage(*bytes);
 }
 
 // ---- Making controls --------------------------------------------------------------------------
@@ -270,7 +198,7 @@ void TForm1::BuildLayout() {
     // goes from the tab row through the shown page's controls, then to the window's own.
     // clang-format off
     //             maker            name            parent        left top  width height  caption or initial text
-    Label9       = MakeLabel      ("Label9",       this,         {24, 400},               u"Tarnwick "_s + host);
+    Label9       = MakeLabel      ("Label9",       this,         {24, 400},               PublisherLine());
     Image1       = MakePicture    ("Image1",       this,         {0, 0, 453, 57},         u":/banner.jpg"_s);
     PageControl1 = MakePageControl("PageControl1", this,         {0, 57, 453, 329});
     TabSheet1    = MakePage       ("TabSheet1",    PageControl1,                          u"聊天信息 加密/解密"_s);
@@ -366,26 +294,40 @@ void TForm1::FormCreate() {
     setWindowTitle(windowTitle() + u' ' + Edit_Ver->text());
 }
 
-void TForm1::Crypt(const TextArea& source, TextArea& target, CipherOperation operation) {
-    const std::string key = ToCodePage(Edit_Pass->text());
-    if (key.empty()) {
+std::optional<ExchangeFormat::DesKey> TForm1::KeyToCryptWith(const QString& source) {
+    const QString password = Edit_Pass->text();
+    if (password.isEmpty()) {
         MessageBox::Show(this, u"密匙密码不能为空."_s);
-        return;
+        return std::nullopt;
     }
-    // Each form of a large text goes as soon as the next is made: their sizes add up.
-    std::optional<QString> result;
-    {
-        const std::string text = ToCodePage(source.toPlainText());
-        if (ExchangeFormat::Trim(text).empty()) return;
-        result = operation(text, ExchangeFormat::Trim(key));
+    if (TextExchange::IsBlank(source)) return std::nullopt;
+    return ExchangeFormat::KeyOf(password.toUtf8().toStdString(), ExchangeFormat::Encoding::Text);
+}
+
+void TForm1::ShowVerdict(ExchangeFormat::Verdict verdict) {
+    const std::string_view sentence = ExchangeFormat::VerdictSentence(verdict);
+    if (!sentence.empty()) {
+        StatusPanel->setText(
+            QString::fromUtf8(sentence.data(), static_cast<qsizetype>(sentence.size())));
+        showsVerdict_ = true;
+    } else if (showsVerdict_) {
+        // A sentence about an earlier cipher text would now mislead; a copy's confirmation stays.
+        StatusPanel->clear();
+        showsVerdict_ = false;
     }
-    // Malformed cipher text leaves the plain area as it was: a message typed there is not lost.
-    if (result) target.setPlainText(*result);
 }
 
 void TForm1::Button1Click() {
     try {
-        Crypt(*Memo_A, *Memo_B, DecryptArea);
+        const QString hex = Memo_A->toPlainText();
+        const std::optional<ExchangeFormat::DesKey> key = KeyToCryptWith(hex);
+        if (!key) return;
+        const TextExchange::Decrypted decrypted = TextExchange::Decrypt(hex, *key);
+        // What cipher text deciphers to is shown whatever the verdict, which says how far to trust
+        // it; text that is no cipher text at all leaves a message typed below as it was.
+        if (decrypted.verdict != ExchangeFormat::Verdict::NotHex)
+            Memo_B->setPlainText(decrypted.message);
+        ShowVerdict(decrypted.verdict);
     } catch (...) {
         // Dropped without a message; Memo_B keeps whatever it held.
     }
@@ -393,7 +335,10 @@ void TForm1::Button1Click() {
 
 void TForm1::Button2Click() {
     try {
-        Crypt(*Memo_B, *Memo_A, EncryptArea);
+        const QString message = Memo_B->toPlainText();
+        const std::optional<ExchangeFormat::DesKey> key = KeyToCryptWith(message);
+        if (!key) return;
+        Memo_A->setPlainText(TextExchange::Encrypt(message, *key));
     } catch (...) {
         // Dropped without a message; Memo_A keeps whatever it held.
     }
@@ -416,6 +361,7 @@ void TForm1::Button5Click() {
 
 void TForm1::CopyArea(TextArea& area, const QString& status) {
     area.selectAll();
+    showsVerdict_ = false;
     if (area.isEmpty()) {
         StatusPanel->clear();
         return;
@@ -446,7 +392,7 @@ void TForm1::Button10Click() {
 }
 
 void TForm1::Button_AboutClick() {
-    MessageBox::Show(this, u"Tarnwick "_s + PublisherHost());
+    MessageBox::Show(this, PublisherLine());
     UrlOpener::Open(AboutAddress(Edit_Ver->text()));
 }
 

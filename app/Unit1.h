@@ -4,11 +4,11 @@
 // a member under its own name (also its objectName) and carries the skin's "Tag" property; every
 // action is one handler, named after its control and event.
 
+#include "ExchangeFormat.h"
+
 #include <QWidget>
 
 #include <optional>
-#include <string>
-#include <string_view>
 
 class QCheckBox;
 class QLabel;
@@ -63,7 +63,8 @@ public slots:
     // Completes the caption with one blank and the version text; runs once, at creation.
     void FormCreate();
 
-    // Decrypt: Memo_A's cipher text into Memo_B, under the trimmed key.
+    // Decrypt: Memo_A's cipher text into Memo_B, under the trimmed key; a doubtful cipher text is
+    // named in the status bar.
     void Button1Click();
     // Encrypt: Memo_B's text into Memo_A as hex, under the trimmed key.
     void Button2Click();
@@ -98,19 +99,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The target area's new text, or nothing when the source is no text the operation can read.
-    using CipherOperation = std::optional<QString> (*)(std::string_view text,
-                                                       std::string_view password);
-
     void BuildLayout();
     // Names and descriptions for screen readers, where a caption is missing or not enough (the
     // two columns of clear, copy and paste buttons read alike); no visible text changes.
     void DescribeForScreenReaders();
-    // Encrypt and Decrypt, which differ only in their areas and operation.
-    void Crypt(const TextArea& source, TextArea& target, CipherOperation operation);
+    // What Encrypt and Decrypt check first: the key of the key field, or nothing when the field
+    // is empty (after the message that says so) or the source area's text holds only blanks.
+    std::optional<ExchangeFormat::DesKey> KeyToCryptWith(const QString& source);
+    // Names a doubtful verdict of Decrypt in the status bar, or takes back an earlier one.
+    void ShowVerdict(ExchangeFormat::Verdict verdict);
     // Copy: the whole of area to the clipboard and status in the status bar, or, when the area is
     // empty, the clipboard left alone and the status bar cleared.
     void CopyArea(TextArea& area, const QString& status);
+
+    bool showsVerdict_ = false;  // the status bar holds a Decrypt's verdict
 };
 
 // The one main window, set by start-up for the life of the event loop.

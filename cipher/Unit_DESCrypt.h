@@ -89,6 +89,11 @@ bool SelectHexForm(HexForm form);
 // Writes two upper-case digits per byte, high nibble first. digits.size() must be 2 * bytes.size().
 void EncodeHexUpper(std::span<const std::uint8_t> bytes, std::span<char> digits);
 
+// Whether c is a digit DecodeHex reads: 0-9, A-F or a-f.
+constexpr bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
 // Where a hex read stopped: digitsRead digits were consumed into bytesWritten bytes; when ok is
 // false, digits[digitsRead] is the first character that is no hex digit.
 struct HexReadResult {

@@ -55,14 +55,15 @@ int Run(std::span<const std::string_view> arguments) {
             return ExitSuccess;
         }
         const Input input(options.inputFile);
-        const std::string key = ObtainKey(options);
+        const DesKey key = ObtainKey(options);
+        const Encoding encoding = options.raw ? Encoding::CodePage : Encoding::Text;
         std::optional<OutputFile> outputFile;
         if (options.outputFile) outputFile.emplace(*options.outputFile);
         const int output = outputFile ? outputFile->descriptor() : STDOUT_FILENO;
         if (options.command == Command::Encrypt) {
-            EncryptStream(input.descriptor(), output, key, !options.raw, DefaultChunkSize);
+            EncryptStream(input.descriptor(), output, key, encoding, DefaultChunkSize);
         } else {
-            DecryptStream(input.descriptor(), output, key, !options.raw, DefaultChunkSize);
+            DecryptStream(input.descriptor(), output, key, encoding, DefaultChunkSize);
         }
         if (outputFile) outputFile->Commit();
         return ExitSuccess;

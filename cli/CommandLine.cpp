@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Failures.h"
+#include "Settings.h"
 
 #include <vector>
 
@@ -57,7 +58,8 @@ output may hold an incomplete result.
 }
 
 std::string_view VersionText() {
-    return "quillmere-cli " QUILLMERE_VERSION "\n";
+    static const std::string text = std::string("quillmere-cli ") + Settings::Version + "\n";
+    return text;
 }
 
 namespace {

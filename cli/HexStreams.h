@@ -13,10 +13,15 @@
 // Memory is a ring of (workers + 2) slots of a few times the chunk size each, and from a file a
 // chunk's room for each thread besides.
 
+#include "ExchangeFormat.h"
+
 #include <cstddef>
 #include <string_view>
 
 namespace Cli {
+
+using ExchangeFormat::DesKey;
+using ExchangeFormat::Encoding;
 
 inline constexpr std::size_t DefaultChunkSize = std::size_t{1} << 18;
 
@@ -24,27 +29,21 @@ inline constexpr std::size_t DefaultChunkSize = std::size_t{1} << 18;
 // the calling thread's, at most six, and none on a single processor.
 std::size_t DefaultWorkerCount();
 
-// The message every check on a deciphered text reports.
-inline constexpr std::string_view WrongKeyMessage = "wrong key or damaged cipher text";
-
-// Reads the message from input to its end and writes EncryptTextToHex of it under key (the key
-// bytes to fold), then one LF, to output. With convertText the message is UTF-8 text and is
-// enciphered in code-page bytes (CodePage::Encode of the whole, a leading byte-order
-// mark left out). chunkSize (at least 1) is how
-// much input is read at a time; workerCount threads encipher (0: the calling thread does). Throws
-// RunError naming the offset of a zero byte, which would end the message on decryption, or with
-// convertText of the first byte that is not UTF-8, and when reading or writing fails.
-void EncryptStream(int input, int output, std::string_view key, bool convertText,
+// Reads the message from input to its end and writes ExchangeFormat::EncryptMessage of it under
+// key, then one LF, to output. chunkSize (at least 1) is how much input is read at a time;
+// workerCount threads encipher (0: the calling thread does). Throws RunError naming the offset of
+// a zero byte, which would end the message on decryption, or for Text of the first byte that is
+// not UTF-8, and when reading or writing fails.
+void EncryptStream(int input, int output, const DesKey& key, Encoding encoding,
                    std::size_t chunkSize, std::size_t workerCount = DefaultWorkerCount());
 
-// Reads hex cipher text from input to its end and writes DecryptHexToText of it under key, the
-// space, tab, CR, LF, VT and FF bytes left out, to output; with convertText decoded into UTF-8
-// text (CodePage::Decode of the whole); workerCount threads decipher. Throws RunError naming the
-// offset of the first byte that is neither a hex digit nor one of those; when there is no digit;
-// when the digits make no whole blocks, or a non-zero byte follows the first zero byte, or with
-// convertText the deciphered bytes are no code-page text (WrongKeyMessage and the cause); and
+// Reads hex cipher text from input to its end and writes the message of
+// ExchangeFormat::DecryptMessage of it under key to output, up to the first fault of its text;
+// workerCount threads decipher. Unless the verdict is Whole, throws RunError: naming the offset of
+// the first byte that is neither a hex digit nor white space; "the input holds no cipher text";
+// or "wrong key or damaged cipher text" and the cause (Refusals.h states the policy). Throws too
 // when reading or writing fails.
-void DecryptStream(int input, int output, std::string_view key, bool convertText,
+void DecryptStream(int input, int output, const DesKey& key, Encoding encoding,
                    std::size_t chunkSize, std::size_t workerCount = DefaultWorkerCount());
 
 }  // namespace Cli

@@ -144,7 +144,7 @@ std::optional<std::string> PromptOnTerminal(bool confirm) {
 
 }  // namespace
 
-std::string ObtainKey(const Options& options) {
+ExchangeFormat::DesKey ObtainKey(const Options& options) {
     std::string key;
     std::string source;
     if (options.keyFile) {
@@ -165,8 +165,8 @@ std::string ObtainKey(const Options& options) {
     if (trimmed.empty()) {
         throw RunError("the key from " + source + " is empty once blanks are trimmed");
     }
-    if (options.raw) return std::string(trimmed);
-    Utf8Check utf8;
+    if (options.raw) return ExchangeFormat::KeyOf(trimmed, ExchangeFormat::Encoding::CodePage);
+    CodePage::Utf8Check utf8;
     std::optional<std::uint64_t> fault = utf8.Feed(trimmed);
     if (!fault) fault = utf8.Finish();
     if (fault) {
@@ -174,7 +174,7 @@ std::string ObtainKey(const Options& options) {
         throw RunError("byte " + std::to_string(leading + *fault) + " of the key from " + source +
                        " is not UTF-8; use --raw for a key already in code page 936");
     }
-    return CodePage::Encode(trimmed);
+    return ExchangeFormat::KeyOf(trimmed, ExchangeFormat::Encoding::Text);
 }
 
 }  // namespace Cli

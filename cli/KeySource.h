@@ -3,21 +3,20 @@
 // command line.
 
 #include "CommandLine.h"
-
-#include <string>
+#include "ExchangeFormat.h"
 
 namespace Cli {
 
 // The environment variable that holds the key when no key file is given.
 inline constexpr const char* KeyVariable = "QUILLMERE_KEY";
 
-// The key bytes to fold: the content of options.keyFile, else QUILLMERE_KEY, else what the user
+// The key: the content of options.keyFile, else QUILLMERE_KEY, else what the user
 // types at a prompt on /dev/tty without echo (twice for encrypt, which refuses two different
-// answers); trimmed as the window trims its key field, and passed through the code page unless
-// options.raw, a key file's leading byte-order mark dropped first. Throws UsageError when there is
-// no source at all (no key file, no variable, no terminal); RunError when the key file cannot be
-// read, when the key is empty after trimming, or when without options.raw it is not UTF-8 (naming
-// the offset). No message holds the key.
-std::string ObtainKey(const Options& options);
+// answers), a key file's leading byte-order mark dropped first, made into the DES key by
+// ExchangeFormat::KeyOf as Text, or as CodePage bytes with options.raw. Throws UsageError when
+// there is no source at all (no key file, no variable, no terminal); RunError when the key file
+// cannot be read, when the key is empty after trimming, or when without options.raw it is not UTF-8
+// (naming the offset). No message holds the key.
+ExchangeFormat::DesKey ObtainKey(const Options& options);
 
 }  // namespace Cli

@@ -96,16 +96,6 @@ constexpr Utf8Lead Utf8LeadOf(unsigned byte) {
     return {0, 0, 0};
 }
 
-constexpr bool IsDigit(unsigned byte) {
-    return byte >= 0x30 && byte <= 0x39;
-}
-constexpr bool IsLead(unsigned byte) {
-    return byte >= 0x81 && byte <= 0xFE;
-}
-constexpr bool IsTrail(unsigned byte) {
-    return byte >= 0x40 && byte <= 0xFE && byte != 0x7F;
-}
-
 // The two converters share one contract: convert the units of input[0, size) and return how
 // many bytes they used, advancing output. When atEnd is false they stop before a last unit that
 // more bytes could still complete (at most three bytes); when atEnd is true they use everything.
@@ -215,20 +205,14 @@ std::size_t DecodeUnits(const Tables& tables, const unsigned char* input, std::s
         const std::size_t available = std::min<std::size_t>(size - i, 4);
         std::uint32_t character = ReplacementCharacter;
         std::size_t length = 1;
-        if (available >= 2 && IsDigit(input[i + 1])) {
+        if (available >= 2 && IsFourByteDigit(input[i + 1])) {
             const bool thirdFits = available < 3 || IsLead(input[i + 2]);
-            const bool fourthFits = available < 4 || IsDigit(input[i + 3]);
+            const bool fourthFits = available < 4 || IsFourByteDigit(input[i + 3]);
             if (thirdFits && fourthFits && available < 4) {
                 if (!atEnd) break;
             } else if (thirdFits && fourthFits) {
-                const std::uint32_t index = ((byte - 0x81U) * 10 + (input[i + 1] - 0x30U)) * 1260 +
-                                            (input[i + 2] - 0x81U) * 10 + (input[i + 3] - 0x30U);
-                if (index < FourByteBmpCount) {
-                    character = tables.fourByteCharacter[index];
-                } else if (index >= FourByteSupplementaryStart &&
-                           index - FourByteSupplementaryStart < 0x100000) {
-                    character = index - FourByteSupplementaryStart + 0x10000;
-                }
+                character = FourByteCharacter(tables, FourByteIndex(input + i))
+                                .value_or(ReplacementCharacter);
                 length = 4;
             }
         } else if (available < 2 && !atEnd) {

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace CodePage {
 
@@ -49,6 +50,33 @@ extern const Tables CodePageTables;
 constexpr std::size_t TwoByteIndex(std::uint8_t lead, std::uint8_t trail) {
     const std::size_t trailIndex = trail < 0x7F ? trail - 0x40U : trail - 0x41U;
     return (lead - 0x81U) * 190U + trailIndex;
+}
+
+// The byte forms' ranges, as the comment at the top gives them.
+constexpr bool IsLead(std::uint8_t byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
+constexpr bool IsTrail(std::uint8_t byte) {
+    return byte >= 0x40 && byte <= 0xFE && byte != 0x7F;
+}
+constexpr bool IsFourByteDigit(std::uint8_t byte) {
+    return byte >= 0x30 && byte <= 0x39;
+}
+
+// The four-byte index of a well-formed four-byte code.
+constexpr std::uint32_t FourByteIndex(const std::uint8_t* code) {
+    return ((code[0] - 0x81U) * 10 + (code[1] - 0x30U)) * 1260 + (code[2] - 0x81U) * 10 +
+           (code[3] - 0x30U);
+}
+
+// The character a four-byte index carries, or nothing (an index past the BMP's and before the
+// supplementary planes', or past U+10FFFF). The BMP indexes of characters that take a shorter
+// form carry U+FFFD.
+inline std::optional<std::uint32_t> FourByteCharacter(const Tables& tables, std::uint32_t index) {
+    if (index < FourByteBmpCount) return tables.fourByteCharacter[index];
+    if (index >= FourByteSupplementaryStart && index - FourByteSupplementaryStart < 0x100000)
+        return index - FourByteSupplementaryStart + 0x10000;
+    return std::nullopt;
 }
 
 // The four bytes of a four-byte index, b1 in the highest byte.

@@ -1,7 +1,5 @@
 #include "ExchangeFormat.h"
 
-#include "CodePageTables.h"
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -16,8 +14,10 @@ constexpr std::size_t StagedBlocks = 512;
 enum class HexInputClass : std::uint8_t { Other, Digit, Space };
 constexpr std::array<HexInputClass, 256> HexInputClasses = [] {
     std::array<HexInputClass, 256> classes{};
-    for (const char c : std::string_view("0123456789ABCDEFabcdef"))
-        classes[static_cast<unsigned char>(c)] = HexInputClass::Digit;
+    for (int byte = 0; byte < 256; ++byte) {
+        if (Unit_DESCrypt::IsHexDigit(static_cast<char>(byte)))
+            classes[static_cast<std::size_t>(byte)] = HexInputClass::Digit;
+    }
     for (const char c : std::string_view(" \t\r\n\v\f"))
         classes[static_cast<unsigned char>(c)] = HexInputClass::Space;
     return classes;
@@ -31,8 +31,8 @@ std::span<const std::uint8_t> BytesOf(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-std::span<std::uint8_t> BytesOf(std::string& text, std::size_t from, std::size_t size) {
-    return {reinterpret_cast<std::uint8_t*>(text.data() + from), size};
+std::string_view TextOf(std::span<const std::uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 // Appends the hex of whole blocks to hex.
@@ -42,17 +42,59 @@ void AppendHexOfBlocks(const DesKey& key, std::span<const std::uint8_t> blocks, 
     EncipherBlocksToHex(key, blocks, std::span(hex.data() + start, 2 * blocks.size()));
 }
 
+// Appends what a converter writes into room for `room` bytes to text.
+template <typename Write>
+void AppendConverted(std::string& text, std::size_t room, Write write) {
+    const std::size_t start = text.size();
+    text.resize(start + room);
+    const char* end = write(text.data() + start);
+    text.resize(static_cast<std::size_t>(end - text.data()));
+}
+
 }  // namespace
 
-bool IsWhiteSpace(char byte) {
-    return ClassOf(byte) == HexInputClass::Space;
-}
+// ---- Passwords and white space ----------------------------------------------------------------
 
 std::string_view Trim(std::string_view text) {
     const auto isBlank = [](char byte) { return static_cast<unsigned char>(byte) <= 32; };
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
     return text;
+}
+
+DesKey KeyOf(std::string_view password, Encoding encoding) {
+    if (encoding == Encoding::CodePage) return Unit_DESCrypt::FoldPassword(Trim(password));
+    return Unit_DESCrypt::FoldPassword(Trim(CodePage::Encode(password)));
+}
+
+bool IsWhiteSpace(char byte) {
+    return ClassOf(byte) == HexInputClass::Space;
+}
+
+// ---- Message to cipher text -------------------------------------------------------------------
+
+MessageEncoder::MessageEncoder(Encoding encoding) : encoding_(encoding) {}
+
+char* MessageEncoder::Feed(std::string_view message, char* output) {
+    if (!faults_.firstZeroByte) {
+        if (const void* zero = std::memchr(message.data(), 0, message.size())) {
+            faults_.firstZeroByte = offset_ + static_cast<std::uint64_t>(
+                                                  static_cast<const char*>(zero) - message.data());
+        }
+    }
+    offset_ += message.size();
+    if (encoding_ == Encoding::CodePage) {
+        std::memmove(output, message.data(), message.size());
+        return output + message.size();
+    }
+    if (!faults_.firstNonUtf8Byte) faults_.firstNonUtf8Byte = utf8_.Feed(message);
+    return encoder_.Feed(message, output);
+}
+
+char* MessageEncoder::Finish(char* output) {
+    if (encoding_ == Encoding::CodePage) return output;
+    if (!faults_.firstNonUtf8Byte) faults_.firstNonUtf8Byte = utf8_.Finish();
+    return encoder_.Finish(output);
 }
 
 void EncipherBlocksToHex(const DesKey& key, std::span<const std::uint8_t> blocks,
@@ -66,83 +108,68 @@ void EncipherBlocksToHex(const DesKey& key, std::span<const std::uint8_t> blocks
     }
 }
 
-void DecipherBlocks(const DesKey& key, std::span<std::uint8_t> blocks) {
-    Unit_DESCrypt::ExpandKey(key, false);
-    Unit_DESCrypt::CryptBlocks(blocks, blocks);
+MessageEncryptor::MessageEncryptor(const DesKey& key, Encoding encoding)
+    : key_(key), encoder_(encoding) {}
+
+void MessageEncryptor::EncipherHeld(std::string& hex) {
+    const std::size_t whole = held_.size() / BlockSize * BlockSize;
+    AppendHexOfBlocks(key_, BytesOf(held_).first(whole), hex);
+    held_.erase(0, whole);
 }
 
-// ---- StreamEncryptor --------------------------------------------------------------------------
+void MessageEncryptor::Feed(std::string_view message, std::string& hex) {
+    AppendConverted(held_, MessageEncoder::MaxOutputSize(message.size()),
+                    [&](char* output) { return encoder_.Feed(message, output); });
+    if (!held_.empty()) empty_ = false;
+    EncipherHeld(hex);
+}
 
-StreamEncryptor::StreamEncryptor(std::string_view password)
-    : key_(Unit_DESCrypt::FoldPassword(password)) {}
+void MessageEncryptor::Finish(std::string& hex) {
+    AppendConverted(held_, MessageEncoder::MaxOutputSize(0),
+                    [&](char* output) { return encoder_.Finish(output); });
+    if (!held_.empty()) empty_ = false;
+    // The last block is filled up with zero bytes; the empty message makes one block of them.
+    if (empty_ || held_.size() % BlockSize != 0)
+        held_.resize((held_.size() / BlockSize + 1) * BlockSize, '\0');
+    EncipherHeld(hex);
+}
 
-void StreamEncryptor::Feed(std::string_view message, std::string& hex) {
-    std::span<const std::uint8_t> bytes = BytesOf(message);
-    if (!bytes.empty()) empty_ = false;
-    if (heldSize_ > 0) {
-        const std::size_t taken = std::min(bytes.size(), BlockSize - heldSize_);
-        std::memcpy(held_ + heldSize_, bytes.data(), taken);
-        heldSize_ += taken;
-        bytes = bytes.subspan(taken);
-        if (heldSize_ < BlockSize) return;
-        AppendHexOfBlocks(key_, held_, hex);
-        heldSize_ = 0;
+std::string EncryptMessage(std::string_view message, const DesKey& key, Encoding encoding) {
+    MessageEncryptor encryptor(key, encoding);
+    std::string hex;
+    hex.reserve(Unit_DESCrypt::HexLengthOfText(message.size()));
+    encryptor.Feed(message, hex);
+    encryptor.Finish(hex);
+    return hex;
+}
+
+// ---- Cipher text to message -------------------------------------------------------------------
+
+std::string_view VerdictSentence(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::NotHex: return "密文中有不是十六进制数字的字符.";
+    case Verdict::NotWholeBlocks: return "密文不完整或多了字符,请重新复制.";
+    case Verdict::DataAfterEnd:
+    case Verdict::NotText:
+    case Verdict::ControlCharacters: return "密匙密码可能不对,或密文已损坏.";
+    case Verdict::Whole:
+    case Verdict::Empty: break;
     }
-    const std::size_t whole = bytes.size() / BlockSize * BlockSize;
-    AppendHexOfBlocks(key_, bytes.first(whole), hex);
-    heldSize_ = bytes.size() - whole;
-    std::memcpy(held_, bytes.data() + whole, heldSize_);
+    return {};
 }
 
-void StreamEncryptor::Finish(std::string& hex) {
-    if (heldSize_ == 0 && !empty_) return;
-    std::memset(held_ + heldSize_, 0, BlockSize - heldSize_);
-    AppendHexOfBlocks(key_, held_, hex);
-    heldSize_ = 0;
-}
-
-// ---- StreamDecryptor --------------------------------------------------------------------------
-
-StreamDecryptor::StreamDecryptor(std::string_view password)
-    : key_(Unit_DESCrypt::FoldPassword(password)) {}
-
-void StreamDecryptor::DecipherWholeBlocks(std::size_t filled, std::string& text) {
-    const std::size_t whole = filled / BlockSize * BlockSize;
-    const std::span<std::uint8_t> blocks = BytesOf(pending_, 0, whole);
-    DecipherBlocks(key_, blocks);
-    std::size_t kept = whole;
-    if (!ended_) {
-        const void* zero = std::memchr(blocks.data(), 0, whole);
-        if (zero != nullptr) {
-            kept = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - blocks.data());
-            ended_ = true;
-        }
-        text.append(pending_, 0, kept);
-    } else {
-        kept = 0;
-    }
-    if (ended_ && !dataAfterEnd_) {
-        dataAfterEnd_ = std::any_of(blocks.begin() + static_cast<std::ptrdiff_t>(kept),
-                                    blocks.end(), [](std::uint8_t byte) { return byte != 0; });
-    }
-    pending_.erase(0, whole);
-    pending_.resize(filled - whole);
-}
-
-std::optional<BadByte> StreamDecryptor::Feed(std::string_view hex, std::string& text) {
-    std::size_t filled = pending_.size();
-    pending_.resize(filled + (hex.size() + 1) / 2 + 1);
+std::size_t CipherTextReader::Feed(std::string_view hex, std::uint8_t* bytes) {
+    std::size_t written = 0;
     const auto decode = [&](std::string_view digits) {
-        const auto read =
-            Unit_DESCrypt::DecodeHex(digits, BytesOf(pending_, filled, pending_.size() - filled));
-        filled += read.bytesWritten;
+        const auto read = Unit_DESCrypt::DecodeHex(digits, {bytes + written, digits.size()});
+        written += read.bytesWritten;
         return read;
     };
-    std::optional<BadByte> bad;
-    for (std::size_t i = 0; i < hex.size() && !bad;) {
+    std::size_t i = 0;
+    while (!bad_ && i < hex.size()) {
         const HexInputClass inputClass = ClassOf(hex[i]);
         if (inputClass == HexInputClass::Other) {
-            bad = BadByte{offset_ + i, static_cast<unsigned char>(hex[i])};
+            bad_ = BadByte{offset_ + i, static_cast<unsigned char>(hex[i])};
         } else if (inputClass == HexInputClass::Space) {
             ++i;
         } else if (oddDigit_) {
@@ -167,120 +194,130 @@ std::optional<BadByte> StreamDecryptor::Feed(std::string_view hex, std::string& 
         }
     }
     offset_ += hex.size();
-    DecipherWholeBlocks(filled, text);
-    return bad;
+    return written;
 }
 
-Verdict StreamDecryptor::Finish(std::string& text) {
-    std::size_t filled = pending_.size();
+std::size_t CipherTextReader::Finish(std::uint8_t* bytes) {
+    std::size_t written = 0;
     if (oddDigit_) {
-        pending_.resize(filled + 1);
-        Unit_DESCrypt::DecodeHex({&*oddDigit_, 1}, BytesOf(pending_, filled, 1));
-        ++filled;
+        Unit_DESCrypt::DecodeHex({&*oddDigit_, 1}, {bytes, 1});
+        written = 1;
         oddDigit_.reset();
     }
-    if (filled > 0) {
-        pending_.resize(BlockSize, '\0');
-        DecipherWholeBlocks(BlockSize, text);
+    // The bytes of all digits so far, up to a whole number of blocks.
+    const std::uint64_t total = (digits_ + 1) / 2;
+    const auto fill = static_cast<std::size_t>((BlockSize - total % BlockSize) % BlockSize);
+    std::memset(bytes + written, 0, fill);
+    return written + fill;
+}
+
+void DecipherBlocks(const DesKey& key, std::span<std::uint8_t> blocks) {
+    Unit_DESCrypt::ExpandKey(key, false);
+    Unit_DESCrypt::CryptBlocks(blocks, blocks);
+}
+
+MessageAssembler::MessageAssembler(Encoding encoding) : encoding_(encoding) {}
+
+void MessageAssembler::Feed(std::span<const std::uint8_t> deciphered, std::string& message,
+                            bool stopAtFault) {
+    std::span<const std::uint8_t> afterEnd;
+    if (!ended_) {
+        const void* zero = std::memchr(deciphered.data(), 0, deciphered.size());
+        const std::size_t end =
+            zero == nullptr ? deciphered.size()
+                            : static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) -
+                                                       deciphered.data());
+        PassText(deciphered.first(end), message, stopAtFault);
+        if (zero == nullptr) return;
+        EndText(message, stopAtFault);
+        afterEnd = deciphered.subspan(end);
+    } else {
+        afterEnd = deciphered;
     }
-    if (digits_ == 0) return Verdict::Empty;
-    if (digits_ % DigitsPerBlock != 0) return Verdict::NotWholeBlocks;
-    if (dataAfterEnd_) return Verdict::DataAfterEnd;
-    return Verdict::Whole;
+    if (fault_ == Verdict::Whole &&
+        std::any_of(afterEnd.begin(), afterEnd.end(), [](std::uint8_t byte) { return byte != 0; }))
+        fault_ = Verdict::DataAfterEnd;
 }
 
-std::optional<std::string> DecryptPastedHex(std::string_view hexText, std::string_view password) {
-    StreamDecryptor decryptor(password);
-    std::string text;
-    if (decryptor.Feed(hexText, text)) return std::nullopt;
-    if (decryptor.Finish(text) == Verdict::Empty) return std::nullopt;
-    return text;
+Verdict MessageAssembler::Finish(std::uint64_t digits, const std::optional<BadByte>& bad,
+                                 std::string& message, bool stopAtFault) {
+    if (!ended_) EndText(message, stopAtFault);
+    if (bad) return Verdict::NotHex;
+    if (digits == 0) return Verdict::Empty;
+    if (digits % DigitsPerBlock != 0) return Verdict::NotWholeBlocks;
+    return fault_;
 }
 
-// ---- TextCheck --------------------------------------------------------------------------------
-
-namespace {
-
-// Bytes that may stand in a text although they are below 32: tab, LF and CR.
-constexpr bool IsAllowedControl(std::uint8_t byte) {
-    return byte == '\t' || byte == '\n' || byte == '\r';
-}
-
-constexpr bool IsLead(std::uint8_t byte) {
-    return byte >= 0x81 && byte <= 0xFE;
-}
-constexpr bool IsTrail(std::uint8_t byte) {
-    return byte >= 0x40 && byte <= 0xFE && byte != 0x7F;
-}
-constexpr bool IsFourByteDigit(std::uint8_t byte) {
-    return byte >= 0x30 && byte <= 0x39;
-}
-
-// Whether a well-formed four-byte code carries a character: a BMP one the code page lacks (U+FFFD
-// itself included), or one of the supplementary planes.
-bool FourByteCodeCarriesCharacter(const std::uint8_t* code) {
-    const std::uint32_t index = ((code[0] - 0x81U) * 10 + (code[1] - 0x30U)) * 1260 +
-                                (code[2] - 0x81U) * 10 + (code[3] - 0x30U);
-    if (index >= CodePage::FourByteSupplementaryStart)
-        return index - CodePage::FourByteSupplementaryStart < 0x100000;
-    if (index >= CodePage::FourByteBmpCount) return false;
-    const CodePage::Tables& tables = CodePage::CodePageTables;
-    return tables.fourByteCharacter[index] != CodePage::ReplacementCharacter ||
-           index == tables.fourByteIndex[CodePage::ReplacementCharacter];
-}
-
-// How many bytes the code that begins with `bytes` takes: 1 to 4; 0 when they form no
-// character; -1 when they might, but end too soon to tell.
-int CodeLength(const std::uint8_t* bytes, std::size_t size) {
-    const std::uint8_t lead = bytes[0];
-    if (lead < 0x20) return IsAllowedControl(lead) ? 1 : 0;
-    if (lead == 0x7F) return 0;
-    if (lead < 0x80 || lead == 0x80 || lead == 0xFF) return 1;
-    if (size < 2) return -1;
-    if (IsTrail(bytes[1])) return 2;
-    if (!IsFourByteDigit(bytes[1])) return 0;
-    if (size < 3) return -1;
-    if (!IsLead(bytes[2])) return 0;
-    if (size < 4) return -1;
-    if (!IsFourByteDigit(bytes[3])) return 0;
-    return FourByteCodeCarriesCharacter(bytes) ? 4 : 0;
-}
-
-}  // namespace
-
-bool TextCheck::Feed(std::string_view piece) {
-    std::span<const std::uint8_t> bytes = BytesOf(piece);
-    // A code cut by the end of the last piece is completed from this one first.
-    while (!failed_ && heldSize_ > 0 && !bytes.empty()) {
-        held_[heldSize_++] = bytes.front();
-        bytes = bytes.subspan(1);
-        const int length = CodeLength(held_, heldSize_);
-        if (length == 0) failed_ = true;
-        if (length > 0) heldSize_ = 0;
+void MessageAssembler::PassText(std::span<const std::uint8_t> text, std::string& message,
+                                bool stopAtFault) {
+    if (encoding_ == Encoding::CodePage) {
+        message.append(TextOf(text));
+        return;
     }
-    std::size_t i = 0;
-    while (!failed_ && i < bytes.size()) {
-        // Plain ASCII text, the common case, one byte at a time without a table.
-        const std::uint8_t byte = bytes[i];
-        if (byte >= 0x20 && byte < 0x7F) {
-            ++i;
-            continue;
-        }
-        const int length = CodeLength(bytes.data() + i, bytes.size() - i);
-        if (length == 0) failed_ = true;
-        if (length < 0) {
-            heldSize_ = bytes.size() - i;
-            std::memcpy(held_, bytes.data() + i, heldSize_);
-            break;
-        }
-        i += static_cast<std::size_t>(length);
-    }
-    return !failed_;
+    const std::size_t clean = check_.Feed(TextOf(text));
+    NoteTextFault();
+    const std::string_view passed = TextOf(stopAtFault ? text.first(clean) : text);
+    AppendConverted(message, CodePage::StreamDecoder::MaxOutputSize(passed.size()),
+                    [&](char* output) { return decoder_.Feed(passed, output); });
 }
 
-bool TextCheck::Finish() {
-    if (heldSize_ > 0) failed_ = true;
-    return !failed_;
+void MessageAssembler::EndText(std::string& message, bool stopAtFault) {
+    ended_ = true;
+    if (encoding_ == Encoding::CodePage) return;
+    // A text that ends inside a character is no text.
+    check_.Finish();
+    NoteTextFault();
+    if (stopAtFault && fault_ != Verdict::Whole) return;
+    AppendConverted(message, CodePage::StreamDecoder::MaxOutputSize(0),
+                    [&](char* output) { return decoder_.Finish(output); });
+}
+
+void MessageAssembler::NoteTextFault() {
+    if (fault_ != Verdict::Whole) return;
+    switch (check_.Fault()) {
+    case CodePage::TextFault::NotText: fault_ = Verdict::NotText; break;
+    case CodePage::TextFault::ControlCharacter: fault_ = Verdict::ControlCharacters; break;
+    case CodePage::TextFault::None: break;
+    }
+}
+
+MessageDecryptor::MessageDecryptor(const DesKey& key, Encoding encoding)
+    : key_(key), assembler_(encoding) {}
+
+void MessageDecryptor::DecipherHeld(std::string& message) {
+    const std::size_t whole = held_.size() / BlockSize * BlockSize;
+    const std::span<std::uint8_t> blocks(reinterpret_cast<std::uint8_t*>(held_.data()), whole);
+    DecipherBlocks(key_, blocks);
+    assembler_.Feed(blocks, message, false);
+    held_.erase(0, whole);
+}
+
+void MessageDecryptor::Feed(std::string_view hex, std::string& message) {
+    const std::size_t start = held_.size();
+    held_.resize(start + CipherTextReader::MaxOutputSize(hex.size()));
+    const std::size_t written =
+        reader_.Feed(hex, reinterpret_cast<std::uint8_t*>(held_.data() + start));
+    held_.resize(start + written);
+    DecipherHeld(message);
+}
+
+Verdict MessageDecryptor::Finish(std::string& message) {
+    const std::size_t start = held_.size();
+    held_.resize(start + CipherTextReader::MaxOutputSize(0));
+    const std::size_t written =
+        reader_.Finish(reinterpret_cast<std::uint8_t*>(held_.data() + start));
+    held_.resize(start + written);
+    DecipherHeld(message);
+    return assembler_.Finish(reader_.Digits(), reader_.FirstBadByte(), message, false);
+}
+
+DecryptedMessage DecryptMessage(std::string_view hex, const DesKey& key, Encoding encoding) {
+    MessageDecryptor decryptor(key, encoding);
+    DecryptedMessage result;
+    decryptor.Feed(hex, result.message);
+    result.verdict = decryptor.Finish(result.message);
+    result.badByte = decryptor.FirstBadByte();
+    return result;
 }
 
 }  // namespace ExchangeFormat

@@ -1,15 +1,39 @@
 #pragma once
-// The hex exchange format as both faces of Quillmere meet it: the window and quillmere-cli read
-// pasted cipher text with the same white space, trim a key the same way, and encipher or decipher
-// through the same streams, so the two give the same answer for the same input.
+// The hex exchange format: the one door through which every face of Quillmere (the window,
+// quillmere-cli, the page) turns a message into cipher text and back. A face converts only its
+// own input and output (a widget's text, a file, a browser's string) and states its policy for
+// each Verdict; every rule of the format lives here.
 //
-// Texts are code-page bytes (see CodePage.h); the cipher never sees characters. A whole cipher
-// text is a non-empty multiple of 16 upper-case digits; the reader also takes lower case, an odd
-// digit count and white space anywhere, as the cipher core's DecryptHexToText does for the digits.
+// A message comes in one of two encodings. As Text it is UTF-8 and is enciphered in code page 936
+// bytes as Windows writes them (CodePage.h): lines end in CR LF in the cipher text and in LF in a
+// deciphered message, and a leading byte-order mark is no part of it. As CodePage it is those
+// bytes already, taken and given as they are. A password is converted the same way, then its
+// leading and trailing bytes of value 32 or less are dropped and the rest is folded into the DES
+// key.
 //
-// The streams keep the key, not the engine's schedule: each call expands the key on the calling
-// thread before it transforms anything, so streams may be interleaved on one thread and whole
-// blocks may be handed to other threads through EncipherBlocksToHex and DecipherBlocks.
+// Cipher text is upper-case hex, 16 digits per 8-byte block, the last block filled up with zero
+// bytes (the empty message makes one block of them). The reader also takes lower case, an odd
+// digit count and white space anywhere, and deciphers whatever digits it gets; the Verdict then
+// says what the cipher text looked like, so that each face can decide what to show.
+//
+// Every Verdict, and what each face does with it (the tests' policy table checks both):
+//
+// | Verdict           | quillmere-cli (exit 1 unless Whole)    | the window (and the page) |
+// |-------------------|----------------------------------------|-----------------------------------|
+// | Whole             | writes the message                     | shows the message; status as is |
+// | Empty             | "the input holds no cipher text"       | does nothing (nothing to read) |
+// | NotHex            | names the byte's offset and value      | keeps the message area; sentence |
+// | NotWholeBlocks    | wrong key or damaged: the digit count  | shows the message; sentence | |
+// DataAfterEnd      | wrong key or damaged: bytes after end  | shows the message; sentence       |
+// | NotText           | wrong key or damaged: not code page 936| shows the message; sentence | |
+// ControlCharacters | wrong key or damaged: control chars    | shows the message; sentence       |
+//
+// The window's sentence is VerdictSentence. quillmere-cli writes nothing after the first byte of
+// a text fault, so that a wrong key never sends control characters to a terminal.
+//
+// Threads: the classes hold their own key and state, so any number may run side by side. Their
+// building blocks, EncipherBlocksToHex and CipherTextReader with DecipherBlocks, serve a face that
+// spreads the blocks of one message over threads and joins the results in order.
 
 #include "Unit_DESCrypt.h"
 
@@ -20,6 +44,10 @@
 #include <string>
 #include <string_view>
 
+#include "CodePage.h"
+#include "TextCheck.h"
+#include "Utf8Check.h"
+
 namespace ExchangeFormat {
 
 using Unit_DESCrypt::BlockSize;
@@ -28,58 +56,105 @@ using Unit_DESCrypt::DesKey;
 // Hex digits per whole block.
 inline constexpr std::size_t DigitsPerBlock = 2 * BlockSize;
 
-// ---- Bytes around the cipher text -------------------------------------------------------------
+enum class Encoding {
+    Text,      // UTF-8, enciphered in code page 936
+    CodePage,  // code page 936 bytes, as they are
+};
+
+// ---- Passwords and white space ----------------------------------------------------------------
+
+// text without its leading and trailing bytes of value 32 or less (blanks, line breaks and other
+// control bytes). Bytes of 128 and above are never dropped, so no multi-byte character is cut.
+// This is how a password is trimmed, and how a text is found to hold nothing but blanks.
+std::string_view Trim(std::string_view text);
+
+// The DES key of a password given in encoding: converted, trimmed and folded.
+DesKey KeyOf(std::string_view password, Encoding encoding);
 
 // Whether byte is white space that chat windows and mail clients put into cipher text when they
 // wrap or pad it: blank, tab, CR, LF, VT or FF. Such bytes are skipped wherever they stand.
 bool IsWhiteSpace(char byte);
 
-// text without its leading and trailing bytes of value 32 or less (blanks, line breaks and other
-// control bytes). Bytes of 128 and above are never dropped, so no double-byte character is cut.
-// This is how a key is trimmed, and how a text area is found to hold nothing but blanks.
-std::string_view Trim(std::string_view text);
+// ---- Message to cipher text -------------------------------------------------------------------
 
-// ---- Whole blocks -----------------------------------------------------------------------------
-// Pure functions of the key and the bytes, for any thread and any batch of whole blocks.
+// A message's faults that no face can carry back, counted in bytes of the message as given.
+struct MessageFaults {
+    // A zero byte, where deciphering would end the message.
+    std::optional<std::uint64_t> firstZeroByte;
+    // The first byte of a sequence that is not UTF-8 (Text only); it is enciphered as U+FFFD.
+    std::optional<std::uint64_t> firstNonUtf8Byte;
+};
 
-// Writes the 16 upper-case digits of each enciphered block of blocks to hex.
+// Turns a message that arrives in pieces into code-page bytes, in order: the part of enciphering
+// that cannot be spread over threads.
+class MessageEncoder {
+public:
+    explicit MessageEncoder(Encoding encoding);
+
+    // The most bytes one Feed of inputSize bytes, or Finish (inputSize 0), writes.
+    static constexpr std::size_t MaxOutputSize(std::size_t inputSize) {
+        return CodePage::StreamEncoder::MaxOutputSize(inputSize);
+    }
+
+    // Writes the code-page bytes of the piece's complete characters to output, which has room for
+    // MaxOutputSize(message.size()), and returns the end of what it wrote.
+    char* Feed(std::string_view message, char* output);
+
+    // Writes what the last piece left incomplete and returns the end of what it wrote.
+    char* Finish(char* output);
+
+    const MessageFaults& Faults() const { return faults_; }
+
+private:
+    Encoding encoding_;
+    CodePage::StreamEncoder encoder_{CodePage::LeadingByteOrderMark::Drop};
+    CodePage::Utf8Check utf8_;
+    std::uint64_t offset_ = 0;
+    MessageFaults faults_;
+};
+
+// Writes the 16 upper-case digits of each enciphered block of blocks to hex, on any thread.
 // blocks.size() must be a multiple of 8 and hex.size() twice blocks.size().
 void EncipherBlocksToHex(const DesKey& key, std::span<const std::uint8_t> blocks,
                          std::span<char> hex);
 
-// Deciphers whole blocks in place. blocks.size() must be a multiple of 8.
-void DecipherBlocks(const DesKey& key, std::span<std::uint8_t> blocks);
-
-// ---- Streams ----------------------------------------------------------------------------------
-
 // Enciphers a message that arrives in pieces of any size: the pieces fed in order, then Finish,
-// append exactly EncryptTextToHex of the whole message. A zero byte is enciphered like any other;
-// callers that must get the message back refuse it first, for decryption ends the text there.
-class StreamEncryptor {
+// append exactly EncryptMessage of the whole message.
+class MessageEncryptor {
 public:
-    explicit StreamEncryptor(std::string_view password);
+    MessageEncryptor(const DesKey& key, Encoding encoding);
 
-    // Appends to hex the digits of every block the message now completes and holds back the
-    // bytes of a block not yet whole.
+    // Appends to hex the digits of every block the message now completes.
     void Feed(std::string_view message, std::string& hex);
 
-    // Fills the last block up with zero bytes (the empty message makes one block of them) and
-    // appends its digits. The stream is then spent.
+    // Fills the last block up with zero bytes and appends its digits; the encryptor is spent.
     void Finish(std::string& hex);
 
+    const MessageFaults& Faults() const { return encoder_.Faults(); }
+
 private:
+    // Enciphers the whole blocks of the code-page bytes held and keeps the rest.
+    void EncipherHeld(std::string& hex);
+
     DesKey key_;
-    std::uint8_t held_[BlockSize] = {};
-    std::size_t heldSize_ = 0;
+    MessageEncoder encoder_;
+    std::string held_;  // code-page bytes not yet enciphered
     bool empty_ = true;
 };
 
-// What a deciphered cipher text says about itself once its end is known.
+// The cipher text of a whole message.
+std::string EncryptMessage(std::string_view message, const DesKey& key, Encoding encoding);
+
+// ---- Cipher text to message -------------------------------------------------------------------
+
 enum class Verdict {
-    Whole,           // a non-empty multiple of 16 digits, nothing but zero bytes after the text
-    Empty,           // no digit at all
-    NotWholeBlocks,  // a digit count that is no multiple of 16: digits were lost or added
-    DataAfterEnd,    // a non-zero byte after the first zero byte, which the fill never holds
+    Whole,              // whole blocks that decipher to a text up to zero fill
+    Empty,              // no hex digit at all
+    NotHex,             // a byte that is neither a hex digit nor white space
+    NotWholeBlocks,     // a digit count that is no multiple of 16: digits were lost or added
+    DataAfterEnd,       // a non-zero byte after the text's end, which the fill never holds
+    NotText,            // (Text) deciphered bytes that form no code-page text
+    ControlCharacters,  // (Text) a control character other than tab, CR and LF
 };
 
 // A byte of the cipher text that is neither a hex digit nor white space.
@@ -88,55 +163,105 @@ struct BadByte {
     unsigned char value;
 };
 
-// Deciphers hex cipher text that arrives in pieces of any size, white space skipped. The pieces
-// fed in order, then Finish, append exactly DecryptHexToText of the digits: the plain text up to
-// its first zero byte. The blocks after that zero byte are still deciphered, to be checked.
-class StreamDecryptor {
+// The short Chinese sentence a window shows in its status line for a doubtful verdict, in UTF-8;
+// empty for Whole and Empty, which need none.
+std::string_view VerdictSentence(Verdict verdict);
+
+// Reads hex cipher text that arrives in pieces of any size into cipher bytes, white space
+// skipped, up to the first byte that is neither.
+class CipherTextReader {
 public:
-    explicit StreamDecryptor(std::string_view password);
+    // The most bytes one Feed of hexSize bytes, or Finish, writes.
+    static constexpr std::size_t MaxOutputSize(std::size_t hexSize) {
+        return (hexSize + 1) / 2 + BlockSize;
+    }
 
-    // Appends to text what the blocks completed by hex decipher to, up to the first zero byte.
-    // Returns the first byte that is neither a digit nor white space; the stream is spent then.
-    std::optional<BadByte> Feed(std::string_view hex, std::string& text);
+    // Writes the bytes of the piece's digit pairs to bytes, which has room for
+    // MaxOutputSize(hex.size()), and returns how many it wrote. A digit left without a partner
+    // waits for the next piece. Reads nothing from the first bad byte on.
+    std::size_t Feed(std::string_view hex, std::uint8_t* bytes);
 
-    // Deciphers a last short block (a lone last digit d counts as the byte 0d, missing bytes as
-    // zero, all eight deciphered bytes as text) and tells what the whole cipher text looked like.
-    Verdict Finish(std::string& text);
+    // Writes a lone last digit d as the byte 0d and fills the bytes written in all up to whole
+    // blocks with zero bytes; returns how many it wrote.
+    std::size_t Finish(std::uint8_t* bytes);
+
+    std::uint64_t Digits() const { return digits_; }
+    const std::optional<BadByte>& FirstBadByte() const { return bad_; }
 
 private:
-    // Deciphers the whole blocks among the first `filled` bytes of pending_ and keeps the rest.
-    void DecipherWholeBlocks(std::size_t filled, std::string& text);
-
-    DesKey key_;
-    std::string pending_;  // bytes of a block not yet whole, then what the digits of a piece give
     std::optional<char> oddDigit_;
     std::uint64_t offset_ = 0;
     std::uint64_t digits_ = 0;
-    bool ended_ = false;         // a zero byte has ended the text
-    bool dataAfterEnd_ = false;  // and a non-zero byte came after it
+    std::optional<BadByte> bad_;
 };
 
-// The plain text of cipher text pasted into a window (white space anywhere skipped), or nothing
-// when it holds any other byte that is no hex digit, or no digit at all.
-std::optional<std::string> DecryptPastedHex(std::string_view hexText, std::string_view password);
+// Deciphers whole blocks in place, on any thread. blocks.size() must be a multiple of 8.
+void DecipherBlocks(const DesKey& key, std::span<std::uint8_t> blocks);
 
-// ---- Checks on a deciphered text --------------------------------------------------------------
-
-// Whether deciphered code-page bytes, fed in pieces of any size, read as a text: every byte
-// sequence forms a character of the code page (or one of the four-byte codes the codec writes for
-// characters it lacks), and no control byte other than tab, CR and LF occurs. A wrong key almost
-// always gives something else.
-class TextCheck {
+// Makes the message of deciphered bytes that arrive in order, and judges them: the message ends
+// at the first zero byte, and every byte after it must be zero too.
+class MessageAssembler {
 public:
-    // False once the bytes fed so far hold something that is no text.
-    bool Feed(std::string_view bytes);
-    // False when the bytes end inside a character, or an earlier Feed found a fault.
-    bool Finish();
+    explicit MessageAssembler(Encoding encoding);
+
+    // Appends the message the bytes continue (UTF-8 for Text) to message. With
+    // stopAtFault, nothing from the first faulty character on is appended.
+    void Feed(std::span<const std::uint8_t> deciphered, std::string& message, bool stopAtFault);
+
+    // Appends what the last piece left incomplete, and gives the verdict on a cipher text of
+    // `digits` digits whose reader found `bad`.
+    Verdict Finish(std::uint64_t digits, const std::optional<BadByte>& bad, std::string& message,
+                   bool stopAtFault);
+
+    // The first fault in the bytes so far (DataAfterEnd, NotText or ControlCharacters), or Whole.
+    Verdict Fault() const { return fault_; }
 
 private:
-    std::uint8_t held_[4] = {};
-    std::size_t heldSize_ = 0;
-    bool failed_ = false;
+    // Checks and converts bytes of the text, before its end.
+    void PassText(std::span<const std::uint8_t> text, std::string& message, bool stopAtFault);
+    // The text has ended, at a zero byte or at the end of the cipher text.
+    void EndText(std::string& message, bool stopAtFault);
+    // Takes the text check's first fault as the first fault, unless one came before it.
+    void NoteTextFault();
+
+    Encoding encoding_;
+    CodePage::TextCheck check_;
+    CodePage::StreamDecoder decoder_;
+    bool ended_ = false;  // a zero byte has ended the text
+    Verdict fault_ = Verdict::Whole;
 };
+
+// Deciphers cipher text that arrives in pieces of any size: the pieces fed in order, then Finish,
+// give exactly what DecryptMessage gives for the whole.
+class MessageDecryptor {
+public:
+    MessageDecryptor(const DesKey& key, Encoding encoding);
+
+    // Appends to message what the blocks the piece completes decipher to.
+    void Feed(std::string_view hex, std::string& message);
+
+    // Deciphers a last short block and gives the verdict.
+    Verdict Finish(std::string& message);
+
+    const std::optional<BadByte>& FirstBadByte() const { return reader_.FirstBadByte(); }
+
+private:
+    // Deciphers the whole blocks among the bytes held and passes them on.
+    void DecipherHeld(std::string& message);
+
+    DesKey key_;
+    CipherTextReader reader_;
+    MessageAssembler assembler_;
+    std::string held_;  // cipher bytes not yet deciphered
+};
+
+struct DecryptedMessage {
+    std::string message;  // the whole text the digits decipher to, whatever the verdict
+    Verdict verdict;
+    std::optional<BadByte> badByte;  // for NotHex
+};
+
+// The message of a whole cipher text, and what the cipher text looked like.
+DecryptedMessage DecryptMessage(std::string_view hex, const DesKey& key, Encoding encoding);
 
 }  // namespace ExchangeFormat

@@ -25,13 +25,10 @@ std::string RandomPrintable(std::mt19937_64& generator, std::size_t length) {
 
 // Whether decrypt, with or without --raw, accepts the cipher text under the key.
 bool Accepted(const std::string& hex, const std::string& key, bool asText) {
-    ExchangeFormat::StreamDecryptor decryptor(key);
-    std::string text;
-    if (decryptor.Feed(hex, text)) return false;
-    if (decryptor.Finish(text) != ExchangeFormat::Verdict::Whole) return false;
-    if (!asText) return true;
-    ExchangeFormat::TextCheck check;
-    return check.Feed(text) && check.Finish();
+    const auto encoding =
+        asText ? ExchangeFormat::Encoding::Text : ExchangeFormat::Encoding::CodePage;
+    return ExchangeFormat::DecryptMessage(hex, Unit_DESCrypt::FoldPassword(key), encoding)
+               .verdict == ExchangeFormat::Verdict::Whole;
 }
 
 }  // namespace

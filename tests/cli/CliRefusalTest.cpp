@@ -164,7 +164,7 @@ TEST(CliRefusal, ExitStatusMessageAndTheOutputFileLeftAsItWas) {
          lateGarbage,
          {KeyVariable(Key)},
          1,
-         WrongKey + " (the deciphered bytes are no text in code page 936)"},
+         WrongKey + " (the deciphered text holds control characters)"},
         {"no cipher text",
          {"decrypt"},
          "\n",

@@ -27,9 +27,11 @@ std::string RunStream(Source source, Direction direction, std::string input, std
     const InputHolding in(source, std::move(input));
     const TemporaryFile out(std::tmpfile());
     if (direction == Direction::Encrypt) {
-        Cli::EncryptStream(in.Descriptor(), fileno(out.get()), key, convertText, chunkSize);
+        Cli::EncryptStream(in.Descriptor(), fileno(out.get()), Unit_DESCrypt::FoldPassword(key),
+                           convertText ? Cli::Encoding::Text : Cli::Encoding::CodePage, chunkSize);
     } else {
-        Cli::DecryptStream(in.Descriptor(), fileno(out.get()), key, convertText, chunkSize);
+        Cli::DecryptStream(in.Descriptor(), fileno(out.get()), Unit_DESCrypt::FoldPassword(key),
+                           convertText ? Cli::Encoding::Text : Cli::Encoding::CodePage, chunkSize);
     }
     return ContentOf(out.get());
 }
@@ -163,9 +165,13 @@ TEST(HexStreams, RefusalsNameTheOffsetOrTheCause) {
          wrongKey + " (its digit count is no multiple of 16)"},
         {"bytes after the end of the text", Direction::Decrypt, false, hexOf("ab\0cd"s),
          wrongKey + " (bytes follow the end of the text)"},
-        {"no code-page text", Direction::Decrypt, true, hexOf("ok\x01"),
+        {"a control byte", Direction::Decrypt, true, hexOf("ok\x01"),
+         wrongKey + " (the deciphered text holds control characters)"},
+        {"a C1 control in a four-byte code", Direction::Decrypt, true,
+         hexOf("A\x81\x30\x83\x37[31mX"),
+         wrongKey + " (the deciphered text holds control characters)"},
+        {"a lead byte at the end of the text", Direction::Decrypt, true, hexOf("ok\xD6"),
          wrongKey + " (the deciphered bytes are no text in code page 936)"},
-        {"a lead byte at the end of the text", Direction::Decrypt, true, hexOf("ok\xD6"), wrongKey},
     };
     for (const auto& c : cases) {
         for (const Source source : Sources) {

@@ -44,11 +44,13 @@ StreamResult RunStream(Source source, Direction direction, std::string input, st
     StreamResult result;
     try {
         if (direction == Direction::Encrypt) {
-            Cli::EncryptStream(in.Descriptor(), fileno(out.get()), key, convertText, chunkSize,
-                               workerCount);
+            Cli::EncryptStream(in.Descriptor(), fileno(out.get()), Unit_DESCrypt::FoldPassword(key),
+                               convertText ? Cli::Encoding::Text : Cli::Encoding::CodePage,
+                               chunkSize, workerCount);
         } else {
-            Cli::DecryptStream(in.Descriptor(), fileno(out.get()), key, convertText, chunkSize,
-                               workerCount);
+            Cli::DecryptStream(in.Descriptor(), fileno(out.get()), Unit_DESCrypt::FoldPassword(key),
+                               convertText ? Cli::Encoding::Text : Cli::Encoding::CodePage,
+                               chunkSize, workerCount);
         }
     } catch (const Cli::RunError& error) {
         result.error = error.what();
@@ -387,9 +389,11 @@ TEST(ParallelStreams, AFileIsReadFromTheDescriptorsOffsetToItsEnd) {
         StreamResult result;
         try {
             if (direction == Direction::Encrypt) {
-                Cli::EncryptStream(descriptor, fileno(out.get()), key, false, 16, 2);
+                Cli::EncryptStream(descriptor, fileno(out.get()), Unit_DESCrypt::FoldPassword(key),
+                                   Cli::Encoding::CodePage, 16, 2);
             } else {
-                Cli::DecryptStream(descriptor, fileno(out.get()), key, false, 16, 2);
+                Cli::DecryptStream(descriptor, fileno(out.get()), Unit_DESCrypt::FoldPassword(key),
+                                   Cli::Encoding::CodePage, 16, 2);
             }
         } catch (const Cli::RunError& error) {
             result.error = error.what();
@@ -439,9 +443,13 @@ TEST(ParallelStreams, AFileThatCannotBeReadFailsTheRun) {
             const TemporaryFile out(std::tmpfile());
             try {
                 if (c.direction == Direction::Encrypt) {
-                    Cli::EncryptStream(descriptor, fileno(out.get()), key, false, 16, workers);
+                    Cli::EncryptStream(descriptor, fileno(out.get()),
+                                       Unit_DESCrypt::FoldPassword(key), Cli::Encoding::CodePage,
+                                       16, workers);
                 } else {
-                    Cli::DecryptStream(descriptor, fileno(out.get()), key, false, 16, workers);
+                    Cli::DecryptStream(descriptor, fileno(out.get()),
+                                       Unit_DESCrypt::FoldPassword(key), Cli::Encoding::CodePage,
+                                       16, workers);
                 }
                 ADD_FAILURE() << "no error";
             } catch (const Cli::RunError& error) {
@@ -479,11 +487,13 @@ TEST(ParallelStreams, AFileWithOneBadRegionFailsTheRun) {
                                            static_cast<off_t>(badByte + 1));
                 try {
                     if (c.direction == Direction::Encrypt) {
-                        Cli::EncryptStream(in.Descriptor(), fileno(out.get()), key, false, 16,
-                                           workers);
+                        Cli::EncryptStream(in.Descriptor(), fileno(out.get()),
+                                           Unit_DESCrypt::FoldPassword(key),
+                                           Cli::Encoding::CodePage, 16, workers);
                     } else {
-                        Cli::DecryptStream(in.Descriptor(), fileno(out.get()), key, false, 16,
-                                           workers);
+                        Cli::DecryptStream(in.Descriptor(), fileno(out.get()),
+                                           Unit_DESCrypt::FoldPassword(key),
+                                           Cli::Encoding::CodePage, 16, workers);
                     }
                     ADD_FAILURE() << "no error";
                 } catch (const Cli::RunError& error) {

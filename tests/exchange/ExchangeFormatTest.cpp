@@ -1,7 +1,6 @@
-// The exchange format as the window and quillmere-cli meet it: one table for trimming and for the
-// white space of pasted cipher text, the streams against the cipher core's whole-text functions
-// for every way a text can be cut into pieces, what a deciphered text says about itself, and the
-// text check that tells a wrong key.
+// The exchange format as every face meets it: one table for trimming and for the white space of
+// pasted cipher text, the streams against the cipher core's whole-text functions for every way a
+// text can be cut into pieces, and the verdict on every kind of cipher text in both encodings.
 
 #include "ExchangeFormat.h"
 
@@ -31,9 +30,11 @@ std::string LowerCase(std::string text) {
 // form (512 blocks).
 const std::size_t PieceSizes[] = {1, 2, 3, 7, 8, 9, 16, 17, 4096, 10000};
 
+using ExchangeFormat::Encoding;
+
 std::string EncryptInPieces(std::string_view message, std::string_view password,
-                            std::size_t pieceSize) {
-    ExchangeFormat::StreamEncryptor encryptor(password);
+                            std::size_t pieceSize, Encoding encoding = Encoding::CodePage) {
+    ExchangeFormat::MessageEncryptor encryptor(ExchangeFormat::KeyOf(password, encoding), encoding);
     std::string hex;
     for (std::size_t at = 0; at < message.size(); at += pieceSize)
         encryptor.Feed(message.substr(at, pieceSize), hex);
@@ -41,27 +42,16 @@ std::string EncryptInPieces(std::string_view message, std::string_view password,
     return hex;
 }
 
-struct Decrypted {
-    std::string text;
-    std::optional<ExchangeFormat::BadByte> bad;
-    Verdict verdict = Verdict::Whole;
-};
-
-Decrypted DecryptInPieces(std::string_view hex, std::string_view password, std::size_t pieceSize) {
-    ExchangeFormat::StreamDecryptor decryptor(password);
-    Decrypted result;
-    for (std::size_t at = 0; at < hex.size() && !result.bad; at += pieceSize)
-        result.bad = decryptor.Feed(hex.substr(at, pieceSize), result.text);
-    if (!result.bad) result.verdict = decryptor.Finish(result.text);
+ExchangeFormat::DecryptedMessage DecryptInPieces(std::string_view hex, std::string_view password,
+                                                 std::size_t pieceSize,
+                                                 Encoding encoding = Encoding::CodePage) {
+    ExchangeFormat::MessageDecryptor decryptor(ExchangeFormat::KeyOf(password, encoding), encoding);
+    ExchangeFormat::DecryptedMessage result;
+    for (std::size_t at = 0; at < hex.size(); at += pieceSize)
+        decryptor.Feed(hex.substr(at, pieceSize), result.message);
+    result.verdict = decryptor.Finish(result.message);
+    result.badByte = decryptor.FirstBadByte();
     return result;
-}
-
-bool CheckInPieces(std::string_view bytes, std::size_t pieceSize) {
-    ExchangeFormat::TextCheck check;
-    bool ok = true;
-    for (std::size_t at = 0; at < bytes.size(); at += pieceSize)
-        ok = check.Feed(bytes.substr(at, pieceSize)) && ok;
-    return check.Finish() && ok;
 }
 
 }  // namespace
@@ -97,7 +87,7 @@ TEST(ExchangeFormat, TrimDropsOnlyBytesUpTo32AtBothEnds) {
 }
 
 // The white space of pasted cipher text, and what else makes it malformed, as the window's
-// Decrypt reads it; quillmere-cli reads through the same stream.
+// every face reads it.
 TEST(ExchangeFormat, PastedHexSkipsWhiteSpaceAndRefusesAnythingElse) {
     const std::string message = "\xC7\xEB\r\nmessage of two lines";
     const std::string password = "580";
@@ -128,11 +118,13 @@ TEST(ExchangeFormat, PastedHexSkipsWhiteSpaceAndRefusesAnythingElse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<std::string> text =
-            ExchangeFormat::DecryptPastedHex(c.pasted, password);
-        ASSERT_EQ(text.has_value(), c.expected.has_value());
-        if (text) {
-            EXPECT_EQ(Hex(*text), Hex(*c.expected));
+        const ExchangeFormat::DecryptedMessage decrypted = ExchangeFormat::DecryptMessage(
+            c.pasted, ExchangeFormat::KeyOf(password, Encoding::CodePage), Encoding::CodePage);
+        const bool read =
+            decrypted.verdict != Verdict::NotHex && decrypted.verdict != Verdict::Empty;
+        ASSERT_EQ(read, c.expected.has_value());
+        if (read) {
+            EXPECT_EQ(Hex(decrypted.message), Hex(*c.expected));
         }
     }
     for (int byte = 0; byte < 256; ++byte) {
@@ -165,9 +157,9 @@ TEST(ExchangeFormat, StreamsEqualTheWholeTextFunctionsInPiecesOfAnySize) {
             SCOPED_TRACE("round " + std::to_string(round) + ", length " + std::to_string(length) +
                          ", piece size " + std::to_string(pieceSize));
             ASSERT_EQ(EncryptInPieces(message, password, pieceSize), hex);
-            const Decrypted decrypted = DecryptInPieces(pasted, password, pieceSize);
-            ASSERT_FALSE(decrypted.bad);
-            ASSERT_EQ(Hex(decrypted.text), Hex(text));
+            const auto decrypted = DecryptInPieces(pasted, password, pieceSize);
+            ASSERT_FALSE(decrypted.badByte);
+            ASSERT_EQ(Hex(decrypted.message), Hex(text));
         }
     }
 }
@@ -181,25 +173,62 @@ TEST(ExchangeFormat, DecryptorTellsWhatTheCipherTextLookedLike) {
     const struct {
         const char* name;
         std::string hex;
-        Verdict verdict;
+        Verdict text;  // in each encoding
+        Verdict codePage;
     } cases[] = {
-        {"whole", whole, Verdict::Whole},
-        {"one block of fill only", cipherOf(""), Verdict::Whole},
-        {"no digits", " \r\n", Verdict::Empty},
-        {"one digit lost", whole.substr(1), Verdict::NotWholeBlocks},
-        {"one digit added", whole + "0", Verdict::NotWholeBlocks},
-        {"a block lost", whole.substr(16), Verdict::Whole},
-        {"a zero byte, then more text", cipherOf("ab\0cd"s), Verdict::DataAfterEnd},
-        {"a block of zero bytes, then a block of text", cipherOf(std::string(8, '\0') + "text"),
+        {"whole", whole, Verdict::Whole, Verdict::Whole},
+        {"one block of fill only", cipherOf(""), Verdict::Whole, Verdict::Whole},
+        {"no digits", " \r\n", Verdict::Empty, Verdict::Empty},
+        {"a byte that is no digit", whole + "G", Verdict::NotHex, Verdict::NotHex},
+        {"no digits, then a bad byte", " x", Verdict::NotHex, Verdict::NotHex},
+        {"one digit lost", whole.substr(1), Verdict::NotWholeBlocks, Verdict::NotWholeBlocks},
+        {"one digit added", whole + "0", Verdict::NotWholeBlocks, Verdict::NotWholeBlocks},
+        {"a block lost", whole.substr(16), Verdict::Whole, Verdict::Whole},
+        {"a zero byte, then more text", cipherOf("ab\0cd"s), Verdict::DataAfterEnd,
          Verdict::DataAfterEnd},
-        {"zero bytes only", cipherOf(std::string(16, '\0')), Verdict::Whole},
+        {"a block of zero bytes, then a block of text", cipherOf(std::string(8, '\0') + "text"),
+         Verdict::DataAfterEnd, Verdict::DataAfterEnd},
+        {"zero bytes only", cipherOf(std::string(16, '\0')), Verdict::Whole, Verdict::Whole},
+        {"a lead byte with no trail", cipherOf("ab\xD6"), Verdict::NotText, Verdict::Whole},
+        {"a lead byte, then a zero byte", cipherOf("\xD6\0\0"s), Verdict::NotText, Verdict::Whole},
+        {"an escape sequence", cipherOf("\x1B[2J"), Verdict::ControlCharacters, Verdict::Whole},
+        {"a C1 control", cipherOf("A" + CodePage::Encode("\xC2\x9B") + "[31mX"),
+         Verdict::ControlCharacters, Verdict::Whole},
+        {"a bad text, then bytes after the end", cipherOf("\x01\0z"s), Verdict::ControlCharacters,
+         Verdict::DataAfterEnd},
+        {"the digit count outranks the text", cipherOf("\x01 two blocks").substr(1),
+         Verdict::NotWholeBlocks, Verdict::NotWholeBlocks},
     };
     for (const auto& c : cases) {
         for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{5}, std::size_t{4096}}) {
             SCOPED_TRACE(std::string(c.name) + ", piece size " + std::to_string(pieceSize));
-            const Decrypted decrypted = DecryptInPieces(c.hex, key, pieceSize);
-            ASSERT_FALSE(decrypted.bad);
-            EXPECT_EQ(static_cast<int>(decrypted.verdict), static_cast<int>(c.verdict));
+            EXPECT_EQ(
+                static_cast<int>(DecryptInPieces(c.hex, key, pieceSize, Encoding::Text).verdict),
+                static_cast<int>(c.text));
+            EXPECT_EQ(static_cast<int>(DecryptInPieces(c.hex, key, pieceSize).verdict),
+                      static_cast<int>(c.codePage));
+        }
+    }
+}
+
+// A face that stops at the first fault never passes on a control character; one that shows the
+// whole text gets every character, the faulty ones included.
+TEST(ExchangeFormat, AssemblerStopsAtTheFirstFaultWhenAsked) {
+    const std::string bytes = "safe\x1B[2Jmore\0\0\0\0\0\0"s;
+    for (const bool stopAtFault : {false, true}) {
+        for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{3}, std::size_t{16}}) {
+            SCOPED_TRACE("stop " + std::to_string(stopAtFault) + ", piece size " +
+                         std::to_string(pieceSize));
+            ExchangeFormat::MessageAssembler assembler(Encoding::Text);
+            std::string message;
+            for (std::size_t at = 0; at < bytes.size(); at += pieceSize) {
+                const std::string_view piece = std::string_view(bytes).substr(at, pieceSize);
+                assembler.Feed({reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()},
+                               message, stopAtFault);
+            }
+            const Verdict verdict = assembler.Finish(32, std::nullopt, message, stopAtFault);
+            EXPECT_EQ(static_cast<int>(verdict), static_cast<int>(Verdict::ControlCharacters));
+            EXPECT_EQ(message, stopAtFault ? "safe" : "safe\x1B[2Jmore");
         }
     }
 }
@@ -220,42 +249,74 @@ TEST(ExchangeFormat, DecryptorNamesTheFirstBadByte) {
     for (const auto& c : cases) {
         for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
             SCOPED_TRACE(std::string(c.name) + ", piece size " + std::to_string(pieceSize));
-            const Decrypted decrypted = DecryptInPieces(c.hex, "k", pieceSize);
-            ASSERT_TRUE(decrypted.bad);
-            EXPECT_EQ(decrypted.bad->offset, c.offset);
-            EXPECT_EQ(decrypted.bad->value, c.value);
+            const auto decrypted = DecryptInPieces(c.hex, "k", pieceSize);
+            EXPECT_EQ(static_cast<int>(decrypted.verdict), static_cast<int>(Verdict::NotHex));
+            ASSERT_TRUE(decrypted.badByte);
+            EXPECT_EQ(decrypted.badByte->offset, c.offset);
+            EXPECT_EQ(decrypted.badByte->value, c.value);
         }
     }
 }
 
-TEST(ExchangeFormat, TextCheckTakesCodePageTextAndNothingElse) {
+// Text goes in as the codec writes it, a leading byte-order mark left out, and comes back as
+// UTF-8 with LF line breaks; the password is converted and trimmed the same way.
+TEST(ExchangeFormat, TextMessagesCrossInCodePage936) {
     const struct {
         const char* name;
-        std::string bytes;
-        bool text;
+        std::string message;
+        std::string codePage;  // what is enciphered
+        std::string back;      // what deciphering gives
     } cases[] = {
-        {"empty", "", true},
-        {"ASCII with tab, CR LF and a lone CR", "a\tb\r\nc\rd", true},
-        {"Chinese, euro and byte FF", CodePage::Encode("请输入预加密的信息.€") + "\xFF", true},
-        {"an emoji in its four-byte form", CodePage::Encode("😀"), true},
-        {"U+FFFD in its four-byte form", "\x84\x31\xA4\x37", true},
-        {"a four-byte BMP character the code page lacks", CodePage::Encode("\xE2\x82\xAD"), true},
-        {"a control byte", "ab\x01", false},
-        {"escape", "\x1B[2J", false},
-        {"DEL", "a\x7F", false},
-        {"a lead byte before ASCII", "\x81 A", false},
-        {"a lead byte at the end", "A\xD6", false},
-        {"a four-byte code with a bad fourth byte", "\x81\x30\x81 ", false},
-        {"a four-byte code that carries no character", "\x84\x31\xA5\x30", false},
-        {"a four-byte code beyond U+10FFFF", "\xE3\x32\x9A\x36", false},
-        {"a four-byte code cut short", "\x81\x30\x81", false},
+        {"ASCII", "hello", "hello", "hello"},
+        {"Chinese with a line break", "请\n输入", "\xC7\xEB\r\n\xCA\xE4\xC8\xEB", "请\n输入"},
+        {"yen and superscript two take Windows' look-alikes", "¥²",
+         "\xA3\xA4"
+         "2",
+         "￥2"},
+        {"an emoji in four bytes", "😀", "\x94\x39\xFC\x36", "😀"},
+        {"U+2E81 on FE 50", "\xE2\xBA\x81", "\xFE\x50", "\xE2\xBA\x81"},
+        {"a leading byte-order mark is dropped", "\xEF\xBB\xBFhi", "hi", "hi"},
+        {"empty", "", "", ""},
     };
     for (const auto& c : cases) {
-        for (const std::size_t pieceSize :
-             {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{64}}) {
-            SCOPED_TRACE(std::string(c.name) + " " + Hex(c.bytes) + ", piece size " +
-                         std::to_string(pieceSize));
-            EXPECT_EQ(CheckInPieces(c.bytes, pieceSize), c.text);
+        for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{2}, std::size_t{4096}}) {
+            SCOPED_TRACE(std::string(c.name) + ", piece size " + std::to_string(pieceSize));
+            const std::string hex =
+                EncryptInPieces(c.message, " 密码\n", pieceSize, Encoding::Text);
+            EXPECT_EQ(hex, Unit_DESCrypt::EncryptTextToHex(c.codePage, "\xC3\xDC\xC2\xEB"));
+            const auto decrypted = DecryptInPieces(hex, "密码", pieceSize, Encoding::Text);
+            EXPECT_EQ(static_cast<int>(decrypted.verdict), static_cast<int>(Verdict::Whole));
+            EXPECT_EQ(Hex(decrypted.message), Hex(c.back));
+        }
+    }
+}
+
+TEST(ExchangeFormat, EncoderNamesWhatNoFaceCanCarryBack) {
+    const struct {
+        const char* name;
+        std::string message;
+        Encoding encoding;
+        std::optional<std::uint64_t> zeroByte;
+        std::optional<std::uint64_t> nonUtf8Byte;
+    } cases[] = {
+        {"clean text", "abc 请", Encoding::Text, std::nullopt, std::nullopt},
+        {"a zero byte", "ab\0c\0"s, Encoding::Text, 2, std::nullopt},
+        {"a stray continuation byte", "abc\x80", Encoding::Text, std::nullopt, 3},
+        {"a sequence cut short at the end", "ab\xE8\xAF", Encoding::Text, std::nullopt, 2},
+        {"both", "\xFF\0"s, Encoding::Text, 1, 0},
+        {"code-page bytes are never UTF-8", "\xC7\xEB\0"s, Encoding::CodePage, 2, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{4096}}) {
+            SCOPED_TRACE(std::string(c.name) + ", piece size " + std::to_string(pieceSize));
+            ExchangeFormat::MessageEncryptor encryptor(ExchangeFormat::KeyOf("k", c.encoding),
+                                                       c.encoding);
+            std::string hex;
+            for (std::size_t at = 0; at < c.message.size(); at += pieceSize)
+                encryptor.Feed(std::string_view(c.message).substr(at, pieceSize), hex);
+            encryptor.Finish(hex);
+            EXPECT_EQ(encryptor.Faults().firstZeroByte, c.zeroByte);
+            EXPECT_EQ(encryptor.Faults().firstNonUtf8Byte, c.nonUtf8Byte);
         }
     }
 }

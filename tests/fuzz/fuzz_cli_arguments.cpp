@@ -12,6 +12,7 @@
 #include "ExchangeFormat.h"
 #include "Failures.h"
 #include "KeySource.h"
+#include "Unit_DESCrypt.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -97,12 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         options.keyFile = keyFile.path();
     }
     try {
-        const std::string folded = Cli::ObtainKey(options);
+        const ExchangeFormat::DesKey folded = Cli::ObtainKey(options);
         // A key file in text mode loses a leading byte-order mark before it is trimmed.
         const std::string_view read =
             options.keyFile && !options.raw ? CodePage::WithoutByteOrderMark(key) : key;
         const std::string_view trimmed = ExchangeFormat::Trim(read);
-        if (folded != (options.raw ? std::string(trimmed) : CodePage::Encode(trimmed)))
+        if (folded != Unit_DESCrypt::FoldPassword(options.raw ? std::string(trimmed)
+                                                              : CodePage::Encode(trimmed)))
             std::abort();
     } catch (const std::exception& error) {
         MustNotLeak(error.what());

@@ -92,9 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool failed = false;
     try {
         if (decrypt)
-            Cli::DecryptStream(input, output, key, convertText, chunkSize);
+            Cli::DecryptStream(input, output, Unit_DESCrypt::FoldPassword(key),
+                               convertText ? Cli::Encoding::Text : Cli::Encoding::CodePage,
+                               chunkSize);
         else
-            Cli::EncryptStream(input, output, key, convertText, chunkSize);
+            Cli::EncryptStream(input, output, Unit_DESCrypt::FoldPassword(key),
+                               convertText ? Cli::Encoding::Text : Cli::Encoding::CodePage,
+                               chunkSize);
     } catch (const Cli::RunError&) {
         failed = true;
     }

@@ -79,15 +79,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (Unit_DESCrypt::DecryptHexToText(hex, password) != expected) std::abort();
 
     // The stream skips white space; without any, it must agree with the oracle as well.
-    ExchangeFormat::StreamDecryptor decryptor(password);
+    ExchangeFormat::MessageDecryptor decryptor(Unit_DESCrypt::FoldPassword(password),
+                                               ExchangeFormat::Encoding::CodePage);
     std::string streamed;
-    std::optional<ExchangeFormat::BadByte> bad;
-    for (std::size_t at = 0; at < hex.size() && !bad; at += pieceSize) {
-        bad = decryptor.Feed(hex.substr(at, pieceSize), streamed);
-    }
+    for (std::size_t at = 0; at < hex.size(); at += pieceSize)
+        decryptor.Feed(hex.substr(at, pieceSize), streamed);
     const bool hasWhiteSpace = std::any_of(hex.begin(), hex.end(), ExchangeFormat::IsWhiteSpace);
-    if (!bad) decryptor.Finish(streamed);
-    if (!hasWhiteSpace && (bad.has_value() != (!digits && !hex.empty()))) std::abort();
+    decryptor.Finish(streamed);
+    const bool bad = decryptor.FirstBadByte().has_value();
+    if (!hasWhiteSpace && (bad != (!digits && !hex.empty()))) std::abort();
     if (!hasWhiteSpace && !bad && streamed != expected) std::abort();
     return 0;
 }

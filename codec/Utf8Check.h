@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-namespace Cli {
+namespace CodePage {
 
 class Utf8Check {
 public:
@@ -26,4 +26,4 @@ private:
     std::optional<std::uint64_t> fault_;
 };
 
-}  // namespace Cli
+}  // namespace CodePage

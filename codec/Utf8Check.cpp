@@ -1,6 +1,6 @@
 #include "Utf8Check.h"
 
-namespace Cli {
+namespace CodePage {
 
 std::optional<std::uint64_t> Utf8Check::Feed(std::string_view piece) {
     if (fault_) return fault_;
@@ -45,4 +45,4 @@ std::optional<std::uint64_t> Utf8Check::Finish() {
     return fault_;
 }
 
-}  // namespace Cli
+}  // namespace CodePage

@@ -1,0 +1,67 @@
+#pragma once
+// Memory for the streams: the slots of their ring, each page-aligned, and each thread's own room
+// for a chunk.
+
+#include "ExchangeFormat.h"
+
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <optional>
+#include <span>
+
+namespace Cli {
+
+using ExchangeFormat::BlockSize;
+using ExchangeFormat::DesKey;
+using ExchangeFormat::DigitsPerBlock;
+using ExchangeFormat::Encoding;
+
+// Storage for a slot's bytes: whole pages, aligned for the engine's vector loads and never filled
+// on creation.
+class AlignedBytes {
+public:
+    explicit AlignedBytes(std::size_t size) : bytes_(Map(size), Unmap{size}) {}
+    char* data() const { return bytes_.get(); }
+    std::size_t size() const { return bytes_.get_deleter().size; }
+
+    // Maps all the pages in with one call, where touching them would fault them in one at a time,
+    // which costs much more on a virtual machine. A kernel that cannot (before Linux 5.14) leaves
+    // them to fault in as before.
+    void MapIn() const { madvise(bytes_.get(), size(), MADV_POPULATE_WRITE); }
+
+private:
+    static char* Map(std::size_t size) {
+        void* pages =
+            mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED) throw std::bad_alloc();
+        return static_cast<char*>(pages);
+    }
+    struct Unmap {
+        std::size_t size;
+        void operator()(char* pages) const { munmap(pages, size); }
+    };
+    std::unique_ptr<char, Unmap> bytes_;
+};
+
+// Room for a chunk that a thread reads and transforms at once, its own and mapped in once:
+// reading into it and working on it then stay in this processor's cache, where a slot's storage,
+// which the ring passes round, would not.
+char* ThreadChunk(std::size_t size);
+
+// The slots of a ring that workerCount threads and the calling thread work through.
+constexpr std::size_t SlotCount(std::size_t workerCount) {
+    return workerCount + 2;
+}
+
+// The worker threads a stream starts at most.
+inline constexpr std::size_t MaxWorkers = 6;
+
+inline std::span<const std::uint8_t> BytesOf(const char* bytes, std::size_t size) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes), size};
+}
+
+}  // namespace Cli
