@@ -34,9 +34,11 @@ run_ctest() {
   return "${PIPESTATUS[0]}"
 }
 
-# The generated S-box circuits are as their generator writes them, which a test checks.
+# The generated S-box circuits and code-page tables are as their generators write them, which
+# tests check.
 echo "== Format of the C++ files (clang-format)"
-git ls-files -z '*.cpp' '*.h' ':!cipher/SBox*Circuits.h' | xargs -0 clang-format --dry-run --Werror
+git ls-files -z '*.cpp' '*.h' ':!cipher/SBox*Circuits.h' ':!codec/CodePageTableData.cpp' |
+  xargs -0 clang-format --dry-run --Werror
 echo "Format: every C++ file is as clang-format writes it" >>"$summary"
 
 echo "== Build and tests"

@@ -1,7 +1,7 @@
 #pragma once
 // The operations of the AVX2 forms of the bitsliced engine (BitslicedDes.h), on 256-bit words with
 // the two-input gate circuits. Included only by the files that compile them for AVX2
-// (DesEngineAvx2.cpp, DesEngineAvx2Gfni.cpp), after their instruction-set pragma: hence the
+// (DesEngineAvx2.cpp, DesEngineAvx2Gfni.cpp), inside their QUILLMERE_TARGET_PUSH: hence the
 // unnamed namespace, which keeps each file's copy apart from the other's
 // (the circuits they call are the same plain logic in both).
 

@@ -1,7 +1,7 @@
 #pragma once
 // The operations of the AVX-512 forms of the bitsliced engine (BitslicedDes.h), on 512-bit words
 // with the ternary circuits, each gate one vpternlog. Included only by the files that compile them
-// for AVX-512 (DesEngineAvx512.cpp, DesEngineAvx512Gfni.cpp), after their instruction-set pragma:
+// for AVX-512 (DesEngineAvx512.cpp, DesEngineAvx512Gfni.cpp), inside their QUILLMERE_TARGET_PUSH:
 // hence the unnamed namespace, which keeps each file's copy apart from the other's
 // (the circuits they call are the same plain logic in both).
 

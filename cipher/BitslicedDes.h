@@ -11,7 +11,7 @@
 // In this view every permutation of DES is free. IP, IP⁻¹, E and P only say which slice plays
 // which role, so they are compile-time index tables (LeftSlice, RightSlice, BoxInputs, BoxOutputs)
 // and never move data. The eight S-boxes become Boolean circuits (SBoxGateCircuits.h and
-// SBoxTernaryCircuits.h, derived from the standard's tables by SBoxCircuitGenerator.cpp). A round
+// SBoxTernaryCircuits.h, derived from the standard's tables by tools/sbox-circuits). A round
 // key bit enters as a mask word of all ones or all zeros, so XOR-ing it into a slice needs no
 // branch.
 //

@@ -9,8 +9,6 @@
 #include "Unit_DESCrypt.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <utility>
 
 namespace Unit_DESCrypt {
@@ -53,34 +51,16 @@ void CopyRoundKeys(const std::array<std::uint64_t, 56>& keyBits, bool forEncrypt
     (CopyRoundKey<Rounds>(keyBits, forEncryption, std::make_index_sequence<48>{}), ...);
 }
 
-const Forms::Kernels& KernelsOf([[maybe_unused]] EngineForm form) {
+// Every engine form this build has, the fastest first.
+constexpr const Forms::Kernels* EngineFormsFastestFirst[] = {
 #if defined(QUILLMERE_X86_FORMS)
-    switch (form) {
-    case EngineForm::Avx2: return Forms::Avx2Kernels;
-    case EngineForm::Avx2Gfni: return Forms::Avx2GfniKernels;
-    case EngineForm::Avx512: return Forms::Avx512Kernels;
-    case EngineForm::Avx512Gfni: return Forms::Avx512GfniKernels;
-    case EngineForm::Portable: break;
-    }
+    &Forms::Avx512GfniKernels, &Forms::Avx512Kernels, &Forms::Avx2GfniKernels, &Forms::Avx2Kernels,
 #endif
-    return Forms::PortableKernels;
-}
+    &Forms::PortableKernels,
+};
 
-constexpr EngineForm FastestFirst[] = {EngineForm::Avx512Gfni, EngineForm::Avx512,
-                                       EngineForm::Avx2Gfni, EngineForm::Avx2,
-                                       EngineForm::Portable};
-
-EngineForm InitialForm() {
-    if (const char* named = std::getenv("QUILLMERE_DES_ENGINE")) {
-        for (EngineForm form : FastestFirst)
-            if (EngineFormName(form) == named && EngineFormSupported(form)) return form;
-    }
-    for (EngineForm form : FastestFirst)
-        if (EngineFormSupported(form)) return form;
-    return EngineForm::Portable;
-}
-
-std::atomic<const Forms::Kernels*> activeKernels{nullptr};
+constinit Forms::FormChoice<Forms::Kernels> engineForms(EngineFormsFastestFirst,
+                                                        "QUILLMERE_DES_ENGINE", &EngineFormName);
 
 // The kernels that transform `blocks` blocks under the active form. The choice rests on the count
 // alone, which tells nothing about a key or a text.
@@ -93,12 +73,7 @@ const Forms::Kernels& KernelsFor(std::size_t blocks) {
 }  // namespace
 
 const Forms::Kernels& Forms::Active() {
-    const Kernels* kernels = activeKernels.load(std::memory_order_acquire);
-    if (kernels == nullptr) {
-        kernels = &KernelsOf(InitialForm());
-        activeKernels.store(kernels, std::memory_order_release);
-    }
-    return *kernels;
+    return engineForms.Active();
 }
 
 std::string_view EngineFormName(EngineForm form) {
@@ -113,20 +88,7 @@ std::string_view EngineFormName(EngineForm form) {
 }
 
 bool EngineFormSupported(EngineForm form) {
-#if defined(QUILLMERE_X86_FORMS)
-    __builtin_cpu_init();
-    const bool avx2 = __builtin_cpu_supports("avx2");
-    const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-    const bool gfni = __builtin_cpu_supports("gfni");
-    switch (form) {
-    case EngineForm::Avx2: return avx2;
-    case EngineForm::Avx2Gfni: return avx2 && gfni;
-    case EngineForm::Avx512: return avx512;
-    case EngineForm::Avx512Gfni: return avx512 && gfni;
-    case EngineForm::Portable: break;
-    }
-#endif
-    return form == EngineForm::Portable;
+    return engineForms.Supported(form) != nullptr;
 }
 
 EngineForm ActiveEngineForm() {
@@ -134,9 +96,7 @@ EngineForm ActiveEngineForm() {
 }
 
 bool SelectEngineForm(EngineForm form) {
-    if (!EngineFormSupported(form)) return false;
-    activeKernels.store(&KernelsOf(form), std::memory_order_release);
-    return true;
+    return engineForms.Select(form);
 }
 
 void ExpandKey(DesKey Key, bool ForEncryption) {

@@ -1,16 +1,11 @@
 // The AVX2 form: the bitsliced engine on 256-bit words (256 blocks a batch) with the two-input
-// gate circuits, turned into slices by masked swaps. Compiled for AVX2 alone (the pragma below);
-// called only when the CPU has it.
+// gate circuits, turned into slices by masked swaps. Compiled for AVX2 alone
+// (InstructionSetTarget.h); called only when the CPU has it.
 
 #include "EngineForms.h"
+#include "InstructionSetTarget.h"
 
-// GCC and clang spell "compile what follows for these instructions" differently.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+QUILLMERE_TARGET_PUSH("avx2")
 
 #include "Avx2Ops.h"
 
@@ -18,6 +13,7 @@ namespace Unit_DESCrypt::Forms {
 
 const Kernels Avx2Kernels = {
     EngineForm::Avx2,
+    InstructionSets::Avx2,
     256,
     &Bitsliced::CryptBatch<Avx2Ops>,
     // Sixteen rounds of 256-bit gates take longer than of 64-bit ones, which have more execution
@@ -27,8 +23,4 @@ const Kernels Avx2Kernels = {
 
 }  // namespace Unit_DESCrypt::Forms
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+QUILLMERE_TARGET_POP

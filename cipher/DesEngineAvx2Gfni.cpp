@@ -1,16 +1,11 @@
 // The AVX2 form for CPUs that also have GFNI: the AVX2 form's rounds, turned into slices by byte
 // interleaves and a GFNI bit-matrix step, about half the work of the masked swaps. Compiled for
-// AVX2 and GFNI (the pragma below); called only when the CPU has both.
+// AVX2 and GFNI (InstructionSetTarget.h); called only when the CPU has both.
 
 #include "EngineForms.h"
+#include "InstructionSetTarget.h"
 
-// GCC and clang spell "compile what follows for these instructions" differently.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2,gfni"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2,gfni")
-#endif
+QUILLMERE_TARGET_PUSH("avx2,gfni")
 
 #include "Avx2Ops.h"
 
@@ -43,6 +38,7 @@ struct Avx2GfniOps : Avx2Ops {
 
 const Kernels Avx2GfniKernels = {
     EngineForm::Avx2Gfni,
+    InstructionSets::Avx2 | InstructionSets::Gfni,
     256,
     &Bitsliced::CryptBatch<Avx2GfniOps>,
     &PortableKernels,
@@ -50,8 +46,4 @@ const Kernels Avx2GfniKernels = {
 
 }  // namespace Unit_DESCrypt::Forms
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+QUILLMERE_TARGET_POP

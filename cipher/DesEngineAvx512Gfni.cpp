@@ -1,23 +1,11 @@
 // The AVX-512 form for CPUs that also have GFNI: the AVX-512 form's rounds, turned into slices by
 // byte interleaves and a GFNI bit-matrix step, less work than the masked swaps. Compiled for
-// AVX-512 F and BW and GFNI (the pragma below); called only when the CPU has them.
+// AVX-512 F and BW and GFNI (InstructionSetTarget.h); called only when the CPU has them.
 
 #include "EngineForms.h"
+#include "InstructionSetTarget.h"
 
-// GCC and clang spell "compile what follows for these instructions" differently.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,gfni"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,gfni")
-#endif
-// GCC 12's AVX-512 intrinsics start some results (shifts, for one) from a deliberately undefined
-// register, which its flow analysis reports as uninitialized once they are inlined here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
+QUILLMERE_TARGET_PUSH("avx512f,avx512bw,gfni")
 
 #include "Avx512Ops.h"
 
@@ -50,6 +38,7 @@ struct Avx512GfniOps : Avx512Ops {
 
 const Kernels Avx512GfniKernels = {
     EngineForm::Avx512Gfni,
+    InstructionSets::Avx512 | InstructionSets::Gfni,
     512,
     &Bitsliced::CryptBatch<Avx512GfniOps>,
     nullptr,
@@ -57,9 +46,4 @@ const Kernels Avx512GfniKernels = {
 
 }  // namespace Unit_DESCrypt::Forms
 
-#pragma GCC diagnostic pop
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+QUILLMERE_TARGET_POP

@@ -32,6 +32,7 @@ struct PortableOps {
 
 const Kernels PortableKernels = {
     EngineForm::Portable,
+    0,  // no instruction set beyond the base
     64,
     &Bitsliced::CryptBatch<PortableOps>,
     nullptr,

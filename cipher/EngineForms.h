@@ -1,8 +1,10 @@
 #pragma once
 // Inside the cipher core: the kernels of each engine form and of each hex form, and the choice
-// among them. Each form's kernels are compiled for its own instruction set in a file of their own
-// (DesEngine*.cpp, Hex*.cpp) and are only called once the CPU is known to have it.
+// among them. Each form's kernels are compiled for their own instruction sets in a file of their
+// own (DesEngine*.cpp, Hex*.cpp, with InstructionSetTarget.h), name those sets, and are only
+// called once FormChoice (FormChoice.h) knows the CPU runs them.
 
+#include "FormChoice.h"
 #include "Unit_DESCrypt.h"
 
 #include <array>
@@ -20,6 +22,7 @@ inline constexpr std::size_t MaxBatchBlocks = 512;
 
 struct Kernels {
     EngineForm form;
+    unsigned instructionSets;  // of InstructionSets
     // Blocks the engine transforms at once; CryptBlocks hands it this many at a time.
     std::size_t batchBlocks;
     // Transforms 1 to batchBlocks blocks from input to output (which may be the same storage).
@@ -41,12 +44,15 @@ const Kernels& Active();
 
 struct HexKernels {
     HexForm form;
+    unsigned instructionSets;  // of InstructionSets
     // Writes 2·count upper-case hex digits for count bytes, without branching on their values.
     void (*encode)(const std::uint8_t* bytes, std::size_t count, char* digits);
     // Reads 2·count hex digits (either case) into count bytes and tells whether all were digits;
     // branches on nothing but that outcome, once per chunk. Bytes written before an invalid
     // digit are unspecified.
     bool (*decode)(const char* digits, std::size_t count, std::uint8_t* bytes);
+    // CountHexDigitsAmongBlanks of the size bytes at text.
+    std::size_t (*countDigits)(const char* text, std::size_t size);
 };
 
 extern const HexKernels PortableHexKernels;
@@ -59,5 +65,6 @@ const HexKernels& ActiveHex();
 // The portable hex kernels, which the SIMD forms use for their tails.
 void EncodeHexPortable(const std::uint8_t* bytes, std::size_t count, char* digits);
 bool DecodeHexPortable(const char* digits, std::size_t count, std::uint8_t* bytes);
+std::size_t CountDigitsPortable(const char* text, std::size_t size);
 
 }  // namespace Unit_DESCrypt::Forms

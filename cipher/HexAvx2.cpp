@@ -1,20 +1,15 @@
-// The AVX2 hex form: 32 digits at a time. Compiled for AVX2 alone (the pragma below); called only
-// when the CPU has it.
+// The AVX2 hex form: 32 digits at a time. Compiled for AVX2 alone (InstructionSetTarget.h); called
+// only when the CPU has it.
 
 #include "EngineForms.h"
+#include "InstructionSetTarget.h"
 
 #include <immintrin.h>
 
 #include <cstddef>
 #include <cstdint>
 
-// GCC and clang spell "compile what follows for these instructions" differently.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+QUILLMERE_TARGET_PUSH("avx2")
 
 namespace Unit_DESCrypt::Forms {
 namespace {
@@ -64,14 +59,33 @@ bool DecodeHexAvx2(const char* digits, std::size_t count, std::uint8_t* bytes) {
     return static_cast<bool>(_mm256_testz_si256(invalid, invalid)) & tailValid;
 }
 
+// Each byte lane counts up to 255 before the lanes are summed.
+std::size_t CountDigitsAvx2(const char* text, std::size_t size) {
+    std::size_t count = 0;
+    const __m256i low7 = _mm256_set1_epi8(0x7F);
+    const __m256i limit = _mm256_set1_epi8(32);
+    std::size_t i = 0;
+    while (i + 32 <= size) {
+        __m256i lanes = _mm256_setzero_si256();
+        for (int round = 0; round < 255 && i + 32 <= size; ++round, i += 32) {
+            const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
+            lanes = _mm256_sub_epi8(lanes, _mm256_cmpgt_epi8(_mm256_and_si256(bytes, low7), limit));
+        }
+        const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+        count += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0)) +
+                 static_cast<std::size_t>(_mm256_extract_epi64(sums, 1)) +
+                 static_cast<std::size_t>(_mm256_extract_epi64(sums, 2)) +
+                 static_cast<std::size_t>(_mm256_extract_epi64(sums, 3));
+    }
+    return count + CountDigitsPortable(text + i, size - i);
+}
+
 }  // namespace
 
-const HexKernels Avx2HexKernels = {HexForm::Avx2, &EncodeHexAvx2, &DecodeHexAvx2};
+const HexKernels Avx2HexKernels = {
+    HexForm::Avx2, InstructionSets::Avx2, &EncodeHexAvx2, &DecodeHexAvx2, &CountDigitsAvx2,
+};
 
 }  // namespace Unit_DESCrypt::Forms
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+QUILLMERE_TARGET_POP

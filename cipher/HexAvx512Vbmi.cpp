@@ -1,8 +1,9 @@
 // The AVX-512 VBMI hex form: 64 digits at a time, with byte permutes (VBMI) and byte compares
-// (BW). Compiled for those instructions alone (the pragma below); called only when the CPU has
-// them.
+// (BW). Compiled for those instructions and POPCNT, which every CPU with AVX-512 has
+// (InstructionSetTarget.h); called only when the CPU has them.
 
 #include "EngineForms.h"
+#include "InstructionSetTarget.h"
 
 #include <immintrin.h>
 
@@ -10,21 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// GCC and clang spell "compile what follows for these instructions" differently.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512vbmi"))), \
-                             apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512vbmi")
-#endif
-// GCC 12's AVX-512 intrinsics start some results (shifts, for one) from a deliberately undefined
-// register, which its flow analysis reports as uninitialized once they are inlined here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
+QUILLMERE_TARGET_PUSH("avx512f,avx512bw,avx512vbmi,popcnt")
 
 namespace Unit_DESCrypt::Forms {
 namespace {
@@ -77,19 +64,28 @@ bool DecodeHexAvx512Vbmi(const char* digits, std::size_t count, std::uint8_t* by
     return (invalid == 0) & tailValid;
 }
 
+// A mask bit per byte, 64 bytes at a time, counted with one instruction.
+std::size_t CountDigitsAvx512(const char* text, std::size_t size) {
+    std::size_t count = 0;
+    const __m512i low7 = _mm512_set1_epi8(0x7F);
+    const __m512i limit = _mm512_set1_epi8(32);
+    std::size_t i = 0;
+    for (; i + 64 <= size; i += 64) {
+        const __m512i bytes = _mm512_loadu_si512(text + i);
+        count += static_cast<std::size_t>(
+            __builtin_popcountll(_mm512_cmpgt_epu8_mask(_mm512_and_si512(bytes, low7), limit)));
+    }
+    return count + CountDigitsPortable(text + i, size - i);
+}
+
 }  // namespace
 
 const HexKernels Avx512VbmiHexKernels = {
-    HexForm::Avx512Vbmi,
-    &EncodeHexAvx512Vbmi,
-    &DecodeHexAvx512Vbmi,
+    HexForm::Avx512Vbmi,  InstructionSets::Avx512 | InstructionSets::Avx512Vbmi,
+    &EncodeHexAvx512Vbmi, &DecodeHexAvx512Vbmi,
+    &CountDigitsAvx512,
 };
 
 }  // namespace Unit_DESCrypt::Forms
 
-#pragma GCC diagnostic pop
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+QUILLMERE_TARGET_POP

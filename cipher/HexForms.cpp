@@ -3,39 +3,25 @@
 #include "EngineForms.h"
 #include "Unit_DESCrypt.h"
 
-#include <atomic>
-
 namespace Unit_DESCrypt {
 namespace {
 
-const Forms::HexKernels& HexKernelsOf([[maybe_unused]] HexForm form) {
+// Every hex form this build has, the fastest first.
+constexpr const Forms::HexKernels* HexFormsFastestFirst[] = {
 #if defined(QUILLMERE_X86_FORMS)
-    switch (form) {
-    case HexForm::Avx2: return Forms::Avx2HexKernels;
-    case HexForm::Avx512Vbmi: return Forms::Avx512VbmiHexKernels;
-    case HexForm::Portable: break;
-    }
+    &Forms::Avx512VbmiHexKernels,
+    &Forms::Avx2HexKernels,
 #endif
-    return Forms::PortableHexKernels;
-}
+    &Forms::PortableHexKernels,
+};
 
-std::atomic<const Forms::HexKernels*> activeHexKernels{nullptr};
+constinit Forms::FormChoice<Forms::HexKernels> hexForms(HexFormsFastestFirst, nullptr,
+                                                        &HexFormName);
 
 }  // namespace
 
 const Forms::HexKernels& Forms::ActiveHex() {
-    const HexKernels* kernels = activeHexKernels.load(std::memory_order_acquire);
-    if (kernels == nullptr) {
-        kernels = &PortableHexKernels;
-        for (HexForm form : {HexForm::Avx512Vbmi, HexForm::Avx2}) {
-            if (HexFormSupported(form)) {
-                kernels = &HexKernelsOf(form);
-                break;
-            }
-        }
-        activeHexKernels.store(kernels, std::memory_order_release);
-    }
-    return *kernels;
+    return hexForms.Active();
 }
 
 std::string_view HexFormName(HexForm form) {
@@ -48,17 +34,7 @@ std::string_view HexFormName(HexForm form) {
 }
 
 bool HexFormSupported(HexForm form) {
-#if defined(QUILLMERE_X86_FORMS)
-    __builtin_cpu_init();
-    switch (form) {
-    case HexForm::Avx2: return __builtin_cpu_supports("avx2");
-    case HexForm::Avx512Vbmi:
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-               __builtin_cpu_supports("avx512vbmi");
-    case HexForm::Portable: break;
-    }
-#endif
-    return form == HexForm::Portable;
+    return hexForms.Supported(form) != nullptr;
 }
 
 HexForm ActiveHexForm() {
@@ -66,9 +42,7 @@ HexForm ActiveHexForm() {
 }
 
 bool SelectHexForm(HexForm form) {
-    if (!HexFormSupported(form)) return false;
-    activeHexKernels.store(&HexKernelsOf(form), std::memory_order_release);
-    return true;
+    return hexForms.Select(form);
 }
 
 }  // namespace Unit_DESCrypt

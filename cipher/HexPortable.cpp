@@ -93,6 +93,26 @@ bool DecodeHexPortable(const char* digits, std::size_t count, std::uint8_t* byte
     return (invalidWords | invalidDigits) == 0;
 }
 
-const HexKernels PortableHexKernels = {HexForm::Portable, &EncodeHexPortable, &DecodeHexPortable};
+std::size_t CountDigitsPortable(const char* text, std::size_t size) {
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint8_t eight[8];
+        std::memcpy(eight, text + i, 8);
+        const std::uint64_t above = BytesAtLeast(LoadLittleEndian64(eight) & EveryByte(0x7F), 33);
+        // The eight bits, moved to bit 0 of their bytes, summed into the top byte.
+        count += static_cast<std::size_t>(((above >> 7) * EveryByte(1)) >> 56);
+    }
+    for (; i < size; ++i) count += (static_cast<unsigned char>(text[i]) & 0x7FU) > 32;
+    return count;
+}
+
+const HexKernels PortableHexKernels = {
+    HexForm::Portable,
+    0,  // no instruction set beyond the base
+    &EncodeHexPortable,
+    &DecodeHexPortable,
+    &CountDigitsPortable,
+};
 
 }  // namespace Unit_DESCrypt::Forms

@@ -19,12 +19,9 @@ namespace {
 // Digit pairs validated at once by DecodeHex before it looks for the exact stop.
 constexpr std::size_t HexChunkBytes = 256;
 
-// The value of a hex digit, or -1. Only used to find where a malformed text stops.
-constexpr int DigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
+// The value of a hex digit (IsHexDigit). Only used to find where a malformed text stops.
+constexpr int DigitValue(char digit) {
+    return digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10;
 }
 
 // DecodeHex digit by digit from byte `start` on, for a text known to hold a non-digit there or
@@ -33,16 +30,17 @@ HexReadResult ReadDigitByDigit(std::string_view digits, std::span<std::uint8_t> 
                                std::size_t start) {
     HexReadResult result{2 * start, start, true};
     while (result.digitsRead < digits.size()) {
-        const int high = DigitValue(digits[result.digitsRead]);
-        if (high < 0) return {result.digitsRead, result.bytesWritten, false};
+        const char high = digits[result.digitsRead];
+        if (!IsHexDigit(high)) return {result.digitsRead, result.bytesWritten, false};
         if (result.digitsRead + 1 == digits.size()) {
-            bytes[result.bytesWritten++] = static_cast<std::uint8_t>(high);
+            bytes[result.bytesWritten++] = static_cast<std::uint8_t>(DigitValue(high));
             result.digitsRead += 1;
             break;
         }
-        const int low = DigitValue(digits[result.digitsRead + 1]);
-        if (low < 0) return {result.digitsRead + 1, result.bytesWritten, false};
-        bytes[result.bytesWritten++] = static_cast<std::uint8_t>(high << 4 | low);
+        const char low = digits[result.digitsRead + 1];
+        if (!IsHexDigit(low)) return {result.digitsRead + 1, result.bytesWritten, false};
+        bytes[result.bytesWritten++] =
+            static_cast<std::uint8_t>(DigitValue(high) << 4 | DigitValue(low));
         result.digitsRead += 2;
     }
     return result;
@@ -56,6 +54,10 @@ std::span<const std::uint8_t> BytesOf(std::string_view text) {
 
 void EncodeHexUpper(std::span<const std::uint8_t> bytes, std::span<char> digits) {
     Forms::ActiveHex().encode(bytes.data(), bytes.size(), digits.data());
+}
+
+std::size_t CountHexDigitsAmongBlanks(std::string_view text) {
+    return Forms::ActiveHex().countDigits(text.data(), text.size());
 }
 
 HexReadResult DecodeHex(std::string_view digits, std::span<std::uint8_t> bytes) {

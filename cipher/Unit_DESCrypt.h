@@ -86,13 +86,19 @@ HexForm ActiveHexForm();
 // when the CPU lacks it. For tests and benchmarks, while no other thread is inside this module.
 bool SelectHexForm(HexForm form);
 
-// Writes two upper-case digits per byte, high nibble first. digits.size() must be 2 * bytes.size().
-void EncodeHexUpper(std::span<const std::uint8_t> bytes, std::span<char> digits);
-
-// Whether c is a digit DecodeHex reads: 0-9, A-F or a-f.
+// Whether c is a hex digit: 0-9, A-F or a-f.
 constexpr bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
+
+// How many bytes of text are above 32 in their low seven bits ((byte & 0x7F) > 32). For a text of
+// hex digits and blanks (bytes 0 to 32) alone, that is its digit count, found by the active hex
+// form without testing byte by byte; any other byte counts by its low seven bits alone (0xC1
+// counts, 0xA0 does not), so a caller that counts first must still find such a byte itself.
+std::size_t CountHexDigitsAmongBlanks(std::string_view text);
+
+// Writes two upper-case digits per byte, high nibble first. digits.size() must be 2 * bytes.size().
+void EncodeHexUpper(std::span<const std::uint8_t> bytes, std::span<char> digits);
 
 // Where a hex read stopped: digitsRead digits were consumed into bytesWritten bytes; when ok is
 // false, digits[digitsRead] is the first character that is no hex digit.

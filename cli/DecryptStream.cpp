@@ -13,7 +13,6 @@
 
 #include "HexStreams.h"
 
-#include "DigitCount.h"
 #include "Failures.h"
 #include "FileDescriptorIo.h"
 #include "InputReading.h"
@@ -69,7 +68,7 @@ std::size_t ReadDigitsAhead(int input, const FileSpan& file, std::uint64_t offse
         ReadFullyAt(input, {piece, size}, file.start + offset, "the cipher text");
         offset += size;
         for (std::size_t i = 0; i < size && count < wanted; ++i) {
-            if (Unit_DESCrypt::IsHexDigit(piece[i])) {
+            if (ExchangeFormat::IsHexDigit(piece[i])) {
                 digits[count++] = piece[i];
             } else if (!ExchangeFormat::IsWhiteSpace(piece[i])) {
                 return count;
@@ -184,8 +183,8 @@ void Decryption::ReadOwnChunk(DecryptSlot& s, char* hex) {
         // Cipher text is mostly digits alone. Decoding such a chunk whole, which deciphering it
         // needs anyway, also shows how many digits it holds, in place of counting them.
         allDigits = !s.last && s.ownChunk % DigitsPerBlock == 0 &&
-                    Unit_DESCrypt::DecodeHex({hex, s.ownChunk}, {s.Bytes(), s.ownChunk / 2}).ok;
-        digits = allDigits ? s.ownChunk : CountAbove32(hex, s.ownChunk);
+                    ExchangeFormat::DecodeHex({hex, s.ownChunk}, {s.Bytes(), s.ownChunk / 2}).ok;
+        digits = allDigits ? s.ownChunk : ExchangeFormat::CountHexDigitsAmongBlanks({hex, s.ownChunk});
     } catch (const RunError& error) {
         s.failure = error.what();
     }
@@ -202,7 +201,7 @@ void Decryption::CutToWholeBlocks(DecryptSlot& s, char* hex, std::size_t phase) 
     std::size_t begin = 0;
     for (std::size_t skip = (DigitsPerBlock - phase) % DigitsPerBlock;
          skip > 0 && begin < s.ownChunk; ++begin) {
-        if (Unit_DESCrypt::IsHexDigit(hex[begin])) {
+        if (ExchangeFormat::IsHexDigit(hex[begin])) {
             --skip;
             --s.digits;
         } else if (!ExchangeFormat::IsWhiteSpace(hex[begin])) {
@@ -238,7 +237,7 @@ void Decryption::Decipher(std::size_t slot) {
     const bool wholeBlocksOfDigits =
         !s.last && s.size > 0 && s.digits == s.size && s.size % DigitsPerBlock == 0;
     if (!s.decoded && !(wholeBlocksOfDigits &&
-                        Unit_DESCrypt::DecodeHex({hex + s.begin, s.size}, {bytes, count}).ok)) {
+                        ExchangeFormat::DecodeHex({hex + s.begin, s.size}, {bytes, count}).ok)) {
         ExchangeFormat::CipherTextReader reader;
         count = reader.Feed({hex + s.begin, s.size}, bytes);
         if (s.last) count += reader.Finish(bytes + count);
@@ -306,13 +305,13 @@ bool Decryption::FillInOrder(DecryptSlot& slot, bool& firstChunk) {
     if (atEnd) return true;
     // Cuts after the last digit that completes a block and carries the digits after it. When one
     // of those is no digit the slot keeps it, and its reader reports it.
-    const std::size_t digits = CountAbove32(hex, slot.size);
+    const std::size_t digits = ExchangeFormat::CountHexDigitsAmongBlanks({hex, slot.size});
     std::size_t cut = slot.size;
     std::size_t over = digits % DigitsPerBlock;
     while (over > 0 && cut > 0) {
         const char byte = hex[--cut];
         if (ExchangeFormat::IsWhiteSpace(byte)) continue;
-        if (!Unit_DESCrypt::IsHexDigit(byte)) break;
+        if (!ExchangeFormat::IsHexDigit(byte)) break;
         carried_[--over] = byte;
     }
     slot.digits = digits;

@@ -42,8 +42,8 @@ struct Tables {
     std::array<std::uint16_t, 0x10000> fourByteIndex;
 };
 
-// The tables, constant data made when the program is built (CodePageTableGenerator.cpp says
-// where they come from).
+// The tables, constant data in CodePageTableData.cpp, which tools/code-page-tables generated
+// (its CodePageTableGenerator.cpp says where they come from).
 extern const Tables CodePageTables;
 
 // Where a valid two-byte code sits in Tables::twoByteCharacter.

@@ -195,6 +195,13 @@ private:
     std::optional<BadByte> bad_;
 };
 
+// The cipher core's hex reading, for a face that cuts cipher text into whole blocks' digits
+// before it hands them to threads: the one test of a digit, a count of the digits among blanks,
+// and a decoder of digits alone (Unit_DESCrypt.h states their contracts).
+using Unit_DESCrypt::CountHexDigitsAmongBlanks;
+using Unit_DESCrypt::DecodeHex;
+using Unit_DESCrypt::IsHexDigit;
+
 // Deciphers whole blocks in place, on any thread. blocks.size() must be a multiple of 8.
 void DecipherBlocks(const DesKey& key, std::span<std::uint8_t> blocks);
 

@@ -240,6 +240,48 @@ TEST_P(HexCodec, StopsAtTheFirstNonDigit) {
     }
 }
 
+TEST(IsHexDigit, AcceptsExactlyTheDigitsOfEitherCase) {
+    const std::string_view digits = "0123456789ABCDEFabcdef";
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        EXPECT_EQ(IsHexDigit(c), digits.find(c) != std::string_view::npos) << "byte " << byte;
+    }
+}
+
+// Random texts of every length up to a few steps of the widest form (64 bytes), started at every
+// alignment, and texts long enough that every byte lane of the AVX2 form counts past 255, against
+// a count byte by byte. The random bytes take every value, and the values at the blanks' edge and
+// the high bit's are planted among them.
+TEST_P(HexCodec, CountsTheBytesAbove32InTheirLowSevenBits) {
+    auto generator = SeededGenerator("CountsTheBytesAbove32InTheirLowSevenBits");
+    const auto countByteByByte = [](std::string_view text) {
+        std::size_t count = 0;
+        for (char c : text) count += (static_cast<unsigned char>(c) & 0x7FU) > 32;
+        return count;
+    };
+    std::string bytes(4 * 64 + 64, '\0');
+    for (auto& c : bytes) c = static_cast<char>(generator());
+    for (int copy = 0; copy < 4; ++copy)
+        for (char edge : {'\0', ' ', '!', '\x7F', '\x80', '\xA0', '\xA1', '\xFF'})
+            bytes[generator() % bytes.size()] = edge;
+    for (std::size_t start = 0; start < 64; ++start) {
+        for (std::size_t length = 0; start + length <= bytes.size(); ++length) {
+            const std::string_view text = std::string_view(bytes).substr(start, length);
+            ASSERT_EQ(CountHexDigitsAmongBlanks(text), countByteByByte(text))
+                << "start " << start << ", length " << length << ": " << Hex(text);
+        }
+    }
+    for (std::size_t length : {255U * 32, 2U * 255 * 32 + 1, 3U * 255 * 32 + 71}) {
+        std::string digits(length, '\0');
+        for (auto& c : digits) c = "0123456789ABCDEF \n"[generator() % 18];
+        digits[generator() % length] = '\xC1';  // counts, as 'A' does
+        EXPECT_EQ(CountHexDigitsAmongBlanks(digits), countByteByByte(digits))
+            << "length " << length;
+        const std::string allDigits(length, 'F');
+        EXPECT_EQ(CountHexDigitsAmongBlanks(allDigits), length);
+    }
+}
+
 // Texts around each form's batch size, in whole batches and a short rest, against OpenSSL; the
 // form that writes into the caller's storage fills exactly its HexLengthOfText characters.
 TEST_P(TextLayer, AgreesWithOpenSslAcrossBatchBoundaries) {

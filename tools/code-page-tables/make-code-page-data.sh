@@ -1,12 +1,12 @@
 #!/bin/bash
 # Writes the two tables the code page is built from, cp936-windows.txt and cp936-best-fit.txt,
-# into the directory given (default: this script's own), from ICU's windows-936-2000 converter
-# through uconv (Debian package icu-devtools). ICU made that converter from what Windows itself
-# does when it converts text to and from code page 936, best-fit mappings included.
-#   codec/data/make-code-page-data.sh [DIRECTORY]
+# into the directory given (default: data/ beside this script), from ICU's windows-936-2000
+# converter through uconv (Debian package icu-devtools). ICU made that converter from what Windows
+# itself does when it converts text to and from code page 936, best-fit mappings included.
+#   tools/code-page-tables/make-code-page-data.sh [DIRECTORY]
 set -euo pipefail
 export LC_ALL=C
-out=${1:-$(dirname "$0")}
+out=${1:-$(dirname "$0")/data}
 converter=windows-936-2000
 icu=$(uconv --version | sed -n 's/.*ICU \([0-9.]*\).*/\1/p')
 
