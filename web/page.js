@@ -56,6 +56,30 @@
     statusBar.textContent = text;
   };
 
+  // A browser lays a text area out whole, which takes it seconds for a text of some MiB. A text
+  // longer than LongText characters is therefore held here, and its area shows its beginning,
+  // read-only, with a note; Copy and the cipher buttons take the whole text held.
+  const LongText = 1 << 18;
+  const ShownOfLongText = 1 << 14;
+  const heldTexts = new Map();
+
+  const textOf = (area) => heldTexts.get(area) ?? area.value;
+
+  const show = (area, text) => {
+    if (text.length <= LongText) {
+      heldTexts.delete(area);
+      area.readOnly = false;
+      area.value = text;
+      return;
+    }
+    heldTexts.set(area, text);
+    area.readOnly = true;
+    // The beginning ends on a whole character, never between the halves of a surrogate pair.
+    const highSurrogate = /[\uD800-\uDBFF]/.test(text[ShownOfLongText - 1]);
+    const cut = highSurrogate ? ShownOfLongText - 1 : ShownOfLongText;
+    area.value = `${text.slice(0, cut)}\n……\n（全文共 ${text.length} 个字符，这里只显示开头；按“复制”复制全文.）`;
+  };
+
   // Encrypt and Decrypt: the key field must hold something, an empty source does nothing, and
   // the status line says what the result needs said (nothing for a good one). A failure of the
   // core leaves both areas as they were and starts a fresh core.
@@ -65,10 +89,10 @@
       keyField.focus();
       return;
     }
-    if (source.value === '') return;
+    if (textOf(source) === '') return;
     cryptButtons.forEach((button) => (button.disabled = true));
     try {
-      await operation(source.value, keyField.value);
+      await operation(textOf(source), keyField.value);
     } catch {
       callCore = startCore();
     } finally {
@@ -77,7 +101,7 @@
   };
 
   const encrypt = async (message, key) => {
-    cipherArea.value = await callCore('Encrypt', message, key);
+    show(cipherArea, await callCore('Encrypt', message, key));
     showStatus('');
   };
 
@@ -86,23 +110,38 @@
   const decrypt = async (hex, key) => {
     const { message, verdict, sentence } = await callCore('Decrypt', hex, key);
     if (verdict === 'Empty') return;
-    if (verdict !== 'NotHex') messageArea.value = message;
+    if (verdict !== 'NotHex') show(messageArea, message);
     showStatus(sentence);
   };
 
-  // Copy: the whole area, confirmed in the status line; an empty area copies nothing.
+  // The old clipboard command, for a page without the asynchronous clipboard (one not served
+  // securely): the text is handed to the copy event, so that a long text goes whole.
+  const copyByCommand = (text) => {
+    const supply = (event) => {
+      event.clipboardData.setData('text/plain', text);
+      event.preventDefault();
+    };
+    document.addEventListener('copy', supply);
+    try {
+      return document.execCommand('copy');
+    } finally {
+      document.removeEventListener('copy', supply);
+    }
+  };
+
+  // Copy: the whole text, confirmed in the status line; an empty area copies nothing.
   const copy = async (area, confirmation) => {
+    const text = textOf(area);
     area.focus();
     area.select();
-    if (area.value === '') {
+    if (text === '') {
       showStatus('');
       return;
     }
     try {
-      await navigator.clipboard.writeText(area.value);
+      await navigator.clipboard.writeText(text);
     } catch {
-      // Without the asynchronous clipboard (a page not served securely), the old command.
-      if (!document.execCommand('copy')) {
+      if (!copyByCommand(text)) {
         showStatus('');
         return;
       }
@@ -115,16 +154,16 @@
   // paste to replace.
   const paste = async (area) => {
     try {
-      area.value = await navigator.clipboard.readText();
+      show(area, await navigator.clipboard.readText());
     } catch {
+      // A long text held is let go, so that the area can take the user's paste.
+      if (heldTexts.has(area)) show(area, '');
       area.focus();
       area.select();
     }
   };
 
-  const clear = (area) => {
-    area.value = '';
-  };
+  const clear = (area) => show(area, '');
 
   const handlers = {
     Button2:  () => crypt(messageArea, encrypt),

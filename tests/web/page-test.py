@@ -173,6 +173,34 @@ def check_actions(page):
           selected == len(page.value("Memo_B")), f"{selected} selected")
     page.press("Button8")
     check("清空 empties the cipher area", page.value("Memo_A") == "")
+    check_long_text(page)
+
+
+def check_long_text(page):
+    """A text too long for a browser to lay out quickly is held whole and shown by its start."""
+    message = "今晚七点，老地方见。Meet me at noon.\n" * 12000
+    page.set_value("Memo_B", message)
+    page.type_into("Edit_Pass", "580")
+    page.press("Button8")
+    page.press_and_wait("Button2", lambda: page.value("Memo_A") != "")
+    shown = page.value("Memo_A")
+    hex_text = cli_encrypt(message, "580")
+    check("long cipher text: its area shows its start, read-only",
+          hex_text.startswith(shown.split("\n")[0]) and len(shown) < len(hex_text) and
+          page.control("Memo_A").get_attribute("readonly") is not None, f"{len(shown)} shown")
+    page.press_and_wait("Button6", lambda: page.status() == "加密信息复制成功.")
+    copied = page.browser.execute_script("return copied.pop()")
+    check("long cipher text: 复制 copies all of it", copied == hex_text,
+          f"{len(copied)} of {len(hex_text)} digits")
+    page.press("Button9")
+    page.press_and_wait("Button1", lambda: page.value("Memo_B") != "")
+    page.press_and_wait("Button7", lambda: page.status() == "明文信息复制成功.")
+    copied = page.browser.execute_script("return copied.pop()")
+    check("long message: deciphered whole", copied == message,
+          f"{len(copied)} of {len(message)} characters")
+    page.press("Button8")
+    check("清空 lets a long text go", page.value("Memo_A") == "" and
+          page.control("Memo_A").get_attribute("readonly") is None)
 
 
 def check_page_keeps_to_itself(page):
