@@ -29,9 +29,9 @@
   // A fresh worker with the core; calls to it are answered in turn, as promises.
   const startCore = () => {
     const source = new Blob([coreScript, `;(${workerMain})();`], { type: 'text/javascript' });
-    const address = URL.createObjectURL(source);
-    const worker = new Worker(address);
-    URL.revokeObjectURL(address);
+    // The address is kept for the page's life: a browser may fetch the script after the
+    // constructor has returned.
+    const worker = new Worker(URL.createObjectURL(source));
     const waiting = new Map();
     let nextId = 0;
     worker.onmessage = ({ data: [id, result, failure] }) => {

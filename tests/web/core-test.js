@@ -96,6 +96,7 @@ const roundTrips = [
   ['lone CR', 'a\rb', '580'],
   ['leading byte-order mark', '\uFEFFmark first', '580'],
   ['byte-order mark later', 'mark\uFEFF later', '580'],
+  ['two byte-order marks', '\uFEFF\uFEFFthe second mark is part of the message', '580'],
   ['tab and ideographic space', 'a\tb\u3000c', '580'],
   ['blanks only', '   ', '580'],
   ['Chinese key', '会议改到周五', '密码'],
