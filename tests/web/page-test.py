@@ -164,13 +164,23 @@ def check_actions(page):
     page.browser.execute_script("window.clipboardText = 'ABC'")
     page.press_and_wait("Button5", lambda: page.value("Memo_A") == "ABC")
     check("粘贴 puts the clipboard's text into the cipher area", page.value("Memo_A") == "ABC")
+    message = "⺁ 😀 ¥£² 今晚\n七点"
+    page.browser.execute_script("window.clipboardText = arguments[0]", cli_encrypt(message, "580"))
+    page.type_into("Edit_Pass", "580")
+    page.press("Button9")
+    page.press_and_wait("Button5", lambda: page.value("Memo_A") != "ABC")
+    page.press_and_wait("Button1", lambda: page.value("Memo_B") != "")
+    expected = cli("decrypt", cli_encrypt(message, "580"), "580")
+    check("quillmere-cli's hex, pasted, deciphers in the page", page.value("Memo_B") == expected,
+          f"{page.value('Memo_B')!r} != {expected!r}")
     page.browser.execute_script("window.clipboardText = undefined")
     page.press_and_wait("Button10", lambda: page.browser.execute_script(
         "return document.activeElement.id") == "Memo_B")
     selected = page.browser.execute_script(
-        "const area = document.activeElement; return area.selectionEnd - area.selectionStart")
+        "const area = document.activeElement;"
+        "return [area.selectionStart, area.selectionEnd, area.value.length]")
     check("粘贴 refused: the message area has the focus, its text selected",
-          selected == len(page.value("Memo_B")), f"{selected} selected")
+          selected[0] == 0 and selected[1] == selected[2] > 0, f"{selected}")
     page.press("Button8")
     check("清空 empties the cipher area", page.value("Memo_A") == "")
     check_long_text(page)
