@@ -5,18 +5,22 @@ Types a message and a key, presses the page's buttons and reads its areas and it
 the hex equals quillmere-cli's for the same message and key, Decrypt gives the message back, a
 wrong key is named in the status line, the copy, paste and clear buttons do their job, nothing is
 stored, the page fits 360 pixels without sideways scrolling, the browser's own log shows no
-request beyond the page's own file, and the page's policy blocks any connection it might try.
+request beyond the page's own file, and the page's policy blocks any connection it might try. The
+same page served by a web server enciphers and deciphers too.
 
 /usr/bin/python3 tests/web/page-test.py PAGE QUILLMERE_CLI [SCREENSHOT_DIR]
 With SCREENSHOT_DIR, also writes page-phone.png (360 x 640) and page-desktop.png there.
 """
 
+import functools
+import http.server
 import json
 import os
 import pathlib
 import subprocess
 import sys
 import tempfile
+import threading
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -260,6 +264,28 @@ def screenshot(page, name):
     page.browser.save_screenshot(str(screenshot_dir / name))
 
 
+def run_served():
+    """The same page from a web server: one round trip."""
+    class QuietHandler(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *_):
+            pass
+
+    directory = pathlib.Path(page_path).resolve().parent
+    handler = functools.partial(QuietHandler, directory=str(directory))
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    address = f"http://127.0.0.1:{server.server_address[1]}/{pathlib.Path(page_path).name}"
+    with tempfile.TemporaryDirectory(prefix="quillmere-chromium-") as user_data_dir:
+        browser = start_browser(user_data_dir, phone=True)
+        try:
+            browser.get(address)
+            check_round_trip(Page(browser), "served by a web server", "今晚 ⺁ 😀", "580",
+                             typed=False)
+        finally:
+            browser.quit()
+            server.shutdown()
+
+
 def run(phone):
     with tempfile.TemporaryDirectory(prefix="quillmere-chromium-") as user_data_dir:
         browser = start_browser(user_data_dir, phone)
@@ -282,5 +308,6 @@ def run(phone):
 
 run(phone=True)
 run(phone=False)
+run_served()
 print(f"Page in Chromium: {passed} passed, {failed} failed")
 sys.exit(0 if failed == 0 else 1)
