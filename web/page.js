@@ -13,9 +13,10 @@
   const coreScript = byId('QuillmereCore').textContent;
 
   // Runs in the worker after the core's script: answers [id, call, args] with [id, result] or
-  // [id, undefined, failure].
+  // [id, undefined, failure], also when the core could not start (a browser that refuses its
+  // WebAssembly), so that no call waits for ever.
   const workerMain = () => {
-    const ready = QuillmereCore();
+    const ready = Promise.resolve().then(() => QuillmereCore());
     onmessage = async ({ data: [id, call, args] }) => {
       try {
         const core = await ready;
