@@ -8,6 +8,7 @@
 #include <emscripten/bind.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -19,6 +20,7 @@ struct Decrypted {
     std::string sentence;
 };
 
+// The key as the window and quillmere-cli fold it: code-page bytes, blanks around it trimmed.
 std::string KeyOf(const std::string& key) {
     return std::string(ExchangeFormat::Trim(CodePage::Encode(key)));
 }
