@@ -257,10 +257,11 @@ def check_fits(page, name):
 
 
 def screenshot(page, name):
+    # Pressed by script, so that no pointer is left over a button to draw it highlighted.
     page.set_value("Memo_B", "今晚七点，老地方见。")
-    page.press("Button8")
-    page.press_and_wait("Button2", lambda: page.value("Memo_A") != "")
-    page.browser.execute_script("document.activeElement.blur()")
+    page.set_value("Memo_A", "")
+    page.browser.execute_script("document.getElementById('Button2').click()")
+    WebDriverWait(page.browser, 20).until(lambda _: page.value("Memo_A") != "")
     page.browser.save_screenshot(str(screenshot_dir / name))
 
 
