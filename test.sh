@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the tests need, checks the C++ files' format, builds from scratch and runs every
-# test: the tests of the ordinary build (the long ones included), the same tests under
+# test: the tests of the ordinary build (the long ones included), the offline page's tests (its
+# core under Node against quillmere-cli, the page in headless Chromium), the same tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target for a bounded time (when clang
-# is present), and the Debian package's checks. Each build is a preset of CMakePresets.json.
+# is present), and the Debian package's checks, the page included. Each build is a preset of
+# CMakePresets.json.
 #
 # Every random test of the run draws from QUILLMERE_TEST_SEED, printed at the start; setting it
 # replays the run.
@@ -45,6 +47,12 @@ echo "== Build and tests"
 build_preset test
 run_ctest test
 
+echo "== The offline page: its core under Node, and the page in headless Chromium"
+build_preset web
+page=build-web/web/quillmere.html
+node tests/web/core-test.js "$page" build-test/cli/quillmere-cli | tee -a "$summary"
+/usr/bin/python3 tests/web/page-test.py "$page" build-test/cli/quillmere-cli | tee -a "$summary"
+
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 build_preset asan
 run_ctest asan
@@ -83,5 +91,8 @@ passed=0
 while read -r _ _ _ failed _ _ _ _ total; do
   passed=$((passed + total - failed))
 done < <(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$summary")
+while read -r count; do
+  passed=$((passed + count))
+done < <(sed -nE 's/^Page [a-zA-Z ]+: ([0-9]+) passed, 0 failed$/\1/p' "$summary")
 passed=$((passed + $(grep -cE '^(Format|Fuzz|Package): ' "$summary")))
 echo "Quillmere: $passed passed, 0 failed"
