@@ -172,7 +172,7 @@ private slots:
 
     // The largest paste a user is likely to try: 64 MiB into either area, then the area's action.
     // Nothing crashes and the result is whole (how much memory it takes is bench/'s business).
-    // It takes some fifteen seconds, so it runs only when QUILLMERE_LONG_TESTS is set, as the
+    // It is slow, so it runs only when QUILLMERE_LONG_TESTS is set, as the
     // ctest entry labelled "long" does; under the sanitizers it would take many minutes.
     void sixtyFourMiBPasteSurvives() {
 #if defined(QUILLMERE_SANITIZED)

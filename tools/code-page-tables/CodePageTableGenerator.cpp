@@ -83,10 +83,6 @@ constexpr std::uint16_t WindowsByteFFCharacter = 0xF8F5;
     throw std::runtime_error(message);
 }
 
-constexpr bool IsTrail(unsigned value) {
-    return value >= 0x40 && value <= 0xFE && value != 0x7F;
-}
-
 std::uint16_t& AtCode(Tables& tables, std::uint16_t code) {
     return tables.twoByteCharacter[TwoByteIndex(static_cast<std::uint8_t>(code >> 8),
                                                 static_cast<std::uint8_t>(code & 0xFF))];
@@ -140,7 +136,7 @@ void ReadWindowsTable(const char* path, Tables& tables) {
             Fail(std::string(path) + ": bad line " + first);
         std::size_t at = 0;
         for (unsigned trail = 0x40; trail <= 0xFE; ++trail)
-            if (IsTrail(trail))
+            if (IsTrail(static_cast<std::uint8_t>(trail)))
                 tables.twoByteCharacter[TwoByteIndex(static_cast<std::uint8_t>(lead),
                                                      static_cast<std::uint8_t>(trail))] =
                     characters[at++];
@@ -180,7 +176,7 @@ void FillShortForms(const char* bestFitPath, Tables& tables) {
     tables.shortForm[WindowsByteFFCharacter] = WindowsByteFF;
     for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
         for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
-            if (!IsTrail(trail)) continue;
+            if (!IsTrail(static_cast<std::uint8_t>(trail))) continue;
             const auto index =
                 TwoByteIndex(static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail));
             tables.shortForm[tables.twoByteCharacter[index]] =
