@@ -57,7 +57,9 @@ int Run(std::span<const std::string_view> arguments) {
         const Input input(options.inputFile);
         const std::string key = ObtainKey(options);
         std::optional<OutputFile> outputFile;
-        if (options.outputFile) outputFile.emplace(*options.outputFile);
+        if (options.outputFile && *options.outputFile != "-") {
+            outputFile.emplace(*options.outputFile);
+        }
         const int output = outputFile ? outputFile->descriptor() : STDOUT_FILENO;
         if (options.command == Command::Encrypt) {
             EncryptStream(input.descriptor(), output, key, !options.raw, DefaultChunkSize);

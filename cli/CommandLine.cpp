@@ -2,6 +2,8 @@
 
 #include "Failures.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace Cli {
@@ -76,6 +78,17 @@ constexpr ValueOption ValueOptions[] = {
     {"-o", "--output", &Options::outputFile},
 };
 
+// Options that take no value.
+constexpr std::string_view Flags[] = {"--raw", "--version", "--help"};
+
+// Whether argument is a value option in the separate form, whose value is the next argument.
+bool TakesTheNextArgument(std::string_view argument) {
+    return std::any_of(std::begin(ValueOptions), std::end(ValueOptions),
+                       [&](const ValueOption& option) {
+                           return argument == option.longName || argument == option.shortName;
+                       });
+}
+
 // Names that ask for a key on the command line: refused with a hint, never echoed.
 bool NamesAKey(std::string_view name) {
     return name == "--key" || name == "--password" || name == "-k" || name == "-p";
@@ -92,9 +105,10 @@ std::string OptionName(std::string_view argument) {
 
 Options ParseArguments(std::span<const std::string_view> arguments) {
     Options options;
-    for (const std::string_view argument : arguments) {
-        if (argument == "--") break;
-        if (argument == "-h" || argument == "--help") return options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--") break;
+        if (arguments[i] == "-h" || arguments[i] == "--help") return options;
+        if (TakesTheNextArgument(arguments[i])) ++i;
     }
     std::vector<std::string_view> positionals;
     bool version = false;
@@ -119,6 +133,9 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
             continue;
         }
         if (NamesAKey(name)) throw UsageError(std::string(KeyRefusal));
+        if (std::find(std::begin(Flags), std::end(Flags), name) != std::end(Flags)) {
+            throw UsageError("option '" + name + "' takes no value");
+        }
         bool known = false;
         for (const ValueOption& option : ValueOptions) {
             std::optional<std::string> value;

@@ -270,12 +270,13 @@ void EncryptStream(int input, int output, std::string_view key, bool convertText
         std::size_t carriedSize = 0;
         std::uint64_t offset = 0;
         bool emptyMessage = true;
+        SequentialReader reader(input, "the message");
         for (bool atEnd = false; !atEnd;) {
             Slot& slot = slots[pipeline.NextSlot(write)];
             char* const message = slot.message.data();
             std::memcpy(message, carried, carriedSize);
             char* const piece = convertText ? chunk.data() : message + carriedSize;
-            const std::size_t got = ReadFully(input, {piece, chunkSize}, "the message");
+            const std::size_t got = reader.Read({piece, chunkSize});
             atEnd = got < chunkSize;
             if (!atEnd && offset == 0) {
                 // A stream of more than one chunk goes through every slot.
@@ -610,12 +611,12 @@ void DecryptStream(int input, int output, std::string_view key, bool convertText
         char carried[DigitsPerBlock];
         std::size_t carriedSize = 0;
         std::uint64_t offset = 0;
+        SequentialReader reader(input, "the cipher text");
         for (bool atEnd = false; !atEnd;) {
             Slot& slot = slots[pipeline.NextSlot(take)];
             char* const hex = slot.hex.data();
             std::memcpy(hex, carried, carriedSize);
-            const std::size_t got =
-                ReadFully(input, {hex + carriedSize, chunkSize}, "the cipher text");
+            const std::size_t got = reader.Read({hex + carriedSize, chunkSize});
             atEnd = got < chunkSize;
             if (!atEnd && offset == 0) {
                 // A stream of more than one chunk goes through every slot.
