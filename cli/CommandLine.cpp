@@ -30,12 +30,15 @@ Commands:
 
 Options:
   --key-file FILE    Read the key from FILE (its whole content).
-  -o, --output FILE  Write to FILE instead of standard output. FILE is replaced only when
-                     the run succeeds; a failed run leaves it as it was.
+  -o, --output FILE  Write to FILE instead of standard output (- is standard output).
+                     FILE is replaced only when the run succeeds; a failed run leaves it
+                     as it was. A symbolic link is followed and its target replaced; a
+                     device or FIFO is refused.
   --raw              Take and give bytes as they are, the key's included: no conversion.
   -h, --help         Show this text and exit.
   --version          Show the version and exit.
   --                 End the options; a following argument is the command or INPUT.
+An option's value is the next argument, whatever it begins with.
 
 The key never comes from the command line. It is read from --key-file FILE, else from
 the environment variable QUILLMERE_KEY, else from a prompt on the terminal (/dev/tty),
