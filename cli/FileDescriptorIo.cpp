@@ -52,7 +52,8 @@ void ReadFullyAt(int descriptor, std::span<char> buffer, std::uint64_t offset,
 SequentialReader::SequentialReader(int descriptor, std::string_view what)
     : descriptor_(descriptor), what_(what) {
     struct stat status {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return;
+    // A file of the kernel's (under /proc or /sys) shows size 0 whatever it holds.
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0) return;
     const off_t start = lseek(descriptor, 0, SEEK_CUR);
     if (start < 0) return;
     remaining_ = static_cast<std::uint64_t>(std::max<off_t>(status.st_size - start, 0));

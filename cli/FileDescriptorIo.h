@@ -23,7 +23,8 @@ void ReadFullyAt(int descriptor, std::span<char> buffer, std::uint64_t offset,
 // Reads a descriptor in order, as ReadFully does. A regular file is read as long as it was when
 // the reader was made, from the descriptor's offset then: what it gains later is left unread, and
 // when it ends before that length the reader throws RunError, naming what, as ReadFullyAt does for
-// a file that got shorter. Anything else (a pipe, a terminal) is read to its end.
+// a file that got shorter. Anything else (a pipe, a terminal, a regular file of size 0 such as
+// those under /proc) is read to its end.
 class SequentialReader {
 public:
     SequentialReader(int descriptor, std::string_view what);
