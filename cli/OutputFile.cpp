@@ -185,20 +185,25 @@ void OutputFile::Commit() {
             return linkat(AT_FDCWD, self.c_str(), directory_, name, AT_SYMLINK_FOLLOW);
         });
         if (linked != 0) throw RunError(Failure("write", destination_));
+        // Named now, the result is removed as the named temporary file would be.
+        RemoveOnEndingSignals(directory_, placed);
     }
     const int descriptor = descriptor_;
     descriptor_ = -1;
     // The link made above is no use once the result cannot be put in place.
     const auto fail = [&](const char* what) {
         const int error = errno;
-        if (!named()) unlinkat(directory_, placed.c_str(), 0);
+        if (!named()) {
+            unlinkat(directory_, placed.c_str(), 0);
+            KeepOnEndingSignals();
+        }
         errno = error;
         throw RunError(Failure(what, destination_));
     };
     if (close(descriptor) != 0) fail("write");
     if (renameat(directory_, placed.c_str(), directory_, name_.c_str()) != 0) fail("replace");
     committed_ = true;
-    if (named()) KeepOnEndingSignals();
+    KeepOnEndingSignals();
 }
 
 }  // namespace Cli
