@@ -59,25 +59,30 @@ run_ctest asan
 
 if command -v clang++ >/dev/null; then
   echo "== Fuzzing, ${fuzz_seconds} s a target"
-  build_preset fuzz --target fuzz_decrypt fuzz_codec fuzz_cli_stream fuzz_cli_arguments
+  build_preset fuzz --target fuzz_decrypt fuzz_codec fuzz_cli_stream fuzz_cli_arguments \
+    fuzz_cli_output
   mkdir -p build-fuzz/crashes
-  for target in decrypt codec cli_stream cli_arguments; do
+  for target in decrypt codec cli_stream cli_arguments cli_output; do
     corpus=build-fuzz/corpus-$target
     cp -r "tests/fuzz/corpus/${target#cli_}" "$corpus"
     # Cipher texts long enough for several batches of the widest engine form (512 blocks).
     max_len=4096
     [[ $target == decrypt ]] && max_len=40000
-    # A crash leaves its reproducer in build-fuzz/crashes and fails the run.
+    # A crash leaves its reproducer in build-fuzz/crashes and fails the run. The executions a
+    # target ran (stat::number_of_executed_units) stay in the log, to show how far it reached.
     build-fuzz/tests/fuzz/fuzz_$target -max_total_time="$fuzz_seconds" -print_final_stats=1 \
       -max_len=$max_len \
       -artifact_prefix=build-fuzz/crashes/$target- "$corpus" 2>&1 |
       grep -E 'stat::number_of_executed_units|stat::average_exec_per_sec|ERROR|SUMMARY|Test unit written' |
-      sed "s/^/fuzz_$target: /"
+      sed "s/^/fuzz_$target: /" | tee "build-fuzz/fuzz_$target.log"
     if [[ ${PIPESTATUS[0]} -ne 0 ]]; then
       echo "fuzz_$target found a failure; its reproducer is in build-fuzz/crashes/" >&2
       exit 1
     fi
-    echo "Fuzz: fuzz_$target ran ${fuzz_seconds} s without a failure" >>"$summary"
+    executions=$(grep -oE 'number_of_executed_units: *[0-9]+' "build-fuzz/fuzz_$target.log" |
+      grep -oE '[0-9]+$')
+    echo "Fuzz: fuzz_$target ran ${fuzz_seconds} s, ${executions:-?} executions, without a failure" |
+      tee -a "$summary"
   done
 else
   echo "== clang++ not found: the fuzz targets are not run"

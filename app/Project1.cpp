@@ -52,8 +52,10 @@ int RunProject1(int argc, char** argv) {
     }
     if (guard.outcome == InstanceGuard::Outcome::AnotherCopyRuns) {
         const std::string directory = InstanceGuard::Directory();
-        if (!directory.empty()) {
-            RunningCopy::AskToRaise(RunningCopy::SocketPath(directory, GuardName));
+        if (!directory.empty() && RunningCopy::AskToRaise(RunningCopy::SocketPath(
+                                      directory, GuardName)) == RunningCopy::Answer::NoAnswer) {
+            std::fputs("quillmere: the running copy did not answer; its window was not raised\n",
+                       stderr);
         }
     }
     if (guard.outcome != InstanceGuard::Outcome::Acquired) return 0;

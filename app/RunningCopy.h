@@ -18,8 +18,15 @@ std::string SocketPath(const std::string& directory, const char* name);
 // and is replaced. False when the socket cannot be made; the program then runs without it.
 bool Listen(const std::string& path, QObject& owner, std::function<void()> raise);
 
-// Connects to `path` and so asks the running copy to raise its window. False when no copy
-// listens there. Needs no Qt application object.
-bool AskToRaise(const std::string& path);
+enum class Answer {
+    Raised,      // the running copy took the request
+    NoListener,  // nothing listens at `path` (no copy, or one not yet listening)
+    NoAnswer,    // something listens but took no request in time: a stopped or busy copy
+};
+
+// Connects to `path` and so asks the running copy to raise its window. Gives up after about a
+// second: the socket never blocks, and a copy whose queue of requests is full (it is stopped, or
+// busy) is asked again until then. Needs no Qt application object.
+Answer AskToRaise(const std::string& path);
 
 }  // namespace RunningCopy

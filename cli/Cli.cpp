@@ -58,7 +58,9 @@ int Run(std::span<const std::string_view> arguments) {
         const DesKey key = ObtainKey(options);
         const Encoding encoding = options.raw ? Encoding::CodePage : Encoding::Text;
         std::optional<OutputFile> outputFile;
-        if (options.outputFile) outputFile.emplace(*options.outputFile);
+        if (options.outputFile && *options.outputFile != "-") {
+            outputFile.emplace(*options.outputFile);
+        }
         const int output = outputFile ? outputFile->descriptor() : STDOUT_FILENO;
         if (options.command == Command::Encrypt) {
             EncryptStream(input.descriptor(), output, key, encoding, DefaultChunkSize);

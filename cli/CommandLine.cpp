@@ -3,6 +3,8 @@
 #include "Failures.h"
 #include "Settings.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace Cli {
@@ -29,12 +31,15 @@ Commands:
 
 Options:
   --key-file FILE    Read the key from FILE (its whole content).
-  -o, --output FILE  Write to FILE instead of standard output. FILE is replaced only when
-                     the run succeeds; a failed run leaves it as it was.
+  -o, --output FILE  Write to FILE instead of standard output (- is standard output).
+                     FILE is replaced only when the run succeeds; a failed run leaves it
+                     as it was. A symbolic link is followed and its target replaced; a
+                     device or FIFO is refused.
   --raw              Take and give bytes as they are, the key's included: no conversion.
   -h, --help         Show this text and exit.
   --version          Show the version and exit.
   --                 End the options; a following argument is the command or INPUT.
+An option's value is the next argument, whatever it begins with.
 
 The key never comes from the command line. It is read from --key-file FILE, else from
 the environment variable QUILLMERE_KEY, else from a prompt on the terminal (/dev/tty),
@@ -78,6 +83,17 @@ constexpr ValueOption ValueOptions[] = {
     {"-o", "--output", &Options::outputFile},
 };
 
+// Options that take no value.
+constexpr std::string_view Flags[] = {"--raw", "--version", "--help"};
+
+// Whether argument is a value option in the separate form, whose value is the next argument.
+bool TakesTheNextArgument(std::string_view argument) {
+    return std::any_of(std::begin(ValueOptions), std::end(ValueOptions),
+                       [&](const ValueOption& option) {
+                           return argument == option.longName || argument == option.shortName;
+                       });
+}
+
 // Names that ask for a key on the command line: refused with a hint, never echoed.
 bool NamesAKey(std::string_view name) {
     return name == "--key" || name == "--password" || name == "-k" || name == "-p";
@@ -94,9 +110,10 @@ std::string OptionName(std::string_view argument) {
 
 Options ParseArguments(std::span<const std::string_view> arguments) {
     Options options;
-    for (const std::string_view argument : arguments) {
-        if (argument == "--") break;
-        if (argument == "-h" || argument == "--help") return options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--") break;
+        if (arguments[i] == "-h" || arguments[i] == "--help") return options;
+        if (TakesTheNextArgument(arguments[i])) ++i;
     }
     std::vector<std::string_view> positionals;
     bool version = false;
@@ -121,6 +138,9 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
             continue;
         }
         if (NamesAKey(name)) throw UsageError(std::string(KeyRefusal));
+        if (std::find(std::begin(Flags), std::end(Flags), name) != std::end(Flags)) {
+            throw UsageError("option '" + name + "' takes no value");
+        }
         bool known = false;
         for (const ValueOption& option : ValueOptions) {
             std::optional<std::string> value;

@@ -15,7 +15,7 @@ struct Options {
     // Message and key are bytes as they are, not UTF-8 text passed through the code page.
     bool raw = false;
     std::optional<std::string> keyFile;
-    // Where the result goes; standard output when not given.
+    // Where the result goes; standard output when not given or "-".
     std::optional<std::string> outputFile;
     // Where the input comes from; standard input when not given or "-".
     std::optional<std::string> inputFile;
@@ -23,7 +23,9 @@ struct Options {
 
 // Reads the arguments after the program name: options, the command and an optional INPUT, in
 // any order; "--" ends the options. -h or --help anywhere before "--" asks for the help text,
-// --version for the version. Option names must be spelled out whole. Throws UsageError for
+// --version for the version. Option names must be spelled out whole. As with getopt_long, an
+// option that takes a value takes the next argument whatever it begins with (-o -h names the
+// file "-h"), and an option that takes none refuses a value joined with '='. Throws UsageError for
 // anything else that does not fit; its message names an unknown option without any value joined
 // to it, and repeats no argument that could be a key.
 Options ParseArguments(std::span<const std::string_view> arguments);

@@ -135,7 +135,7 @@ private:
     std::vector<DecryptSlot> slots_;
 
     // Reading in order:
-    std::optional<SequentialInput> reader_;
+    std::optional<SequentialReader> reader_;
     char carried_[DigitsPerBlock] = {};
     std::size_t carriedSize_ = 0;
     std::uint64_t offset_ = 0;

@@ -72,7 +72,7 @@ private:
     std::vector<EncryptSlot> slots_;
 
     // Reading in order:
-    std::optional<SequentialInput> reader_;
+    std::optional<SequentialReader> reader_;
     ExchangeFormat::MessageEncoder encoder_;
     std::vector<char> piece_;
     char carried_[BlockSize] = {};

@@ -8,8 +8,8 @@
 // Input longer than one chunk is enciphered or deciphered on worker threads while the calling
 // thread reads, checks and writes, the output in order (and lends a hand when the workers fall
 // behind); a message of one chunk starts no thread. From a regular file the threads read their
-// chunks themselves; the file is read as long as it was when the stream began, and fails the run
-// if it gets shorter meanwhile.
+// chunks themselves. A regular file, whoever reads it, is read as long as it was when the stream
+// began, and fails the run if it gets shorter meanwhile.
 // Memory is a ring of (workers + 2) slots of a few times the chunk size each, and from a file a
 // chunk's room for each thread besides.
 

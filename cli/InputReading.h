@@ -1,6 +1,7 @@
 #pragma once
-// How the streams read their input: a regular file of more than one chunk side by side on every
-// thread, anything else in order; a file only as long as it was when the stream began.
+// How the streams read a regular file of more than one chunk: side by side on every thread, each
+// its own chunks, only as long as the file was when the stream began. Anything else is read in
+// order, by a SequentialReader (FileDescriptorIo.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -23,22 +24,5 @@ std::optional<FileSpan> SpanToReadInParallel(int input, std::size_t chunkSize);
 
 // Leaves the descriptor's offset at the end of what the stream read, as reading it would have.
 void SeekPast(int input, const FileSpan& file);
-
-// Reads input in order: a pipe or a terminal to its end, a regular file as long as it was when
-// the reader was made.
-class SequentialInput {
-public:
-    // what names the input in messages ("the message", "the cipher text").
-    SequentialInput(int input, std::string_view what);
-
-    // Fills buffer and returns how many bytes it read: less than buffer.size() only at the end.
-    // Throws RunError when reading fails, or when a regular file ends before its first length.
-    std::size_t Read(std::span<char> buffer);
-
-private:
-    int input_;
-    std::string_view what_;
-    std::optional<std::uint64_t> remaining_;  // of a regular file
-};
 
 }  // namespace Cli

@@ -1,20 +1,21 @@
 #include "KeySource.h"
 
-#include "CodePage.h"
 #include "ExchangeFormat.h"
 #include "Failures.h"
 #include "FileDescriptorIo.h"
-#include "Utf8Check.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace Cli {
 namespace {
@@ -22,23 +23,58 @@ namespace {
 // A key file is meant to hold a password; anything larger is taken for a mistake.
 constexpr std::size_t MaxKeyFileSize = 1 << 20;
 
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    ~Descriptor() { close(descriptor_); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+// Opened without blocking, so that a FIFO nothing writes to, or a device, cannot hold the run up
+// before it is refused. A pipe that a writer holds open (the shell's <(...)) is read to its end.
 std::string ReadKeyFile(const std::string& path) {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        throw RunError("cannot open key file '" + path + "': " + std::strerror(errno));
+    const std::string name = "key file '" + path + "'";
+    const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) throw RunError("cannot open " + name + ": " + std::strerror(errno));
+    struct stat status {};
+    if (fstat(file.get(), &status) != 0) {
+        throw RunError("cannot read " + name + ": " + std::strerror(errno));
     }
-    std::string key(MaxKeyFileSize + 1, '\0');
-    std::size_t size = 0;
-    try {
-        size = ReadFully(descriptor, key, "key file '" + path + "'");
-    } catch (...) {
-        close(descriptor);
-        throw;
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) {
+        throw RunError(name + " is a device; give a regular file or a pipe");
     }
-    close(descriptor);
-    if (size > MaxKeyFileSize) throw RunError("key file '" + path + "' is larger than 1 MiB");
-    key.resize(size);
-    return key;
+    const bool pipe = S_ISFIFO(status.st_mode);
+    if (!pipe && !S_ISREG(status.st_mode)) {
+        throw RunError(name + " is neither a regular file nor a pipe");
+    }
+    if (!pipe && (status.st_mode & (S_IRGRP | S_IROTH)) != 0) {
+        std::fprintf(stderr,
+                     "quillmere-cli: warning: %s can be read by other users; chmod 600 it\n",
+                     name.c_str());
+    }
+    std::string key;
+    char piece[4096];
+    for (;;) {
+        const ssize_t got = read(file.get(), piece, sizeof piece);
+        if (got > 0) {
+            key.append(piece, static_cast<std::size_t>(got));
+            if (key.size() > MaxKeyFileSize) throw RunError(name + " is larger than 1 MiB");
+        } else if (got == 0) {
+            // Without blocking, a pipe reads as ended only when no writer holds it open.
+            if (pipe && key.empty()) throw RunError(name + " is a FIFO that nothing writes to");
+            return key;
+        } else if (errno == EAGAIN) {
+            // A writer holds the pipe open: now wait for what it writes.
+            fcntl(file.get(), F_SETFL, fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
+        } else if (errno != EINTR) {
+            throw RunError("cannot read " + name + ": " + std::strerror(errno));
+        }
+    }
 }
 
 // ---- The terminal prompt ----------------------------------------------------------------------
@@ -51,7 +87,16 @@ int promptTerminal = -1;
 termios ownSettings;    // the terminal's settings as they were found
 termios quietSettings;  // the same without echo
 
-constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP};
+// Every signal whose default action ends the process (and that can be caught), the real-time ones
+// among them.
+std::vector<int> EndingSignals() {
+    std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
+                                SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,
+                                SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
+    for (int realTime = SIGRTMIN; realTime <= SIGRTMAX; ++realTime) signals.push_back(realTime);
+    return signals;
+}
 
 extern "C" void RestoreTerminalAndRaise(int signalNumber) {
     tcsetattr(promptTerminal, TCSAFLUSH, &ownSettings);
@@ -82,8 +127,10 @@ public:
         promptTerminal = terminal;
         quietSettings = ownSettings;
         quietSettings.c_lflag = (quietSettings.c_lflag & ~tcflag_t{ECHO}) | ECHONL;
-        for (std::size_t i = 0; i < std::size(EndingSignals); ++i) {
-            previous_[i] = std::signal(EndingSignals[i], RestoreTerminalAndRaise);
+        for (const int each : endingSignals_) {
+            previous_.push_back(std::signal(each, RestoreTerminalAndRaise));
+            // An ignored signal ends nothing and stays ignored.
+            if (previous_.back() == SIG_IGN) std::signal(each, SIG_IGN);
         }
         previousStop_ = std::signal(SIGTSTP, StopWithTerminalRestored);
         tcsetattr(terminal, TCSAFLUSH, &quietSettings);
@@ -92,8 +139,8 @@ public:
         if (!quiet_) return;
         tcsetattr(promptTerminal, TCSAFLUSH, &ownSettings);
         std::signal(SIGTSTP, previousStop_);
-        for (std::size_t i = 0; i < std::size(EndingSignals); ++i) {
-            std::signal(EndingSignals[i], previous_[i]);
+        for (std::size_t i = 0; i < endingSignals_.size(); ++i) {
+            std::signal(endingSignals_[i], previous_[i]);
         }
         promptTerminal = -1;
     }
@@ -103,7 +150,8 @@ public:
 private:
     using Handler = void (*)(int);
     bool quiet_ = false;
-    Handler previous_[std::size(EndingSignals)] = {};
+    const std::vector<int> endingSignals_ = EndingSignals();
+    std::vector<Handler> previous_;
     Handler previousStop_ = SIG_DFL;
 };
 
@@ -149,7 +197,7 @@ ExchangeFormat::DesKey ObtainKey(const Options& options) {
     std::string source;
     if (options.keyFile) {
         key = ReadKeyFile(*options.keyFile);
-        if (!options.raw) key.erase(0, key.size() - CodePage::WithoutByteOrderMark(key).size());
+        if (!options.raw) key.erase(0, key.size() - ExchangeFormat::WithoutByteOrderMark(key).size());
         source = "key file '" + *options.keyFile + "'";
     } else if (const char* variable = std::getenv(KeyVariable)) {
         key = variable;
@@ -166,10 +214,7 @@ ExchangeFormat::DesKey ObtainKey(const Options& options) {
         throw RunError("the key from " + source + " is empty once blanks are trimmed");
     }
     if (options.raw) return ExchangeFormat::KeyOf(trimmed, ExchangeFormat::Encoding::CodePage);
-    CodePage::Utf8Check utf8;
-    std::optional<std::uint64_t> fault = utf8.Feed(trimmed);
-    if (!fault) fault = utf8.Finish();
-    if (fault) {
+    if (const std::optional<std::uint64_t> fault = ExchangeFormat::FirstNonUtf8Byte(trimmed)) {
         const auto leading = static_cast<std::uint64_t>(trimmed.data() - key.data());
         throw RunError("byte " + std::to_string(leading + *fault) + " of the key from " + source +
                        " is not UTF-8; use --raw for a key already in code page 936");

@@ -1,7 +1,13 @@
 #pragma once
-// The result of a run, written to a temporary file beside its destination and moved into place
-// only when the run succeeds, so that a failed or interrupted run never leaves a partial or
-// damaged file under the destination's name.
+// The result of a run, written where no other user can read it and moved into place only when the
+// run succeeds, so that a failed or interrupted run leaves neither a partial file under the
+// destination's name nor the plain text anywhere beside it.
+//
+// The result goes into an unnamed file (O_TMPFILE) in the directory of the file to replace, linked
+// into place at commit: it vanishes with the process however the process ends, kill -9 included.
+// On a file system without unnamed files it goes into a named temporary file instead, which a
+// failure removes, and so does SIGINT, SIGTERM, SIGHUP or SIGQUIT before the signal ends the
+// process. Either way the temporary file is mode 0600 until the result is whole.
 
 #include <string>
 
@@ -9,11 +15,16 @@ namespace Cli {
 
 class OutputFile {
 public:
-    // Creates the temporary file in the destination's directory (a rename never crosses file
-    // systems). It takes the mode an existing destination has, else 0666 less the umask, as a
-    // shell redirection would. Throws RunError when it cannot be created, or when the destination
-    // exists and is no regular file (a device or FIFO takes no rename).
-    explicit OutputFile(const std::string& destination);
+    enum class Temporary { Unnamed, Named };
+
+    // Prepares to replace destination. A symbolic link is followed, as far as it leads, and left in
+    // place: its last target is the file replaced (or made), in that target's own directory, where
+    // a rename never crosses file systems. The temporary file's name is short and apart from the
+    // destination's, so any name the file system takes will do. With Temporary::Named the unnamed
+    // file is not tried (for tests of the other way). Throws RunError when the destination
+    // exists and is no regular file (a device or FIFO takes no rename; the message says to use
+    // standard output), or when the temporary file cannot be made.
+    explicit OutputFile(const std::string& destination, Temporary first = Temporary::Unnamed);
     // Removes the temporary file unless Commit succeeded.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
@@ -22,14 +33,25 @@ public:
     // The descriptor to write the result to.
     int descriptor() const { return descriptor_; }
 
-    // Flushes the file to disk and renames it to the destination. Throws RunError on failure,
-    // leaving the destination as it was.
+    // Whether the result is in a named temporary file, the way without O_TMPFILE.
+    bool named() const { return !temporaryName_.empty(); }
+
+    // Gives the file its final mode, flushes it to disk and puts it in place of the destination.
+    // The final mode is that of a new file under the umask (0666 less the umask); a destination
+    // that belongs to this user keeps its own mode, as far as that mode is within the new file's.
+    // Throws RunError on failure, leaving the destination as it was.
     void Commit();
 
 private:
-    std::string destination_;
-    std::string temporary_;
+    // Checks the file to replace, works out the final mode and makes the temporary file.
+    void Prepare(Temporary first);
+
+    std::string destination_;  // as the user named it, for messages
+    std::string name_;         // of the file to replace, in its directory
+    int directory_ = -1;       // the directory of the file to replace
+    std::string temporaryName_;
     int descriptor_ = -1;
+    unsigned finalMode_ = 0;
     bool committed_ = false;
 };
 

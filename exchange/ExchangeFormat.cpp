@@ -67,6 +67,12 @@ DesKey KeyOf(std::string_view password, Encoding encoding) {
     return Unit_DESCrypt::FoldPassword(Trim(CodePage::Encode(password)));
 }
 
+std::optional<std::uint64_t> FirstNonUtf8Byte(std::string_view text) {
+    CodePage::Utf8Check check;
+    const std::optional<std::uint64_t> fault = check.Feed(text);
+    return fault ? fault : check.Finish();
+}
+
 bool IsWhiteSpace(char byte) {
     return ClassOf(byte) == HexInputClass::Space;
 }

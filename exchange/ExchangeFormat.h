@@ -71,6 +71,14 @@ std::string_view Trim(std::string_view text);
 // The DES key of a password given in encoding: converted, trimmed and folded.
 DesKey KeyOf(std::string_view password, Encoding encoding);
 
+// Where a password (or any text) given as Text stops being UTF-8: the offset of the first byte of
+// its first ill-formed sequence, which KeyOf would take as U+FFFD.
+std::optional<std::uint64_t> FirstNonUtf8Byte(std::string_view text);
+
+// text without a leading UTF-8 byte-order mark, which editors on Windows write at the start of a
+// file; one further on stays.
+using CodePage::WithoutByteOrderMark;
+
 // Whether byte is white space that chat windows and mail clients put into cipher text when they
 // wrap or pad it: blank, tab, CR, LF, VT or FF. Such bytes are skipped wherever they stand.
 bool IsWhiteSpace(char byte);

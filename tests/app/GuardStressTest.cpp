@@ -335,6 +335,48 @@ TEST_F(GuardStressTest, OfTwentyCopiesStartedAtOnceOneRunsAndAKilledHolderFreesT
     }
 }
 
+// A first copy stopped with SIGSTOP takes no request to raise its window, and its queue of
+// requests fills up. The later starts still end, each within about a second, with status 0, and
+// those that found the queue full say so in one line. Continued, the first copy runs on.
+TEST_F(GuardStressTest, AStoppedFirstCopyNeverHoldsUpTheLaterStarts) {
+    constexpr std::size_t laterCount = 60;  // more than the running copy queues
+    const std::string noAnswer =
+        "quillmere: the running copy did not answer; its window was not raised\n";
+    const Environment environment = EnvironmentFor(Place::RuntimeDirectory);
+    Copies first(1, environment);
+    first.Start();
+    ASSERT_TRUE(RunsAndHoldsTheGuard(first, GuardFile(Place::RuntimeDirectory)));
+    const fs::path socket = Runtime() / (std::string(GuardName) + ".raise");
+    const Clock::time_point deadline = Clock::now() + Patience;
+    while (!fs::exists(socket) && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(fs::exists(socket)) << "the first copy never listened";
+    const pid_t stopped = first.Running().front();
+    ASSERT_EQ(kill(stopped, SIGSTOP), 0);
+
+    Copies later(laterCount, environment);
+    later.Start();
+    EXPECT_EQ(later.WaitForEndings(laterCount), laterCount) << "a later start hung";
+    std::size_t unanswered = 0;
+    for (const Ending& ending : later.Endings()) {
+        EXPECT_EQ(ending.status, 0);
+        if (ending.output == noAnswer) {
+            ++unanswered;
+        } else {
+            EXPECT_EQ(ending.output, "");
+        }
+    }
+    std::printf("%zu of %zu later starts found the stopped copy's queue full\n", unanswered,
+                laterCount);
+    EXPECT_GT(unanswered, 0U) << "the queue never filled; the test asked too few";
+
+    ASSERT_EQ(kill(stopped, SIGCONT), 0);
+    first.ReapEnded();
+    EXPECT_EQ(first.Running().size(), 1U) << "the first copy ended";
+    EXPECT_TRUE(GuardIsHeld(GuardFile(Place::RuntimeDirectory)));
+}
+
 // What can stand in the place of the fallback directory in the cache before the program starts.
 struct FallbackCase {
     const char* testName;

@@ -24,13 +24,15 @@ using TestSupport::Hex;
 
 namespace {
 
-// A file that holds content for the length of a test.
+// A private file that holds content for the length of a test.
 class KeyFile {
 public:
     explicit KeyFile(std::string_view content)
         : path_(std::filesystem::temp_directory_path() /
                 ("quillmere-key-" + std::to_string(getpid()) + "-" + std::to_string(next_++))) {
         std::ofstream(path_, std::ios::binary) << content;
+        std::filesystem::permissions(
+            path_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
     ~KeyFile() { std::filesystem::remove(path_); }
     std::string path() const { return path_.string(); }

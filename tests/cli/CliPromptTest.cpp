@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -288,4 +289,30 @@ TEST(CliPrompt, QuitAtThePromptWritesNoCoreFile) {
     EXPECT_EQ(run.exitStatus, 128 + SIGQUIT);
     EXPECT_FALSE(run.coreDumped) << "a core file holds what the key prompt read";
     EXPECT_TRUE(terminal.Echoes());
+}
+
+// Any signal whose default action ends the process, not only those a user sends from the
+// keyboard, ends the tool at the prompt with the terminal's echo back on.
+TEST(CliPrompt, EverySignalThatEndsTheToolGivesTheTerminalBack) {
+    for (const int signalNumber : {SIGUSR1, SIGUSR2, SIGALRM, SIGTERM, SIGHUP, SIGPIPE, SIGPROF,
+                                   SIGVTALRM, SIGXCPU, SIGRTMIN, SIGRTMAX}) {
+        SCOPED_TRACE(strsignal(signalNumber));
+        PseudoTerminal terminal;
+        ASSERT_TRUE(terminal.ok());
+        // The user, who sees the prompt, sends the signal to the session that owns the terminal:
+        // the tool leads a session of its own.
+        const pid_t sender = fork();
+        ASSERT_GE(sender, 0);
+        if (sender == 0) {
+            terminal.CloseSlave();
+            std::string screen;
+            if (!WaitFor(terminal.master(), "Key: ", screen)) _exit(1);
+            const pid_t session = tcgetsid(terminal.master());
+            _exit(session > 0 && kill(session, signalNumber) == 0 ? 0 : 1);
+        }
+        const CliRun run = RunCli({"decrypt"}, "", {}, terminal.path());
+        EXPECT_EQ(TypistStatus(sender), 0) << "the prompt never came";
+        EXPECT_EQ(run.exitStatus, 128 + signalNumber);
+        EXPECT_TRUE(terminal.Echoes()) << "the terminal was left without echo";
+    }
 }

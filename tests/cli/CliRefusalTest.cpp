@@ -20,39 +20,6 @@ using namespace std::string_literals;
 
 namespace {
 
-// A directory of its own for a test's files, removed with all it holds.
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quillmere-cli-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~ScratchDirectory() { std::filesystem::remove_all(path_); }
-    std::string Write(const std::string& name, std::string_view content) const {
-        const std::filesystem::path file = path_ / name;
-        std::ofstream(file, std::ios::binary) << content;
-        return file.string();
-    }
-    std::string Read(const std::string& name) const {
-        std::FILE* file = std::fopen((path_ / name).c_str(), "rb");
-        if (file == nullptr) return "(missing)";
-        std::string content = ContentOf(file);
-        std::fclose(file);
-        return content;
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_))
-            names.push_back(entry.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
 const std::string Key = "580";
 const std::string WrongKey = "wrong key or damaged cipher text";
 constexpr std::size_t Chunk = Cli::DefaultChunkSize;
@@ -68,6 +35,10 @@ TEST(CliRefusal, ExitStatusMessageAndTheOutputFileLeftAsItWas) {
     const std::string emptyKeyFile = directory.Write("empty-key", "");
     const std::string blankKeyFile = directory.Write("blank-key", " \r\n");
     const std::string latinKeyFile = directory.Write("latin-key", "  cl\xE9\n");
+    // Private, as a key file should be: a file others may read adds a warning line.
+    for (const std::string& keyFile : {emptyKeyFile, blankKeyFile, latinKeyFile}) {
+        ASSERT_EQ(chmod(keyFile.c_str(), 0600), 0);
+    }
     const std::string goodText(Chunk + 100, 'a');
     // Good text for more than a chunk, then a block that deciphers to a control byte.
     const std::string lateGarbage = HexOf(goodText + "\x01tail");

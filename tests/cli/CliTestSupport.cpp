@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
 #include <stdexcept>
 
 TemporaryFile FileHolding(std::string_view content) {
@@ -61,17 +64,17 @@ InputHolding::~InputHolding() {
     writer_.join();
 }
 
-CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input,
-              const std::vector<std::string>& environment, const std::string& terminal) {
-    const TemporaryFile in = FileHolding(input);
-    const TemporaryFile out(std::tmpfile());
-    const TemporaryFile err(std::tmpfile());
+namespace {
 
+// Starts the built tool with the three standard descriptors given, in a session of its own; with
+// the path of a terminal, that terminal becomes its controlling terminal. -1 when it cannot start.
+pid_t SpawnCli(const std::vector<std::string>& arguments, int in, int out, int err,
+               const std::vector<std::string>& environment, const std::string& terminal) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fileno(in.get()), STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fileno(out.get()), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fileno(err.get()), STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
     if (!terminal.empty()) {
         // Opened after setsid and without O_NOCTTY, the terminal becomes the child's controlling
         // one.
@@ -99,13 +102,95 @@ CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input,
     posix_spawnattr_destroy(&attributes);
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << QUILLMERE_CLI;
-        return {-1, {}, {}};
+        return -1;
     }
+    return child;
+}
+
+CliRun WaitForCli(pid_t child, std::FILE* out, std::FILE* err) {
     int status = 0;
-    waitpid(child, &status, 0);
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
     const int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     const bool coreDumped = WIFSIGNALED(status) && WCOREDUMP(status);
-    return {exitStatus, ContentOf(out.get()), ContentOf(err.get()), coreDumped};
+    return {exitStatus, ContentOf(out), ContentOf(err), coreDumped};
+}
+
+}  // namespace
+
+CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input,
+              const std::vector<std::string>& environment, const std::string& terminal) {
+    const TemporaryFile in = FileHolding(input);
+    const TemporaryFile out(std::tmpfile());
+    const TemporaryFile err(std::tmpfile());
+    const pid_t child = SpawnCli(arguments, fileno(in.get()), fileno(out.get()), fileno(err.get()),
+                                 environment, terminal);
+    if (child < 0) return {-1, {}, {}};
+    return WaitForCli(child, out.get(), err.get());
+}
+
+RunningCli::RunningCli(const std::vector<std::string>& arguments, int input,
+                       const std::vector<std::string>& environment)
+    : out_(std::tmpfile()), err_(std::tmpfile()) {
+    pid_ = SpawnCli(arguments, input, fileno(out_.get()), fileno(err_.get()), environment, {});
+}
+
+RunningCli::~RunningCli() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+}
+
+std::vector<std::string> RunningCli::FilesOpenIn(const std::filesystem::path& directory) const {
+    std::vector<std::string> files;
+    std::error_code ignored;
+    const std::string prefix = directory.string() + "/";
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", ignored)) {
+        const auto target = std::filesystem::read_symlink(entry.path(), ignored);
+        if (!ignored && target.string().starts_with(prefix)) files.push_back(entry.path());
+    }
+    return files;
+}
+
+CliRun RunningCli::Wait() {
+    if (pid_ <= 0) return {-1, {}, {}};
+    const pid_t child = pid_;
+    pid_ = -1;
+    return WaitForCli(child, out_.get(), err_.get());
+}
+
+ScratchDirectory::ScratchDirectory() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quillmere-cli-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ScratchDirectory::Write(const std::string& name, std::string_view content) const {
+    const std::filesystem::path file = path_ / name;
+    std::ofstream(file, std::ios::binary) << content;
+    return file.string();
+}
+
+std::string ScratchDirectory::Read(const std::string& name) const {
+    std::FILE* file = std::fopen((path_ / name).c_str(), "rb");
+    if (file == nullptr) return "(missing)";
+    std::string content = ContentOf(file);
+    std::fclose(file);
+    return content;
+}
+
+std::vector<std::string> ScratchDirectory::Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string KeyVariable(std::string_view key) {

@@ -2,7 +2,10 @@
 // What the command-line tests share: temporary files for a run's streams and running the built
 // quillmere-cli as a user runs it.
 
+#include <sys/types.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +59,43 @@ struct CliRun {
 // path of one, that terminal becomes its controlling terminal.
 CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input,
               const std::vector<std::string>& environment, const std::string& terminal = {});
+
+// The built tool started on the descriptor input and left to run: the test acts on it while it
+// runs (signals it, watches its files) and then waits for its end.
+class RunningCli {
+public:
+    RunningCli(const std::vector<std::string>& arguments, int input,
+               const std::vector<std::string>& environment);
+    ~RunningCli();  // kills the tool if it still runs
+    RunningCli(const RunningCli&) = delete;
+    RunningCli& operator=(const RunningCli&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // The paths through /proc of the files the tool holds open in directory, unnamed ones included.
+    std::vector<std::string> FilesOpenIn(const std::filesystem::path& directory) const;
+    CliRun Wait();
+
+private:
+    TemporaryFile out_;
+    TemporaryFile err_;
+    pid_t pid_ = -1;
+};
+
+// A directory of its own for a test's files, removed with all it holds.
+class ScratchDirectory {
+public:
+    ScratchDirectory();
+    ~ScratchDirectory();
+    const std::filesystem::path& path() const { return path_; }
+    std::string Write(const std::string& name, std::string_view content) const;
+    // The file's content, or "(missing)".
+    std::string Read(const std::string& name) const;
+    // The names in the directory, sorted.
+    std::vector<std::string> Names() const;
+
+private:
+    std::filesystem::path path_;
+};
 
 // The environment entry that hands the tool its key.
 std::string KeyVariable(std::string_view key);

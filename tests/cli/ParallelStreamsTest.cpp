@@ -519,3 +519,43 @@ TEST(FileDescriptorIo, ReadingAtAnOffsetLeavesTheDescriptorAndNamesAFileThatGotS
                      "cannot read the message: the file got shorter while it was read");
     }
 }
+
+// A reader in order takes a regular file as long as it was when the reader was made: what is
+// added later is left unread, and a file cut meanwhile fails with the reason. A file of size 0
+// (the kernel's files under /proc look so) is read to its end.
+TEST(FileDescriptorIo, ReadingInOrderTakesAFileAsLongAsItWas) {
+    const struct {
+        const char* name;
+        off_t changedTo;   // the file's length after the first read; 10 leaves it as it was
+        std::string rest;  // what the second read gives, or the error
+    } cases[] = {
+        {"unchanged", 10, "6789"},
+        {"grown", 16, "6789"},
+        {"cut", 8, "cannot read the message: the file got shorter while it was read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TemporaryFile file = FileHolding("0123456789");
+        const int descriptor = fileno(file.get());
+        ASSERT_EQ(lseek(descriptor, 2, SEEK_SET), 2);
+        Cli::SequentialReader reader(descriptor, "the message");
+        char buffer[16];
+        ASSERT_EQ(reader.Read({buffer, 4}), 4U);
+        EXPECT_EQ(std::string(buffer, 4), "2345");
+        ASSERT_EQ(ftruncate(descriptor, c.changedTo), 0);
+        std::string rest;
+        try {
+            rest.assign(buffer, reader.Read(buffer));
+            EXPECT_EQ(reader.Read(buffer), 0U);
+        } catch (const Cli::RunError& error) {
+            rest = error.what();
+        }
+        EXPECT_EQ(rest, c.rest);
+    }
+    const int status = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(status, 0);
+    Cli::SequentialReader reader(status, "the message");
+    char buffer[64];
+    EXPECT_EQ(reader.Read(buffer), sizeof buffer);
+    close(status);
+}

@@ -15,6 +15,7 @@
 #include "Unit_DESCrypt.h"
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,16 +44,20 @@ std::string ArgumentFor(std::string_view fuzzed, const std::string& key) {
     return argument;
 }
 
-// A file that holds content, named through /proc so that it needs no directory.
+// The key file: one file in memory for the whole run, refilled for each input and named through
+// /proc, so that it needs no directory and costs no file creation per input. Private, as a key
+// file should be, so that the tool has no warning to give.
 class MemoryFile {
 public:
-    explicit MemoryFile(std::string_view content) : descriptor_(memfd_create("key", 0)) {
-        if (descriptor_ < 0) std::abort();
-        if (!content.empty() && write(descriptor_, content.data(), content.size()) !=
+    MemoryFile() : descriptor_(memfd_create("key", MFD_CLOEXEC)) {
+        if (descriptor_ < 0 || fchmod(descriptor_, 0600) != 0) std::abort();
+    }
+    void Fill(std::string_view content) const {
+        if (ftruncate(descriptor_, 0) != 0) std::abort();
+        if (!content.empty() && pwrite(descriptor_, content.data(), content.size(), 0) !=
                                     static_cast<ssize_t>(content.size()))
             std::abort();
     }
-    ~MemoryFile() { close(descriptor_); }
     std::string path() const { return "/proc/self/fd/" + std::to_string(descriptor_); }
 
 private:
@@ -90,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Cli::Options options;
     options.raw = (flags & 1) != 0;
     options.command = (flags & 2) != 0 ? Cli::Command::Decrypt : Cli::Command::Encrypt;
-    const MemoryFile keyFile(key);
+    static const MemoryFile keyFile;
+    keyFile.Fill(key);
     if ((flags & 4) != 0) {
         setenv(Cli::KeyVariable, key.c_str(), 1);
     } else {

@@ -5,13 +5,16 @@
 // byte or, as text, not UTF-8; cipher text holding a byte that is neither digit nor white space,
 // or whose digits make no whole blocks.
 //
-// Input layout: byte 0 picks the chunk size, byte 1 the mode, then the text.
+// Input layout: byte 0 picks the chunk size; byte 1 the mode (bit 0 decrypt, bit 1 text rather
+// than raw bytes, bit 2 from a pipe rather than a regular file, bit 3 a worker thread rather
+// than none); then the text. Everything stays in memory: a file in memory, a pipe.
 
 #include "CodePage.h"
 #include "Failures.h"
 #include "HexStreams.h"
 #include "Unit_DESCrypt.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -21,24 +24,47 @@
 
 namespace {
 
-int MemoryFile(std::string_view content) {
-    const int descriptor = memfd_create("fuzz", 0);
-    if (descriptor < 0) std::abort();
+// A file in memory for the whole run, refilled for each input: the streams read a regular file
+// on their workers, and creating one per input would cost more than the run itself.
+class MemoryFile {
+public:
+    MemoryFile() : descriptor_(memfd_create("fuzz", MFD_CLOEXEC)) {
+        if (descriptor_ < 0) std::abort();
+    }
+    int Fill(std::string_view content) const {
+        if (ftruncate(descriptor_, 0) != 0 || lseek(descriptor_, 0, SEEK_SET) != 0) std::abort();
+        if (!content.empty() && pwrite(descriptor_, content.data(), content.size(), 0) !=
+                                    static_cast<ssize_t>(content.size()))
+            std::abort();
+        return descriptor_;
+    }
+    std::string Content() const {
+        std::string content;
+        char buffer[4096];
+        for (ssize_t n; (n = pread(descriptor_, buffer, sizeof buffer,
+                                   static_cast<off_t>(content.size()))) > 0;)
+            content.append(buffer, static_cast<std::size_t>(n));
+        return content;
+    }
+
+private:
+    int descriptor_;
+};
+
+// The read end of a pipe that holds content and whose write end is closed: the streams read a
+// pipe in order on the calling thread. Content must fit the pipe's buffer.
+int PipeHolding(std::string_view content) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) std::abort();
     if (!content.empty() &&
-        write(descriptor, content.data(), content.size()) != static_cast<ssize_t>(content.size()))
+        write(ends[1], content.data(), content.size()) != static_cast<ssize_t>(content.size()))
         std::abort();
-    lseek(descriptor, 0, SEEK_SET);
-    return descriptor;
+    close(ends[1]);
+    return ends[0];
 }
 
-std::string ReadAll(int descriptor) {
-    std::string content;
-    lseek(descriptor, 0, SEEK_SET);
-    char buffer[4096];
-    for (ssize_t n; (n = read(descriptor, buffer, sizeof buffer)) > 0;)
-        content.append(buffer, static_cast<std::size_t>(n));
-    return content;
-}
+// What a pipe takes without a reader.
+constexpr std::size_t PipeCapacity = 1 << 16;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -87,24 +113,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
     const std::string_view key = "580";
 
-    const int input = MemoryFile(text);
-    const int output = MemoryFile({});
+    static const MemoryFile inputFile;
+    static const MemoryFile output;
+    const bool fromPipe = (data[1] & 4) != 0 && text.size() <= PipeCapacity;
+    const std::size_t workers = (data[1] & 8) != 0 ? 1 : 0;
+    const int input = fromPipe ? PipeHolding(text) : inputFile.Fill(text);
+    const int written = output.Fill({});
     bool failed = false;
     try {
         if (decrypt)
-            Cli::DecryptStream(input, output, Unit_DESCrypt::FoldPassword(key),
+            Cli::DecryptStream(input, written, Unit_DESCrypt::FoldPassword(key),
                                convertText ? Cli::Encoding::Text : Cli::Encoding::CodePage,
-                               chunkSize);
+                               chunkSize, workers);
         else
-            Cli::EncryptStream(input, output, Unit_DESCrypt::FoldPassword(key),
+            Cli::EncryptStream(input, written, Unit_DESCrypt::FoldPassword(key),
                                convertText ? Cli::Encoding::Text : Cli::Encoding::CodePage,
-                               chunkSize);
+                               chunkSize, workers);
     } catch (const Cli::RunError&) {
         failed = true;
     }
-    const std::string streamed = ReadAll(output);
-    close(input);
-    close(output);
+    if (fromPipe) close(input);
+    const std::string streamed = output.Content();
 
     if (decrypt) {
         std::string hex;
