@@ -18,8 +18,33 @@ fuzz_seconds=${QUILLMERE_FUZZ_SECONDS:-45}
 export QT_QPA_PLATFORM=offscreen
 export QUILLMERE_TEST_SEED=${QUILLMERE_TEST_SEED:-$(od -An -N8 -tu8 /dev/urandom | tr -d ' ')}
 echo "== Random tests draw from QUILLMERE_TEST_SEED=$QUILLMERE_TEST_SEED"
-summary=$(mktemp)
-trap 'rm -f "$summary"' EXIT
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+# Every check adds to these; a failed check does not stop the run, so the last line counts them all.
+passed=0
+failed=0
+count() {
+  passed=$((passed + $1))
+  failed=$((failed + $2))
+}
+
+# Runs a command that is one check, and counts it.
+check_one() {
+  if "$@"; then count 1 0; else count 0 1; fi
+}
+
+# Counts the closing line 'N passed, M failed' of a command's output, or one failure when the
+# command printed none.
+count_closing_line() {
+  local line
+  line=$(grep -E '[0-9]+ passed, [0-9]+ failed' "$log" | tail -1 || true)
+  if [[ $line =~ ([0-9]+)\ passed,\ ([0-9]+)\ failed ]]; then
+    count "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+  else
+    count 0 1
+  fi
+}
 
 # Configures preset $1 from scratch and builds it, with the further arguments.
 build_preset() {
@@ -30,18 +55,28 @@ build_preset() {
   cmake --build --preset "$preset" -j "$jobs" "$@"
 }
 
-# Runs the tests of preset $1, keeping ctest's closing counts.
+# Runs the tests of preset $1 and counts them from ctest's closing line.
 run_ctest() {
-  ctest --preset "$1" -j "$jobs" | tee -a "$summary"
-  return "${PIPESTATUS[0]}"
+  ctest --preset "$1" -j "$jobs" | tee "$log" || true
+  local line
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -1 || true)
+  if [[ $line =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
+    count $((BASH_REMATCH[2] - BASH_REMATCH[1])) "${BASH_REMATCH[1]}"
+  else
+    count 0 1
+  fi
+}
+
+# Every tracked C++ file is as clang-format writes it.
+check_format() {
+  git ls-files -z '*.cpp' '*.h' ':!cipher/SBox*Circuits.h' ':!codec/CodePageTableData.cpp' |
+    xargs -0 clang-format --dry-run --Werror
 }
 
 # The generated S-box circuits and code-page tables are as their generators write them, which
 # tests check.
 echo "== Format of the C++ files (clang-format)"
-git ls-files -z '*.cpp' '*.h' ':!cipher/SBox*Circuits.h' ':!codec/CodePageTableData.cpp' |
-  xargs -0 clang-format --dry-run --Werror
-echo "Format: every C++ file is as clang-format writes it" >>"$summary"
+check_one check_format
 
 echo "== Build and tests"
 build_preset test
@@ -50,8 +85,10 @@ run_ctest test
 echo "== The offline page: its core under Node, and the page in headless Chromium"
 build_preset web
 page=build-web/web/quillmere.html
-node tests/web/core-test.js "$page" build-test/cli/quillmere-cli | tee -a "$summary"
-/usr/bin/python3 tests/web/page-test.py "$page" build-test/cli/quillmere-cli | tee -a "$summary"
+node tests/web/core-test.js "$page" build-test/cli/quillmere-cli | tee "$log" || true
+count_closing_line
+/usr/bin/python3 tests/web/page-test.py "$page" build-test/cli/quillmere-cli | tee "$log" || true
+count_closing_line
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 build_preset asan
@@ -70,34 +107,30 @@ if command -v clang++ >/dev/null; then
     [[ $target == decrypt ]] && max_len=40000
     # A crash leaves its reproducer in build-fuzz/crashes and fails the run. The executions a
     # target ran (stat::number_of_executed_units) stay in the log, to show how far it reached.
+    set +e
     build-fuzz/tests/fuzz/fuzz_$target -max_total_time="$fuzz_seconds" -print_final_stats=1 \
       -max_len=$max_len \
       -artifact_prefix=build-fuzz/crashes/$target- "$corpus" 2>&1 |
       grep -E 'stat::number_of_executed_units|stat::average_exec_per_sec|ERROR|SUMMARY|Test unit written' |
       sed "s/^/fuzz_$target: /" | tee "build-fuzz/fuzz_$target.log"
-    if [[ ${PIPESTATUS[0]} -ne 0 ]]; then
+    fuzz_status=${PIPESTATUS[0]}
+    set -e
+    if ((fuzz_status != 0)); then
       echo "fuzz_$target found a failure; its reproducer is in build-fuzz/crashes/" >&2
-      exit 1
+      count 0 1
+      continue
     fi
     executions=$(grep -oE 'number_of_executed_units: *[0-9]+' "build-fuzz/fuzz_$target.log" |
-      grep -oE '[0-9]+$')
-    echo "Fuzz: fuzz_$target ran ${fuzz_seconds} s, ${executions:-?} executions, without a failure" |
-      tee -a "$summary"
+      grep -oE '[0-9]+$' || true)
+    echo "fuzz_$target ran ${fuzz_seconds} s, ${executions:-?} executions, without a failure"
+    count 1 0
   done
 else
   echo "== clang++ not found: the fuzz targets are not run"
 fi
 
 echo "== Debian package"
-packaging/check-package.sh build-test
-echo "Package: the Debian package passed its checks" >>"$summary"
+check_one packaging/check-package.sh build-test
 
-passed=0
-while read -r _ _ _ failed _ _ _ _ total; do
-  passed=$((passed + total - failed))
-done < <(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$summary")
-while read -r count; do
-  passed=$((passed + count))
-done < <(sed -nE 's/^Page [a-zA-Z ]+: ([0-9]+) passed, 0 failed$/\1/p' "$summary")
-passed=$((passed + $(grep -cE '^(Format|Fuzz|Package): ' "$summary")))
-echo "Quillmere: $passed passed, 0 failed"
+echo "Quillmere: $passed passed, $failed failed"
+((failed == 0))
