@@ -1,7 +1,5 @@
 #include "LongTextView.h"
 
-#include "LongTextAccessible.h"
-
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -43,7 +41,6 @@ LongTextView::LongTextView(QWidget* parent) : QAbstractScrollArea(parent) {
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(),
             qOverload<>(&QWidget::update));
     widths = std::make_unique<CharacterWidths>(font(), TabStop);
-    LongTextAccessible::Install();
 }
 
 LongTextView::~LongTextView() = default;
@@ -73,8 +70,10 @@ void LongTextView::Insert(const QString& inserted) {
     Replace(SelectionStart(), SelectionEnd(), inserted);
 }
 
+// As wide as Qt's editor lays its lines out: the caret at the end of a full line stands in the
+// margin.
 double LongTextView::WrapWidth() const {
-    return viewport()->width() - 2 * Margin - CaretWidth;
+    return viewport()->width() - 2 * Margin;
 }
 
 void LongTextView::Rewrap() {

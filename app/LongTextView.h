@@ -4,7 +4,8 @@
 // characters). This view wraps the text itself (WrappedText) and draws only the lines in sight.
 // It offers what a user does with such a text: scroll, move the caret, select with the keyboard
 // or the mouse, copy, cut, paste, type, delete, undo and redo, and an input method's committed
-// text. Screen readers read it through LongTextAccessible and hear of every edit and caret move.
+// text. It tells screen readers of every edit and caret move; they read it through
+// LongTextAccessible, which the start-up installs.
 
 #include "WrappedText.h"
 

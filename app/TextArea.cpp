@@ -40,10 +40,8 @@ TextArea::TextArea(QWidget* parent)
       longView(new LongTextView(this)) {
     stack->setContentsMargins(0, 0, 0, 0);
     setFocusPolicy(Qt::StrongFocus);
-    // It breaks a line anywhere, not only between words: Qt lays a long word (a pasted token)
-    // out in linear time that way, while looking for a word boundary in it takes quadratic time.
     editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    editor->setWordWrapMode(QTextOption::WrapAnywhere);
+    editor->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     editor->setTabChangesFocus(true);
     for (QAbstractScrollArea* view :
          {static_cast<QAbstractScrollArea*>(editor), static_cast<QAbstractScrollArea*>(longView)}) {
@@ -163,11 +161,12 @@ void TextArea::setDescription(const QString& name, const QString& description) {
 
 // Style sheets keep a widget from inheriting its parent's font, so the views take the area's
 // when it changes and again when the area is polished, since a style sheet may reset theirs.
+// Both draw it unshaped, so that they break the same text into the same lines.
 bool TextArea::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::Polish) {
-        editor->setFont(font());
-        longView->setFont(font());
+        editor->setFont(UnshapedFont(font()));
+        longView->setFont(UnshapedFont(font()));
     }
     return handled;
 }

@@ -1,10 +1,153 @@
 #include "WrappedText.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+namespace {
+
+// White space as Qt's layout sees it, without the no-break spaces: a line may break after it,
+// and at the end of a line it hangs past the width.
+bool IsBlank(QChar c) {
+    return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
+}
+
+bool IsAsciiLetterOrDigit(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// The Chinese characters of the BMP, Unicode's unified ideographs and their extension A; every
+// one is of the line-breaking class ID.
+bool IsChineseCharacter(char16_t c) {
+    return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFC);
+}
+
+// Whether a line may break between two characters of a paragraph, neither of them a blank.
+// Between ASCII letters and digits it may not, and beside a Chinese character among them it may:
+// that decides the bulk of a chat and all of cipher text at once. Any other pair is asked of
+// Qt's line-breaking rules, over a few characters around it: the rules look at most a few
+// characters to either side, except across long runs of blanks.
+class BreakRules {
+public:
+    explicit BreakRules(const QString& paragraphs) : text(paragraphs) {}
+
+    // Whether a line may break before text[at], where text[at - 1] is in the same paragraph,
+    // which runs from paragraphStart to paragraphEnd. Calls for falling positions share the
+    // rules' work.
+    bool MayBreakBefore(qsizetype at, qsizetype paragraphStart, qsizetype paragraphEnd) {
+        const char16_t before = text[at - 1].unicode();
+        const char16_t after = text[at].unicode();
+        const bool asciiBefore = IsAsciiLetterOrDigit(before);
+        const bool asciiAfter = IsAsciiLetterOrDigit(after);
+        if (asciiBefore && asciiAfter) return false;
+        if ((asciiBefore || IsChineseCharacter(before)) &&
+            (asciiAfter || IsChineseCharacter(after)))
+            return true;
+        const bool known = finder && from < at && at < to &&
+                           (from == paragraphStart || at - Context >= from) &&
+                           (to == paragraphEnd || at + Context <= to);
+        if (!known) {
+            from = std::max(paragraphStart, at - 3 * Context);
+            to = std::min(paragraphEnd, at + Context);
+            // A window's edge never splits a surrogate pair.
+            if (from > paragraphStart && text[from].isLowSurrogate()) --from;
+            if (to < paragraphEnd && text[to].isLowSurrogate()) ++to;
+            finder.emplace(QTextBoundaryFinder::Line, QStringView(text).mid(from, to - from));
+        }
+        finder->setPosition(at - from);
+        return finder->isAtBoundary();
+    }
+
+private:
+    static constexpr qsizetype Context = 16;
+
+    const QString& text;
+    qsizetype from = 0;
+    qsizetype to = 0;
+    std::optional<QTextBoundaryFinder> finder;
+};
+
+struct Line {
+    qsizetype paragraphStart;
+    qsizetype paragraphEnd;
+    qsizetype start;
+};
+
+// Where the line ends when the character at `overflow` crosses the width: before the word that
+// holds it, or, when that word is the line's first and so longer than the line, before
+// `overflow` itself. Words are bounded by blanks and by the places the rules let a line break.
+qsizetype BreakBefore(const QString& text, const Line& line, qsizetype overflow,
+                      qsizetype firstWord, qsizetype wordAfterBlanks, BreakRules& rules) {
+    const qsizetype lowest = std::max(firstWord, wordAfterBlanks);
+    for (qsizetype at = overflow; at > lowest; --at) {
+        if (text[at].isLowSurrogate() && text[at - 1].isHighSurrogate()) continue;
+        if (rules.MayBreakBefore(at, line.paragraphStart, line.paragraphEnd)) return at;
+    }
+    return wordAfterBlanks > firstWord ? wordAfterBlanks : overflow;
+}
+
+// Where `line` ends: its paragraph's end when the rest fits. Qt's layout commits a line word by
+// word; as advances only add up, the first character to cross the width is in the first word
+// that does not fit, and only the stretch before it is searched for the break.
+qsizetype LineEnd(const QString& text, const Line& line, double width, CharacterWidths& widths,
+                  BreakRules& rules) {
+    double x = 0;
+    double blanksFrom = 0;           // x where the latest run of blanks started
+    qsizetype firstWord = -1;        // where the line's first word starts, or its last tab
+    qsizetype wordAfterBlanks = -1;  // where the latest word that follows blanks starts
+    for (qsizetype i = line.start; i < line.paragraphEnd;) {
+        const QChar c = text[i];
+        int units = 1;
+        const double advance = widths.Advance(text, i, x, units);
+        if (IsBlank(c)) {
+            // Blanks before a tab that cross the width end the line before it, and a tab that
+            // crosses the width ends the line after it; other blanks end it only when their run
+            // alone is wider than the line.
+            const bool tab = c == u'\t';
+            if (tab && i > line.start && x > width) return i;
+            if (tab && i > line.start && x + advance > width) return i + 1;
+            // What stands before a tab is on the line for good, the tab included.
+            if (tab) firstWord = i;
+            if (tab || i == line.start || !IsBlank(text[i - 1])) blanksFrom = x;
+            x += advance;
+            i += units;
+            if (!tab && x - blanksFrom > width) {
+                while (i < line.paragraphEnd && IsBlank(text[i]) && text[i] != u'\t') ++i;
+                return i;
+            }
+            continue;
+        }
+        if (firstWord < 0) {
+            firstWord = i;
+        } else if (IsBlank(text[i - 1])) {
+            wordAfterBlanks = i;
+        }
+        if (i > firstWord) {
+            double reach = x + advance;
+            if (reach + widths.LargestOverhang() > width) reach += widths.Overhang(text, i);
+            if (reach > width) return BreakBefore(text, line, i, firstWord, wordAfterBlanks, rules);
+        }
+        x += advance;
+        i += units;
+    }
+    return line.paragraphEnd;
+}
+
+}  // namespace
+
+QFont UnshapedFont(QFont font) {
+    font.setKerning(false);
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return font;
+}
 
 CharacterWidths::CharacterWidths(const QFont& font, double tabDistance)
-    : metrics(font), tabStop(tabDistance), bmp(0x10000, -1.0F) {}
+    : metrics(font),
+      tabStop(tabDistance),
+      largestOverhang(std::max(0.0, -metrics.minRightBearing())),
+      bmp(0x10000, -1.0F) {}
 
 double CharacterWidths::Advance(const QString& text, qsizetype i, double x, int& units) {
     const QChar c = text[i];
@@ -22,6 +165,14 @@ double CharacterWidths::Advance(const QString& text, qsizetype i, double x, int&
     return advance;
 }
 
+double CharacterWidths::Overhang(const QString& text, qsizetype i) {
+    const QChar c = text[i];
+    if (c.isSurrogate()) return 0;
+    const auto [entry, added] = overhangs.try_emplace(c.unicode(), 0.0);
+    if (added) entry->second = std::max(0.0, -metrics.rightBearing(c));
+    return entry->second;
+}
+
 qsizetype WrappedText::LineOf(qsizetype position) const {
     return std::upper_bound(starts.begin(), starts.end(), position) - starts.begin() - 1;
 }
@@ -33,27 +184,20 @@ qsizetype WrappedText::End(const QString& text, qsizetype line) const {
 
 WrappedText Wrap(const QString& text, double width, CharacterWidths& widths) {
     WrappedText wrapped;
-    qsizetype paragraphStart = 0;
-    double x = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        if (text[i] == u'\n') {
-            wrapped.longestParagraph = std::max(wrapped.longestParagraph, i - paragraphStart);
-            paragraphStart = ++i;
-            wrapped.starts.push_back(i);
-            x = 0;
-            continue;
+    BreakRules rules(text);
+    for (qsizetype paragraphStart = 0;;) {
+        const qsizetype feed = text.indexOf(u'\n', paragraphStart);
+        const qsizetype paragraphEnd = feed < 0 ? text.size() : feed;
+        wrapped.longestParagraph =
+            std::max(wrapped.longestParagraph, paragraphEnd - paragraphStart);
+        Line line{paragraphStart, paragraphEnd, paragraphStart};
+        while ((line.start = LineEnd(text, line, width, widths, rules)) < paragraphEnd) {
+            wrapped.starts.push_back(line.start);
         }
-        int units = 1;
-        double advance = widths.Advance(text, i, x, units);
-        if (x + advance > width && i > wrapped.starts.back()) {
-            wrapped.starts.push_back(i);
-            x = 0;
-            advance = widths.Advance(text, i, x, units);
-        }
-        x += advance;
-        i += units;
+        if (feed < 0) break;
+        paragraphStart = feed + 1;
+        wrapped.starts.push_back(paragraphStart);
     }
-    wrapped.longestParagraph = std::max(wrapped.longestParagraph, text.size() - paragraphStart);
     return wrapped;
 }
 
