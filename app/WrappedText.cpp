@@ -75,22 +75,38 @@ struct Line {
     qsizetype start;
 };
 
-// Where the line ends when the character at `overflow` crosses the width: before the word that
-// holds it, or, when that word is the line's first and so longer than the line, before
-// `overflow` itself. Words are bounded by blanks and by the places the rules let a line break.
-qsizetype BreakBefore(const QString& text, const Line& line, qsizetype overflow,
-                      qsizetype firstWord, qsizetype wordAfterBlanks, BreakRules& rules) {
+// Where the word that holds the character at `at` starts, when that is a place the line may break
+// at: after blanks or where the rules let it break. -1 when the word is the line's first.
+qsizetype WordStart(const QString& text, const Line& line, qsizetype at, qsizetype firstWord,
+                    qsizetype wordAfterBlanks, BreakRules& rules) {
     const qsizetype lowest = std::max(firstWord, wordAfterBlanks);
-    for (qsizetype at = overflow; at > lowest; --at) {
-        if (text[at].isLowSurrogate() && text[at - 1].isHighSurrogate()) continue;
-        if (rules.MayBreakBefore(at, line.paragraphStart, line.paragraphEnd)) return at;
+    for (qsizetype before = at; before > lowest; --before) {
+        if (text[before].isLowSurrogate() && text[before - 1].isHighSurrogate()) continue;
+        if (rules.MayBreakBefore(before, line.paragraphStart, line.paragraphEnd)) return before;
     }
-    return wordAfterBlanks > firstWord ? wordAfterBlanks : overflow;
+    return wordAfterBlanks > firstWord ? wordAfterBlanks : -1;
+}
+
+// Where the line's first word, longer than the line, breaks when the character at `overflow`,
+// which starts at `x`, crosses the width. Qt then fills the line a character at a time and counts
+// each one's overhang, so the break may come a character or two earlier.
+qsizetype BreakInFirstWord(const QString& text, qsizetype firstWord, qsizetype overflow, double x,
+                           double width, CharacterWidths& widths) {
+    qsizetype end = overflow;
+    double right = x;  // where the character before `at` ends
+    for (qsizetype at = overflow; at > firstWord + 1 && right + widths.LargestOverhang() > width;) {
+        --at;
+        if (text[at].isLowSurrogate() && at > firstWord + 1 && text[at - 1].isHighSurrogate()) --at;
+        if (right + widths.Overhang(text, at) > width) end = at;
+        int units = 1;
+        right -= widths.Advance(text, at, 0, units);
+    }
+    return end;
 }
 
 // Where `line` ends: its paragraph's end when the rest fits. Qt's layout commits a line word by
 // word; as advances only add up, the first character to cross the width is in the first word
-// that does not fit, and only the stretch before it is searched for the break.
+// that does not fit, and only the stretch before it is searched for the word's start.
 qsizetype LineEnd(const QString& text, const Line& line, double width, CharacterWidths& widths,
                   BreakRules& rules) {
     double x = 0;
@@ -124,10 +140,14 @@ qsizetype LineEnd(const QString& text, const Line& line, double width, Character
         } else if (IsBlank(text[i - 1])) {
             wordAfterBlanks = i;
         }
-        if (i > firstWord) {
-            double reach = x + advance;
-            if (reach + widths.LargestOverhang() > width) reach += widths.Overhang(text, i);
-            if (reach > width) return BreakBefore(text, line, i, firstWord, wordAfterBlanks, rules);
+        // A word that crosses the width goes to the next line, and so does one whose ink alone
+        // does, unless it is the line's first: Qt counts no overhang there.
+        const double reach = x + advance;
+        if (i > firstWord && (reach > width || (reach + widths.LargestOverhang() > width &&
+                                                reach + widths.Overhang(text, i) > width))) {
+            const qsizetype start = WordStart(text, line, i, firstWord, wordAfterBlanks, rules);
+            if (start >= 0) return start;
+            if (reach > width) return BreakInFirstWord(text, firstWord, i, x, width, widths);
         }
         x += advance;
         i += units;

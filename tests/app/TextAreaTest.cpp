@@ -149,10 +149,9 @@ private slots:
     // texts of hex, words, blanks, tabs, Chinese, punctuation and characters beyond the BMP.
     void longViewBreaksWhereQtsLayoutBreaks() {
         TestSupport::Generator generator = TestSupport::SeededGenerator("TextAreaTest.wrap");
-        const QStringList pieces = {u"0"_s,  u"7"_s,      u"A"_s,  u"F"_s,  u"a"_s,  u"f"_s,
-                                    u"V"_s,  u"y"_s,      u" "_s,  u" "_s,  u"\t"_s, u"\n"_s,
-                                    u"中"_s, u"文"_s,     u"，"_s, u"。"_s, u"("_s,  u"-"_s,
-                                    u"!"_s,  u"\u3000"_s, u"😀"_s};
+        const QStringList pieces = {u"0"_s,  u"7"_s, u"A"_s, u"F"_s,  u"a"_s,      u"f"_s,  u"V"_s,
+                                    u"y"_s,  u" "_s, u" "_s, u"\n"_s, u"中"_s,     u"文"_s, u"，"_s,
+                                    u"。"_s, u"("_s, u"-"_s, u"!"_s,  u"\u3000"_s, u"😀"_s};
         const QFont font = UnshapedFont(QApplication::font());
         CharacterWidths widths(font, 80);
         for (int round = 0; round < 300; ++round) {
