@@ -84,7 +84,8 @@ void LongTextView::Rewrap() {
 }
 
 void LongTextView::OfferBackWhenSmall() {
-    if (!NeedsLongTextView(text.size(), lines.longestParagraph)) emit FitsQtsEditor();
+    if (text.size() < LargeTextLength && !NeedsLongTextView(text.size(), MeasureExtent(text)))
+        emit FitsQtsEditor();
 }
 
 // Every edit goes through here, as one undo step: the caret lands after the new text, and the step

@@ -56,8 +56,9 @@ TextArea::TextArea(QWidget* parent)
                 const QTextDocument* document = editor->document();
                 for (QTextBlock block = document->findBlock(from);
                      block.isValid() && block.position() <= from + added; block = block.next()) {
-                    if (block.length() > LongParagraphLength ||
-                        document->characterCount() > LargeTextLength) {
+                    if (document->characterCount() > LargeTextLength ||
+                        (block.length() > LongWordLength &&
+                         NeedsLongTextView(block.length(), MeasureExtent(block.text())))) {
                         // Typing made it long or large: move once the editor has finished.
                         QTimer::singleShot(0, this, &TextArea::CatchLongParagraph);
                         return;
@@ -75,7 +76,7 @@ QString TextArea::toPlainText() const {
 }
 
 void TextArea::setPlainText(const QString& text) {
-    if (NeedsLongTextView(text.size(), LongestParagraph(text))) {
+    if (NeedsLongTextView(text.size(), MeasureExtent(text))) {
         ShowLong(PlainTextForm(text), 0);
     } else {
         ShowOrdinary(text, 0);
@@ -92,9 +93,9 @@ void TextArea::insertPlainText(const QString& text) {
         return;
     }
     QTextCursor cursor = editor->textCursor();
-    if (cursor.block().length() + text.size() < LongParagraphLength &&
-        editor->document()->characterCount() + text.size() < LargeTextLength &&
-        LongestParagraph(text) < LongParagraphLength) {
+    // Too short to make a long word, let alone a long paragraph.
+    if (cursor.block().length() + text.size() < LongWordLength &&
+        editor->document()->characterCount() + text.size() < LargeTextLength) {
         editor->insertPlainText(text);
         return;
     }
@@ -106,7 +107,7 @@ void TextArea::insertPlainText(const QString& text) {
         whole.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(),
                       inserted);
     }
-    if (NeedsLongTextView(whole.size(), LongestParagraph(whole))) {
+    if (NeedsLongTextView(whole.size(), MeasureExtent(whole))) {
         ShowLong(std::move(whole), cursor.selectionStart() + inserted.size());
     } else {
         editor->insertPlainText(text);
@@ -197,7 +198,7 @@ void TextArea::ShowOrdinary(const QString& text, qsizetype caret) {
 void TextArea::CatchLongParagraph() {
     if (showsLongText()) return;
     const QString text = editor->toPlainText();
-    if (NeedsLongTextView(text.size(), LongestParagraph(text))) {
+    if (NeedsLongTextView(text.size(), MeasureExtent(text))) {
         ShowLong(text, editor->textCursor().position());
     }
 }

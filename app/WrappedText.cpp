@@ -208,8 +208,6 @@ WrappedText Wrap(const QString& text, double width, CharacterWidths& widths) {
     for (qsizetype paragraphStart = 0;;) {
         const qsizetype feed = text.indexOf(u'\n', paragraphStart);
         const qsizetype paragraphEnd = feed < 0 ? text.size() : feed;
-        wrapped.longestParagraph =
-            std::max(wrapped.longestParagraph, paragraphEnd - paragraphStart);
         Line line{paragraphStart, paragraphEnd, paragraphStart};
         while ((line.start = LineEnd(text, line, width, widths, rules)) < paragraphEnd) {
             wrapped.starts.push_back(line.start);
@@ -221,17 +219,24 @@ WrappedText Wrap(const QString& text, double width, CharacterWidths& widths) {
     return wrapped;
 }
 
-qsizetype LongestParagraph(const QString& text) {
-    qsizetype longest = 0;
-    qsizetype start = 0;
+Extent MeasureExtent(const QString& text) {
+    Extent extent;
+    qsizetype paragraphStart = 0;
+    qsizetype wordStart = 0;
     const QChar* data = text.constData();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = data[i].unicode();
         if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator ||
             c == QChar::LineSeparator) {
-            longest = std::max(longest, i - start);
-            start = i + 1;
+            extent.longestParagraph = std::max(extent.longestParagraph, i - paragraphStart);
+            paragraphStart = i + 1;
+        } else if (!IsBlank(data[i])) {
+            continue;
         }
+        extent.longestWord = std::max(extent.longestWord, i - wordStart);
+        wordStart = i + 1;
     }
-    return std::max(longest, text.size() - start);
+    extent.longestParagraph = std::max(extent.longestParagraph, text.size() - paragraphStart);
+    extent.longestWord = std::max(extent.longestWord, text.size() - wordStart);
+    return extent;
 }

@@ -48,8 +48,7 @@ private:
 };
 
 struct WrappedText {
-    QList<qsizetype> starts{0};      // the first character of each line; never empty
-    qsizetype longestParagraph = 0;  // in characters, without its line feed
+    QList<qsizetype> starts{0};  // the first character of each line; never empty
 
     qsizetype LineCount() const { return starts.size(); }
     // The line that shows the caret at `position`: a position where a wrapped line breaks
@@ -62,6 +61,10 @@ struct WrappedText {
 // `text` wrapped at `width` (at least one character a line).
 WrappedText Wrap(const QString& text, double width, CharacterWidths& widths);
 
-// The length of the longest paragraph of `text`, whichever of Qt's paragraph and line separators
-// end them.
-qsizetype LongestParagraph(const QString& text);
+// The longest paragraph and the longest word of a text, in characters. A paragraph ends at any of
+// Qt's paragraph and line separators, a word at a blank or at the end of its paragraph.
+struct Extent {
+    qsizetype longestParagraph = 0;
+    qsizetype longestWord = 0;
+};
+Extent MeasureExtent(const QString& text);

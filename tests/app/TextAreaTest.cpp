@@ -24,12 +24,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Hex digits, one word `length` long.
+QString Hex(qsizetype length) {
+    QString hex;
+    hex.reserve(length);
+    for (qsizetype i = 0; i < length; ++i) hex += u"0123456789ABCDEF"_s[i % 16];
+    return hex;
+}
+
 // A paragraph just long enough to need the long-text view.
 QString LongHex() {
-    QString hex;
-    hex.reserve(LongParagraphLength);
-    for (qsizetype i = 0; i < LongParagraphLength; ++i) hex += u"0123456789ABCDEF"_s[i % 16];
-    return hex;
+    return Hex(LongParagraphLength);
 }
 
 // What Qt's own editor gives back for `text`.
@@ -106,7 +111,12 @@ private slots:
         const QString hex = LongHex();
         QTest::newRow("empty") << QString() << false;
         QTest::newRow("short lines") << u"第一行\r\n第二行\rthird\u2028fourth\u00A0"_s << false;
-        QTest::newRow("one paragraph one short of long") << hex.left(hex.size() - 1) << false;
+        QTest::newRow("one paragraph one short of long")
+            << u"0123456789ABCDE "_s.repeated(LongParagraphLength / 16).chopped(1) << false;
+        QTest::newRow("one word one short of long") << Hex(LongWordLength - 1) << false;
+        QTest::newRow("a long word") << Hex(LongWordLength) << true;
+        QTest::newRow("a long word among short ones")
+            << u"短 words "_s + Hex(LongWordLength) + u" 结尾"_s << true;
         QTest::newRow("cipher text") << hex << true;
         QTest::newRow("long after short") << u"前言\n"_s + hex + u"\n"_s << true;
         QTest::newRow("CR LF, separators, no-break space")
@@ -168,13 +178,31 @@ private slots:
             const QList<qsizetype> expected = QtLineStarts(text, font, width);
             if (lines.starts != expected) qInfo() << "at width" << width << "the text" << text;
             QCOMPARE(lines.starts, expected);
-            qsizetype longest = 0;
-            for (const QString& paragraph : text.split(u'\n'))
-                longest = std::max(longest, paragraph.size());
-            QCOMPARE(lines.longestParagraph, longest);
             for (qsizetype line = 0; line < lines.LineCount(); ++line)
                 QCOMPARE(lines.LineOf(lines.starts[line]), line);
         }
+    }
+
+    void measuresParagraphsAndWords_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("longestParagraph");
+        QTest::addColumn<qsizetype>("longestWord");
+        // clang-format off
+        QTest::newRow("empty")                      << QString()                  << qsizetype{0} << qsizetype{0};
+        QTest::newRow("one word")                   << u"abc"_s                   << qsizetype{3} << qsizetype{3};
+        QTest::newRow("words and paragraphs")       << u"ab cd\nefgh ij\r\nk"_s   << qsizetype{7} << qsizetype{4};
+        QTest::newRow("Unicode's separators")       << u"abc\u2028de\u2029f"_s    << qsizetype{3} << qsizetype{3};
+        QTest::newRow("a no-break space joins")     << u"ab\u00A0cd ef"_s         << qsizetype{8} << qsizetype{5};
+        QTest::newRow("an ideographic space parts") << u"中文\u3000中文字"_s      << qsizetype{6} << qsizetype{3};
+        QTest::newRow("a tab parts")                << u"ab\tcde"_s               << qsizetype{6} << qsizetype{3};
+        // clang-format on
+    }
+
+    void measuresParagraphsAndWords() {
+        QFETCH(QString, text);
+        const Extent extent = MeasureExtent(text);
+        QTEST(extent.longestParagraph, "longestParagraph");
+        QTEST(extent.longestWord, "longestWord");
     }
 
     void bothViewsBreakTheSameLines_data() {
@@ -305,9 +333,9 @@ private slots:
     }
 
     // Deleting below the length hands the text back to Qt's editor, caret and focus included;
-    // a paste or a key that makes a paragraph long hands it to the long-text view.
+    // a paste or a key that makes a word long hands it to the long-text view.
     void movesBetweenTheViews() {
-        const QString hex = LongHex();
+        const QString hex = Hex(LongWordLength);
         area->setPlainText(hex);
         LongView()->setFocus();
         QTest::keyClick(LongView(), Qt::Key_End, Qt::ControlModifier);
