@@ -5,13 +5,19 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
-// White space as Qt's layout sees it, without the no-break spaces: a line may break after it,
-// and at the end of a line it hangs past the width.
+// White space as Qt's layout sees it (QChar::isSpace) without the no-break spaces U+00A0, U+2007
+// and U+202F: a line may break after it, and at the end of a line it hangs past the width. Spelled
+// out, as it is asked of every character.
 bool IsBlank(QChar c) {
-    return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
+    const char16_t u = c.unicode();
+    if (u <= 0x20) return u == 0x20 || (u >= 0x09 && u <= 0x0D);
+    if (u < 0x85) return false;
+    return u == 0x85 || u == 0x1680 || (u >= 0x2000 && u <= 0x200A && u != 0x2007) || u == 0x2028 ||
+           u == 0x2029 || u == 0x205F || u == 0x3000;
 }
 
 bool IsAsciiLetterOrDigit(char16_t c) {
@@ -24,10 +30,23 @@ bool IsChineseCharacter(char16_t c) {
     return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFC);
 }
 
-// Whether a line may break between two characters of a paragraph, neither of them a blank.
-// Between ASCII letters and digits it may not, and beside a Chinese character among them it may:
-// that decides the bulk of a chat and all of cipher text at once. Any other pair is asked of
-// Qt's line-breaking rules, over a few characters around it: the rules look at most a few
+enum class Break { Never, May, Ask };
+
+// Whether a line may break between two characters of a paragraph, neither of them a blank, as far
+// as that is quickly known. Between ASCII letters and digits it may not, and beside a Chinese
+// character among them it may: that decides the bulk of a chat and all of cipher text.
+Break QuickBreak(QChar before, QChar after) {
+    const char16_t first = before.unicode();
+    const char16_t second = after.unicode();
+    const bool asciiFirst = IsAsciiLetterOrDigit(first);
+    const bool asciiSecond = IsAsciiLetterOrDigit(second);
+    if (asciiFirst && asciiSecond) return Break::Never;
+    if ((asciiFirst || IsChineseCharacter(first)) && (asciiSecond || IsChineseCharacter(second)))
+        return Break::May;
+    return Break::Ask;
+}
+
+// Qt's line-breaking rules, asked over a few characters around a place: they look at most a few
 // characters to either side, except across long runs of blanks.
 class BreakRules {
 public:
@@ -37,14 +56,8 @@ public:
     // which runs from paragraphStart to paragraphEnd. Calls for falling positions share the
     // rules' work.
     bool MayBreakBefore(qsizetype at, qsizetype paragraphStart, qsizetype paragraphEnd) {
-        const char16_t before = text[at - 1].unicode();
-        const char16_t after = text[at].unicode();
-        const bool asciiBefore = IsAsciiLetterOrDigit(before);
-        const bool asciiAfter = IsAsciiLetterOrDigit(after);
-        if (asciiBefore && asciiAfter) return false;
-        if ((asciiBefore || IsChineseCharacter(before)) &&
-            (asciiAfter || IsChineseCharacter(after)))
-            return true;
+        const Break quick = QuickBreak(text[at - 1], text[at]);
+        if (quick != Break::Ask) return quick == Break::May;
         const bool known = finder && from < at && at < to &&
                            (from == paragraphStart || at - Context >= from) &&
                            (to == paragraphEnd || at + Context <= to);
@@ -75,17 +88,24 @@ struct Line {
     qsizetype start;
 };
 
-// Where the word that holds the character at `at` starts, when that is a place the line may break
-// at: after blanks or where the rules let it break. -1 when the word is the line's first.
-qsizetype WordStart(const QString& text, const Line& line, qsizetype at, qsizetype firstWord,
-                    qsizetype wordAfterBlanks, BreakRules& rules) {
-    const qsizetype lowest = std::max(firstWord, wordAfterBlanks);
-    for (qsizetype before = at; before > lowest; --before) {
-        if (text[before].isLowSurrogate() && text[before - 1].isHighSurrogate()) continue;
-        if (rules.MayBreakBefore(before, line.paragraphStart, line.paragraphEnd)) return before;
+// The places seen so far where the line may break after its first word: the latest one known,
+// and from where on the quick rules could not tell.
+struct Breaks {
+    qsizetype latest = -1;
+    qsizetype unsureFrom = -1;
+
+    // The start of the word that holds the character at `at`, the latest place before it where
+    // the line may break; -1 when that word is the line's first.
+    qsizetype WordStart(const QString& text, const Line& line, qsizetype at,
+                        BreakRules& rules) const {
+        if (unsureFrom <= latest) return latest;
+        for (qsizetype before = at; before >= unsureFrom; --before) {
+            if (text[before].isLowSurrogate() && text[before - 1].isHighSurrogate()) continue;
+            if (rules.MayBreakBefore(before, line.paragraphStart, line.paragraphEnd)) return before;
+        }
+        return latest;
     }
-    return wordAfterBlanks > firstWord ? wordAfterBlanks : -1;
-}
+};
 
 // Where the line's first word, longer than the line, breaks when the character at `overflow`,
 // which starts at `x`, crosses the width. Qt then fills the line a character at a time and counts
@@ -94,9 +114,10 @@ qsizetype BreakInFirstWord(const QString& text, qsizetype firstWord, qsizetype o
                            double width, CharacterWidths& widths) {
     qsizetype end = overflow;
     double right = x;  // where the character before `at` ends
-    for (qsizetype at = overflow; at > firstWord + 1 && right + widths.LargestOverhang() > width;) {
+    for (qsizetype at = overflow; right + widths.LargestOverhang() > width;) {
         --at;
-        if (text[at].isLowSurrogate() && at > firstWord + 1 && text[at - 1].isHighSurrogate()) --at;
+        if (at > 0 && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate()) --at;
+        if (at <= firstWord) break;
         if (right + widths.Overhang(text, at) > width) end = at;
         int units = 1;
         right -= widths.Advance(text, at, 0, units);
@@ -110,14 +131,17 @@ qsizetype BreakInFirstWord(const QString& text, qsizetype firstWord, qsizetype o
 qsizetype LineEnd(const QString& text, const Line& line, double width, CharacterWidths& widths,
                   BreakRules& rules) {
     double x = 0;
-    double blanksFrom = 0;           // x where the latest run of blanks started
-    qsizetype firstWord = -1;        // where the line's first word starts, or its last tab
-    qsizetype wordAfterBlanks = -1;  // where the latest word that follows blanks starts
+    double blanksFrom = 0;     // x where the latest run of blanks started
+    qsizetype firstWord = -1;  // where the line's first word starts, or its last tab
+    Breaks breaks;
+    bool afterBlank = false;
     for (qsizetype i = line.start; i < line.paragraphEnd;) {
         const QChar c = text[i];
         int units = 1;
         const double advance = widths.Advance(text, i, x, units);
-        if (IsBlank(c)) {
+        const bool blank = IsBlank(c);
+        const bool followsBlank = std::exchange(afterBlank, blank);
+        if (blank) {
             // Blanks before a tab that cross the width end the line before it, and a tab that
             // crosses the width ends the line after it; other blanks end it only when their run
             // alone is wider than the line.
@@ -126,7 +150,7 @@ qsizetype LineEnd(const QString& text, const Line& line, double width, Character
             if (tab && i > line.start && x + advance > width) return i + 1;
             // What stands before a tab is on the line for good, the tab included.
             if (tab) firstWord = i;
-            if (tab || i == line.start || !IsBlank(text[i - 1])) blanksFrom = x;
+            if (tab || !followsBlank) blanksFrom = x;
             x += advance;
             i += units;
             if (!tab && x - blanksFrom > width) {
@@ -137,15 +161,19 @@ qsizetype LineEnd(const QString& text, const Line& line, double width, Character
         }
         if (firstWord < 0) {
             firstWord = i;
-        } else if (IsBlank(text[i - 1])) {
-            wordAfterBlanks = i;
+        } else if (followsBlank) {
+            breaks.latest = i;
+        } else if (i > firstWord) {
+            const Break quick = QuickBreak(text[i - 1], c);
+            if (quick == Break::May) breaks.latest = i;
+            if (quick == Break::Ask && breaks.unsureFrom <= breaks.latest) breaks.unsureFrom = i;
         }
         // A word that crosses the width goes to the next line, and so does one whose ink alone
         // does, unless it is the line's first: Qt counts no overhang there.
         const double reach = x + advance;
         if (i > firstWord && (reach > width || (reach + widths.LargestOverhang() > width &&
                                                 reach + widths.Overhang(text, i) > width))) {
-            const qsizetype start = WordStart(text, line, i, firstWord, wordAfterBlanks, rules);
+            const qsizetype start = breaks.WordStart(text, line, i, rules);
             if (start >= 0) return start;
             if (reach > width) return BreakInFirstWord(text, firstWord, i, x, width, widths);
         }
@@ -167,7 +195,8 @@ CharacterWidths::CharacterWidths(const QFont& font, double tabDistance)
     : metrics(font),
       tabStop(tabDistance),
       largestOverhang(std::max(0.0, -metrics.minRightBearing())),
-      bmp(0x10000, -1.0F) {}
+      bmp(0x10000, -1.0F),
+      bmpOverhang(0x10000, -1.0F) {}
 
 double CharacterWidths::Advance(const QString& text, qsizetype i, double x, int& units) {
     const QChar c = text[i];
@@ -188,9 +217,9 @@ double CharacterWidths::Advance(const QString& text, qsizetype i, double x, int&
 double CharacterWidths::Overhang(const QString& text, qsizetype i) {
     const QChar c = text[i];
     if (c.isSurrogate()) return 0;
-    const auto [entry, added] = overhangs.try_emplace(c.unicode(), 0.0);
-    if (added) entry->second = std::max(0.0, -metrics.rightBearing(c));
-    return entry->second;
+    float& overhang = bmpOverhang[c.unicode()];
+    if (overhang < 0) overhang = static_cast<float>(std::max(0.0, -metrics.rightBearing(c)));
+    return overhang;
 }
 
 qsizetype WrappedText::LineOf(qsizetype position) const {

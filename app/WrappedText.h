@@ -42,9 +42,9 @@ private:
     QFontMetricsF metrics;
     double tabStop;
     double largestOverhang;
-    std::vector<float> bmp;  // advance of each BMP character; negative until measured
+    std::vector<float> bmp;          // advance of each BMP character; negative until measured
+    std::vector<float> bmpOverhang;  // and its overhang
     std::unordered_map<char32_t, double> supplementary;
-    std::unordered_map<char16_t, double> overhangs;
 };
 
 struct WrappedText {
