@@ -205,6 +205,19 @@ private slots:
         QTEST(extent.longestWord, "longestWord");
     }
 
+    // Words end at every character Qt's layout takes for a blank, and at no other: white space
+    // without the no-break spaces.
+    void wordsEndAtQtsBlanks() {
+        for (char32_t code = 1; code < 0x10000; ++code) {
+            const QChar c(static_cast<char16_t>(code));
+            if (c.isSurrogate() || c == u'\n' || c == u'\r' || c == QChar::LineSeparator ||
+                c == QChar::ParagraphSeparator)
+                continue;
+            const bool blank = c.isSpace() && c.decompositionTag() != QChar::NoBreak;
+            QCOMPARE(MeasureExtent(u"ab"_s + c + u"c"_s).longestWord, blank ? 2 : 4);
+        }
+    }
+
     void bothViewsBreakTheSameLines_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("width");        // the area's
