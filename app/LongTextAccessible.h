@@ -1,7 +1,8 @@
 #pragma once
 // What a screen reader reads of a LongTextView: its text by character, word, sentence, wrapped
 // line or paragraph, the caret and the selection, and where each character is on the screen, as
-// Qt's own text areas offer them. Qt makes one for every LongTextView once Install has run.
+// Qt's own text areas offer them. Qt makes one for every LongTextView once Install has run, which
+// the start-up does once, before it makes the window.
 
 #include <QAccessibleWidget>
 

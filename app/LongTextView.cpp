@@ -1,7 +1,5 @@
 #include "LongTextView.h"
 
-#include "LongTextAccessible.h"
-
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -43,7 +41,6 @@ LongTextView::LongTextView(QWidget* parent) : QAbstractScrollArea(parent) {
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(),
             qOverload<>(&QWidget::update));
     widths = std::make_unique<CharacterWidths>(font(), TabStop);
-    LongTextAccessible::Install();
 }
 
 LongTextView::~LongTextView() = default;
@@ -73,8 +70,10 @@ void LongTextView::Insert(const QString& inserted) {
     Replace(SelectionStart(), SelectionEnd(), inserted);
 }
 
+// As wide as Qt's editor lays its lines out: the caret at the end of a full line stands in the
+// margin.
 double LongTextView::WrapWidth() const {
-    return viewport()->width() - 2 * Margin - CaretWidth;
+    return viewport()->width() - 2 * Margin;
 }
 
 void LongTextView::Rewrap() {
@@ -85,7 +84,8 @@ void LongTextView::Rewrap() {
 }
 
 void LongTextView::OfferBackWhenSmall() {
-    if (!NeedsLongTextView(text.size(), lines.longestParagraph)) emit FitsQtsEditor();
+    if (text.size() < LargeTextLength && !NeedsLongTextView(text.size(), MeasureExtent(text)))
+        emit FitsQtsEditor();
 }
 
 // Every edit goes through here, as one undo step: the caret lands after the new text, and the step

@@ -4,7 +4,8 @@
 // characters). This view wraps the text itself (WrappedText) and draws only the lines in sight.
 // It offers what a user does with such a text: scroll, move the caret, select with the keyboard
 // or the mouse, copy, cut, paste, type, delete, undo and redo, and an input method's committed
-// text. Screen readers read it through LongTextAccessible and hear of every edit and caret move.
+// text. It tells screen readers of every edit and caret move; they read it through
+// LongTextAccessible, which the start-up installs.
 
 #include "WrappedText.h"
 
@@ -18,13 +19,17 @@ class QMenu;
 
 // From this many characters on a paragraph is long: Qt's layout of it takes tenths of a second.
 constexpr qsizetype LongParagraphLength = 1 << 16;
+// From this many characters on a word is long: Qt's editor lays a word that it must break out
+// again for every line the word fills, in time that grows with the square of its length.
+constexpr qsizetype LongWordLength = 1 << 12;
 // From this many characters on a text is large: Qt's document spends about ten bytes a character
 // on short paragraphs, and a second on a paste of some millions of characters.
 constexpr qsizetype LargeTextLength = 1 << 20;
 
-// Whether a text of this length and longest paragraph is for the long-text view.
-constexpr bool NeedsLongTextView(qsizetype length, qsizetype longestParagraph) {
-    return length >= LargeTextLength || longestParagraph >= LongParagraphLength;
+// Whether a text of this length and extent is for the long-text view.
+constexpr bool NeedsLongTextView(qsizetype length, Extent extent) {
+    return length >= LargeTextLength || extent.longestParagraph >= LongParagraphLength ||
+           extent.longestWord >= LongWordLength;
 }
 
 // `text` as a Qt text area gives it back once it holds it: CR, CR LF and Unicode's line and
@@ -65,8 +70,8 @@ public:
     void ScrollToShow(qsizetype at);
 
 signals:
-    // The text is neither large nor has a long paragraph any more: the area may hand it back to
-    // Qt's editor.
+    // The text is neither large nor has a long paragraph or word any more: the area may hand it
+    // back to Qt's editor.
     void FitsQtsEditor();
 
 protected:

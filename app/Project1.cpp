@@ -3,6 +3,7 @@
 #include "CoreDumps.h"
 #include "DisplayChoice.h"
 #include "InstanceGuard.h"
+#include "LongTextAccessible.h"
 #include "RunningCopy.h"
 #include "Unit1.h"
 
@@ -84,6 +85,7 @@ int RunProject1(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("org.example.Quillmere"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillmere.ico")));
     LoadQtChineseTexts(application);
+    LongTextAccessible::Install();
 
     TForm1 window;
     Form1 = &window;

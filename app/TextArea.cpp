@@ -40,10 +40,8 @@ TextArea::TextArea(QWidget* parent)
       longView(new LongTextView(this)) {
     stack->setContentsMargins(0, 0, 0, 0);
     setFocusPolicy(Qt::StrongFocus);
-    // It breaks a line anywhere, not only between words: Qt lays a long word (a pasted token)
-    // out in linear time that way, while looking for a word boundary in it takes quadratic time.
     editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    editor->setWordWrapMode(QTextOption::WrapAnywhere);
+    editor->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     editor->setTabChangesFocus(true);
     for (QAbstractScrollArea* view :
          {static_cast<QAbstractScrollArea*>(editor), static_cast<QAbstractScrollArea*>(longView)}) {
@@ -58,8 +56,9 @@ TextArea::TextArea(QWidget* parent)
                 const QTextDocument* document = editor->document();
                 for (QTextBlock block = document->findBlock(from);
                      block.isValid() && block.position() <= from + added; block = block.next()) {
-                    if (block.length() > LongParagraphLength ||
-                        document->characterCount() > LargeTextLength) {
+                    if (document->characterCount() > LargeTextLength ||
+                        (block.length() > LongWordLength &&
+                         NeedsLongTextView(block.length(), MeasureExtent(block.text())))) {
                         // Typing made it long or large: move once the editor has finished.
                         QTimer::singleShot(0, this, &TextArea::CatchLongParagraph);
                         return;
@@ -77,7 +76,7 @@ QString TextArea::toPlainText() const {
 }
 
 void TextArea::setPlainText(const QString& text) {
-    if (NeedsLongTextView(text.size(), LongestParagraph(text))) {
+    if (NeedsLongTextView(text.size(), MeasureExtent(text))) {
         ShowLong(PlainTextForm(text), 0);
     } else {
         ShowOrdinary(text, 0);
@@ -94,9 +93,9 @@ void TextArea::insertPlainText(const QString& text) {
         return;
     }
     QTextCursor cursor = editor->textCursor();
-    if (cursor.block().length() + text.size() < LongParagraphLength &&
-        editor->document()->characterCount() + text.size() < LargeTextLength &&
-        LongestParagraph(text) < LongParagraphLength) {
+    // Too short to make a long word, let alone a long paragraph.
+    if (cursor.block().length() + text.size() < LongWordLength &&
+        editor->document()->characterCount() + text.size() < LargeTextLength) {
         editor->insertPlainText(text);
         return;
     }
@@ -108,7 +107,7 @@ void TextArea::insertPlainText(const QString& text) {
         whole.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(),
                       inserted);
     }
-    if (NeedsLongTextView(whole.size(), LongestParagraph(whole))) {
+    if (NeedsLongTextView(whole.size(), MeasureExtent(whole))) {
         ShowLong(std::move(whole), cursor.selectionStart() + inserted.size());
     } else {
         editor->insertPlainText(text);
@@ -163,11 +162,12 @@ void TextArea::setDescription(const QString& name, const QString& description) {
 
 // Style sheets keep a widget from inheriting its parent's font, so the views take the area's
 // when it changes and again when the area is polished, since a style sheet may reset theirs.
+// Both draw it unshaped, so that they break the same text into the same lines.
 bool TextArea::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::Polish) {
-        editor->setFont(font());
-        longView->setFont(font());
+        editor->setFont(UnshapedFont(font()));
+        longView->setFont(UnshapedFont(font()));
     }
     return handled;
 }
@@ -198,7 +198,7 @@ void TextArea::ShowOrdinary(const QString& text, qsizetype caret) {
 void TextArea::CatchLongParagraph() {
     if (showsLongText()) return;
     const QString text = editor->toPlainText();
-    if (NeedsLongTextView(text.size(), LongestParagraph(text))) {
+    if (NeedsLongTextView(text.size(), MeasureExtent(text))) {
         ShowLong(text, editor->textCursor().position());
     }
 }

@@ -1,10 +1,12 @@
 #pragma once
-// A text area that stays responsive whatever the size of its text. It wraps at its width,
-// anywhere in a word, scrolls only up and down and leaves Tab to move the focus. Ordinary texts
-// live in Qt's plain-text editor; a large text, or one with a long paragraph (cipher text is one
-// paragraph), moves to LongTextView, since Qt lays a paragraph out whole and spends much memory on
-// many short ones, and moves back once it is neither. Either way the area reads and gives the same
-// text: the form QPlainTextEdit gives back (PlainTextForm).
+// A text area that stays responsive whatever the size of its text. It wraps at its width between
+// words, and inside a word only when the word is longer than the line (WrappedText tells how); it
+// scrolls only up and down and leaves Tab to move the focus. Ordinary texts live in Qt's
+// plain-text editor; a large text, or one with a long paragraph or a long word (cipher text is one
+// word), moves to LongTextView, since Qt lays a paragraph out whole, a long word again for every
+// line, and spends much memory on many short paragraphs; it moves back once it is none of these.
+// Either way the area reads and gives the same text: the form QPlainTextEdit gives back
+// (PlainTextForm).
 
 #include <QString>
 #include <QWidget>

@@ -1,6 +1,7 @@
 // What a screen reader gets from the long-text view: the text by unit, the caret and selection,
 // where characters are on the screen, and word of every edit and caret move.
 
+#include "LongTextAccessible.h"
 #include "LongTextView.h"
 
 #include <QtGui/private/qguiapplication_p.h>
@@ -73,6 +74,9 @@ class LongTextAccessibleTest : public QObject {
     QAccessibleTextInterface* reader = nullptr;
 
 private slots:
+    // As the start-up does.
+    void initTestCase() { LongTextAccessible::Install(); }
+
     void init() {
         view = std::make_unique<LongTextView>();
         view->resize(384, 129);

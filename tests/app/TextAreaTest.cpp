@@ -7,12 +7,15 @@
 #include "TextArea.h"
 #include "WrappedText.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <memory>
@@ -21,12 +24,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Hex digits, one word `length` long.
+QString Hex(qsizetype length) {
+    QString hex;
+    hex.reserve(length);
+    for (qsizetype i = 0; i < length; ++i) hex += u"0123456789ABCDEF"_s[i % 16];
+    return hex;
+}
+
 // A paragraph just long enough to need the long-text view.
 QString LongHex() {
-    QString hex;
-    hex.reserve(LongParagraphLength);
-    for (qsizetype i = 0; i < LongParagraphLength; ++i) hex += u"0123456789ABCDEF"_s[i % 16];
-    return hex;
+    return Hex(LongParagraphLength);
 }
 
 // What Qt's own editor gives back for `text`.
@@ -34,6 +42,39 @@ QString AsQtEditorGivesIt(const QString& text) {
     QPlainTextEdit editor;
     editor.setPlainText(text);
     return editor.toPlainText();
+}
+
+// Where Qt's layout starts each line of `text` at `width`, as the ordinary editor wraps it.
+QList<qsizetype> QtLineStarts(const QString& text, const QFont& font, double width) {
+    QList<qsizetype> starts;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    qsizetype paragraphStart = 0;
+    for (const QString& paragraph : text.split(u'\n')) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            starts << paragraphStart + line.textStart();
+        }
+        layout.endLayout();
+        paragraphStart += paragraph.size() + 1;
+    }
+    return starts;
+}
+
+// Where each line starts in a Qt editor, every paragraph laid out.
+QList<qsizetype> EditorLineStarts(QPlainTextEdit* editor) {
+    QList<qsizetype> starts;
+    QTextDocument* document = editor->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        document->documentLayout()->blockBoundingRect(block);
+        const QTextLayout* layout = block.layout();
+        for (int line = 0; line < layout->lineCount(); ++line)
+            starts << block.position() + layout->lineAt(line).textStart();
+    }
+    return starts;
 }
 
 QStringList MenuTexts(QMenu* menu) {
@@ -70,7 +111,12 @@ private slots:
         const QString hex = LongHex();
         QTest::newRow("empty") << QString() << false;
         QTest::newRow("short lines") << u"第一行\r\n第二行\rthird\u2028fourth\u00A0"_s << false;
-        QTest::newRow("one paragraph one short of long") << hex.left(hex.size() - 1) << false;
+        QTest::newRow("one paragraph one short of long")
+            << u"0123456789ABCDE "_s.repeated(LongParagraphLength / 16).chopped(1) << false;
+        QTest::newRow("one word one short of long") << Hex(LongWordLength - 1) << false;
+        QTest::newRow("a long word") << Hex(LongWordLength) << true;
+        QTest::newRow("a long word among short ones")
+            << u"短 words "_s + Hex(LongWordLength) + u" 结尾"_s << true;
         QTest::newRow("cipher text") << hex << true;
         QTest::newRow("long after short") << u"前言\n"_s + hex + u"\n"_s << true;
         QTest::newRow("CR LF, separators, no-break space")
@@ -109,40 +155,142 @@ private slots:
         QCOMPARE(PlainTextForm(u"a\r\nb\u00A0"_s), AsQtEditorGivesIt(u"a\r\nb\u00A0"_s));
     }
 
-    void linesFitTheWidthAndBreakOnlyWhereTheNextCharacterWouldNot() {
+    // The long-text view breaks lines where Qt's layout does for the ordinary editor, over random
+    // texts of hex, words, blanks, Chinese, punctuation and characters beyond the BMP. Letters
+    // whose ink overhangs their advance ("V", "f") and tabs are left to the table below: where a
+    // line ends in one of them next to a change of font, Qt's layout measures it by the other
+    // font's glyph, which the long-text view does not copy.
+    void longViewBreaksWhereQtsLayoutBreaks() {
         TestSupport::Generator generator = TestSupport::SeededGenerator("TextAreaTest.wrap");
-        const char16_t alphabet[] = u"0123456789ABCDEF 中文，\t\n\xD83D\xDE00";
-        CharacterWidths widths(QApplication::font(), 80);
-        for (int round = 0; round < 200; ++round) {
+        const QStringList pieces = {u"0"_s, u"7"_s, u"B"_s,  u"E"_s,      u"a"_s,  u"x"_s,  u"y"_s,
+                                    u" "_s, u" "_s, u"\n"_s, u"中"_s,     u"文"_s, u"，"_s, u"。"_s,
+                                    u"("_s, u"-"_s, u"!"_s,  u"\u3000"_s, u"😀"_s};
+        const QFont font = UnshapedFont(QApplication::font());
+        CharacterWidths widths(font, 80);
+        for (int round = 0; round < 300; ++round) {
             QString text;
-            const std::size_t length = generator() % 400;
-            for (std::size_t i = 0; i < length; ++i) {
-                const std::size_t pick = generator() % 18;
-                text += pick == 16 ? u"😀"_s : QString(QChar(alphabet[pick]));
-            }
+            const std::size_t length = generator() % 300;
+            for (std::size_t i = 0; i < length; ++i)
+                text += pieces[static_cast<qsizetype>(generator() %
+                                                      static_cast<std::size_t>(pieces.size()))];
             const double width = 20 + static_cast<double>(generator() % 300);
             const WrappedText lines = Wrap(text, width, widths);
-            qsizetype longest = 0;
-            for (const QString& paragraph : text.split(u'\n'))
-                longest = std::max(longest, paragraph.size());
-            QCOMPARE(lines.longestParagraph, longest);
-            for (qsizetype line = 0; line < lines.LineCount(); ++line) {
-                const qsizetype start = lines.starts[line];
-                const qsizetype end = lines.End(text, line);
-                QVERIFY(start == 0 || !text[start].isLowSurrogate());
-                double x = 0;
-                for (qsizetype i = start; i < end;) {
-                    int units = 1;
-                    x += widths.Advance(text, i, x, units);
-                    i += units;
-                    QVERIFY2(x <= width || i - units == start, qPrintable(text));
-                }
-                const bool wrapped = line + 1 < lines.LineCount() && end == lines.starts[line + 1];
-                if (wrapped) {
-                    int units = 1;
-                    QVERIFY2(x + widths.Advance(text, end, x, units) > width, qPrintable(text));
-                }
-                QCOMPARE(lines.LineOf(start), line);
+            const QList<qsizetype> expected = QtLineStarts(text, font, width);
+            if (lines.starts != expected) qInfo() << "at width" << width << "the text" << text;
+            QCOMPARE(lines.starts, expected);
+            for (qsizetype line = 0; line < lines.LineCount(); ++line)
+                QCOMPARE(lines.LineOf(lines.starts[line]), line);
+        }
+    }
+
+    void measuresParagraphsAndWords_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("longestParagraph");
+        QTest::addColumn<qsizetype>("longestWord");
+        // clang-format off
+        QTest::newRow("empty")                      << QString()                  << qsizetype{0} << qsizetype{0};
+        QTest::newRow("one word")                   << u"abc"_s                   << qsizetype{3} << qsizetype{3};
+        QTest::newRow("words and paragraphs")       << u"ab cd\nefgh ij\r\nk"_s   << qsizetype{7} << qsizetype{4};
+        QTest::newRow("Unicode's separators")       << u"abc\u2028de\u2029f"_s    << qsizetype{3} << qsizetype{3};
+        QTest::newRow("a no-break space joins")     << u"ab\u00A0cd ef"_s         << qsizetype{8} << qsizetype{5};
+        QTest::newRow("an ideographic space parts") << u"中文\u3000中文字"_s      << qsizetype{6} << qsizetype{3};
+        QTest::newRow("a tab parts")                << u"ab\tcde"_s               << qsizetype{6} << qsizetype{3};
+        // clang-format on
+    }
+
+    void measuresParagraphsAndWords() {
+        QFETCH(QString, text);
+        const Extent extent = MeasureExtent(text);
+        QTEST(extent.longestParagraph, "longestParagraph");
+        QTEST(extent.longestWord, "longestWord");
+    }
+
+    // Words end at every character Qt's layout takes for a blank, and at no other: white space
+    // without the no-break spaces.
+    void wordsEndAtQtsBlanks() {
+        for (char32_t code = 1; code < 0x10000; ++code) {
+            const QChar c(static_cast<char16_t>(code));
+            if (c.isSurrogate() || c == u'\n' || c == u'\r' || c == QChar::LineSeparator ||
+                c == QChar::ParagraphSeparator)
+                continue;
+            const bool blank = c.isSpace() && c.decompositionTag() != QChar::NoBreak;
+            QCOMPARE(MeasureExtent(u"ab"_s + c + u"c"_s).longestWord, blank ? 2 : 4);
+        }
+    }
+
+    void bothViewsBreakTheSameLines_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");        // the area's
+        QTest::addColumn<bool>("wordsWhole");  // no line ends inside a word of ASCII letters
+        QTest::addColumn<bool>("linesFull");   // the next character would not fit on any line
+        QTest::addColumn<bool>("blanksHang");  // no line but the first starts with a blank
+        const QString english =
+            u"Please bring the report to the meeting at three, and tell everyone who could "
+            "not come what we decided about the budget and the timetable."_s;
+        const QString mixed =
+            u"明天下午请 bring the 文件 to the meeting，我们一起讨论预算和时间表。"
+            "Please do not forget the 合同 either, it is needed. 会后请把纪要 send to "
+            "everyone who could not come."_s;
+        const QString longWord = u"see "_s + u"abcdefghij"_s.repeated(12) + u" done"_s;
+        QString hex;
+        for (int i = 0; i < 480; ++i) hex += u"0123456789ABCDEF"_s[(i * 7) % 16];
+        const QString chinese = u"今天下午三点在老地方见面带上资料"_s.repeated(12);
+        const QString blanks = u"word     "_s.repeated(30);
+        // clang-format off
+        //                                         text      width wordsWhole linesFull blanksHang
+        QTest::newRow("English, window's width") << english  << 384 << true  << false << true;
+        QTest::newRow("English, narrow")         << english  << 160 << true  << false << true;
+        QTest::newRow("English and Chinese")     << mixed    << 384 << true  << false << true;
+        QTest::newRow("English and Chinese, narrow") << mixed << 150 << true << false << true;
+        QTest::newRow("a word longer than the line") << longWord << 200 << false << false << true;
+        QTest::newRow("cipher text")             << hex      << 384 << false << true  << true;
+        QTest::newRow("cipher text, narrow")     << hex      << 97  << false << true  << true;
+        QTest::newRow("Chinese without blanks")  << chinese  << 384 << true  << true  << true;
+        QTest::newRow("blanks at line ends")     << blanks   << 200 << true  << false << true;
+        // clang-format on
+    }
+
+    void bothViewsBreakTheSameLines() {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(bool, wordsWhole);
+        QFETCH(bool, linesFull);
+        QFETCH(bool, blanksHang);
+        area->resize(width, 400);
+        area->setPlainText(text);
+        QVERIFY(!area->showsLongText());
+        const QList<qsizetype> editorStarts = EditorLineStarts(Editor());
+        QVERIFY2(editorStarts.size() >= 3, "the text should wrap");
+
+        LongTextView view;
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setFont(Editor()->font());
+        view.resize(Editor()->size());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.viewport()->width(), Editor()->viewport()->width());
+        view.SetText(text, 0);
+        if (view.Lines().starts != editorStarts) qInfo() << view.Lines().starts << editorStarts;
+        QCOMPARE(view.Lines().starts, editorStarts);
+
+        const auto isLetter = [&](qsizetype at) {
+            return at < text.size() && text[at].unicode() < 128 && text[at].isLetterOrNumber();
+        };
+        const QTextLayout* layout = Editor()->document()->begin().layout();
+        const QFontMetricsF metrics(Editor()->font());
+        for (qsizetype line = 1; line < editorStarts.size(); ++line) {
+            const qsizetype start = editorStarts[line];
+            if (wordsWhole)
+                QVERIFY2(!(isLetter(start - 1) && isLetter(start)),
+                         qPrintable(text.mid(start - 5, 10)));
+            if (blanksHang) QVERIFY(!text[start].isSpace());
+            if (linesFull) {
+                const qsizetype previous = editorStarts[line - 1];
+                const double withNext =
+                    metrics.horizontalAdvance(text.mid(previous, start - previous + 1));
+                QVERIFY2(withNext > layout->lineAt(static_cast<int>(line - 1)).width(),
+                         qPrintable(text.mid(previous, start - previous)));
             }
         }
     }
@@ -198,9 +346,9 @@ private slots:
     }
 
     // Deleting below the length hands the text back to Qt's editor, caret and focus included;
-    // a paste or a key that makes a paragraph long hands it to the long-text view.
+    // a paste or a key that makes a word long hands it to the long-text view.
     void movesBetweenTheViews() {
-        const QString hex = LongHex();
+        const QString hex = Hex(LongWordLength);
         area->setPlainText(hex);
         LongView()->setFocus();
         QTest::keyClick(LongView(), Qt::Key_End, Qt::ControlModifier);

@@ -119,8 +119,8 @@ private slots:
         QTest::addColumn<QString>("kind");  // "chat text" or "one word" into the plain area
         QTest::addColumn<qsizetype>("mebibytes");
         QTest::newRow("4 MiB of chat text") << u"chat text"_s << qsizetype{4};
-        // An unbroken word is laid out in linear time only when the area may break it anywhere;
-        // looking for a word boundary in it takes minutes.
+        // An unbroken word breaks where it crosses the width; Qt's editor, looking for a word
+        // boundary in it again for every line, would take minutes.
         QTest::newRow("one unbroken word of 4 MiB") << u"one word"_s << qsizetype{4};
     }
 

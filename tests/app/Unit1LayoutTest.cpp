@@ -327,7 +327,7 @@ private slots:
             const auto* longView = Find<TextArea>(name)->findChild<LongTextView*>();
             QVERIFY(editor != nullptr && longView != nullptr);
             QCOMPARE(editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-            QCOMPARE(editor->wordWrapMode(), QTextOption::WrapAnywhere);
+            QCOMPARE(editor->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
             QVERIFY(editor->tabChangesFocus());
             QVERIFY(!editor->isReadOnly());
             for (const QAbstractScrollArea* view :
