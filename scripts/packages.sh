@@ -9,5 +9,5 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" qt6-base-private-dev libgtest-dev libssl-d
   xdotool xclip x11-utils openbox weston xwayland qt6-wayland valgrind
   clang libclang-rt-14-dev clang-format
   libicu-dev icu-devtools
-  lintian dpkg-dev file desktop-file-utils appstream groff-base binutils)
+  debhelper lintian dpkg-dev file desktop-file-utils appstream groff-base binutils)
 BENCH_PACKAGES=("${BUILD_PACKAGES[@]}" libbenchmark-dev libssl-dev openssl time)
