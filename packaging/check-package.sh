@@ -26,7 +26,7 @@ build_package() {
   mkdir -p "$source"
   git ls-files -z | tar --null --files-from=- -cf - | tar -xf - -C "$source"
   echo "== dpkg-buildpackage -us -uc -b in $source"
-  if ! (cd "$source" && dpkg-buildpackage -us -uc -b) >"$place/build.log" 2>&1; then
+  if ! (cd "$source" && dpkg-buildpackage -us -uc -b --jobs=auto) >"$place/build.log" 2>&1; then
     tail -n 40 "$place/build.log" >&2
     echo "check-package: dpkg-buildpackage failed; the whole log is $place/build.log" >&2
     exit 1
