@@ -1,8 +1,11 @@
 #include "MessageBox.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyle>
 
 #include <utility>
 
@@ -11,8 +14,9 @@ namespace {
 
 SeamRecorder installedRecorder;
 
-// A message box centred on its screen rather than over its owner. It takes its final size as it is
-// shown, so it is placed then, before its native window appears.
+// A message box centred on its screen rather than over its owner, and wide enough for its whole
+// caption. It takes its final size as it is shown, so it is widened and placed then, before its
+// native window appears.
 class CentredBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -20,6 +24,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
+        if (width() < MessageBox::CaptionWidth(*this)) {
+            setFixedWidth(MessageBox::CaptionWidth(*this));
+        }
         const QScreen* screen =
             parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
         QRect frame = frameGeometry();
@@ -29,6 +36,15 @@ protected:
 };
 
 }  // namespace
+
+int CaptionWidth(const QWidget& box) {
+    // Desktops draw the caption in a bold face of the title font, with the close, minimise and
+    // maximise buttons, each about as wide as the title bar is high, and a margin of that much.
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const int buttonWidth = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    return QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 4 * buttonWidth;
+}
 
 void Show(QWidget* owner, const QString& text) {
     if (installedRecorder) {

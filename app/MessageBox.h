@@ -1,7 +1,7 @@
 #pragma once
 // The program's message boxes: modal, captioned with the application title, the message, one OK
-// button and no icon, centred on the screen. Tests install a recorder, so that no box ever waits
-// for a click.
+// button and no icon, centred on the screen, and never narrower than their caption needs. Tests
+// install a recorder, so that no box ever waits for a click.
 
 #include "SeamRecorder.h"
 
@@ -13,6 +13,9 @@ namespace MessageBox {
 // Shows `text` in a box owned by `owner` (the box takes the application's skin) and returns when
 // the user has closed it. A recorder takes the text instead.
 void Show(QWidget* owner, const QString& text);
+
+// The width a box's frame needs to show the box's whole caption beside the frame's buttons.
+int CaptionWidth(const QWidget& box);
 
 // Installs the test recorder (see SeamRecorder.h).
 void SetRecorder(SeamRecorder recorder);

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "BusyCursor.h"
 #include "Clipboard.h"
 #include "CodePage.h"
 #include "ExchangeFormat.h"
@@ -19,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QUrl>
@@ -239,6 +241,16 @@ QLabel* MakeStatusPanel(const char* name, QStatusBar* statusBar) {
     return panel;
 }
 
+// Ctrl+Enter, on the main keyboard or the keypad, with the focus anywhere in `area` clicks
+// `button`: a person typing a message sends it on without reaching for the mouse.
+void ClickOnCtrlEnter(TextArea& area, QPushButton& button) {
+    for (const QKeyCombination keys : {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(keys), &area);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, &button, &QPushButton::click);
+    }
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -321,6 +333,11 @@ void TForm1::BuildLayout() {
     connect(Button10, &QPushButton::clicked, this, &TForm1::Button10Click);
     connect(Button_About, &QPushButton::clicked, this, &TForm1::Button_AboutClick);
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
+    // Each area's Ctrl+Enter runs the action that reads it.
+    ClickOnCtrlEnter(*Memo_B, *Button2);
+    ClickOnCtrlEnter(*Memo_A, *Button1);
+    Button2->setToolTip(u"把下方的明文加密成上方的密文（在明文区按 Ctrl+Enter）"_s);
+    Button1->setToolTip(u"把上方的密文解密成下方的明文（在密文区按 Ctrl+Enter）"_s);
     Image1->installEventFilter(this);
     Label9->installEventFilter(this);
 }
@@ -373,6 +390,7 @@ void TForm1::Crypt(const TextArea& source, TextArea& target, CipherOperation ope
         return;
     }
     // Each form of a large text goes as soon as the next is made: their sizes add up.
+    const BusyCursor busy;
     std::optional<QString> result;
     {
         const std::string text = ToCodePage(source.toPlainText());
@@ -401,7 +419,7 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
     Memo_TuiJian->selectAll();
-    Clipboard::CopySelection(*Memo_TuiJian);
+    Clipboard::CopySelection(*Memo_TuiJian, Clipboard::Content::Public);
     MessageBox::Show(this, u"Quillmere下载地址复制成功!"_s);
 }
 
@@ -414,22 +432,23 @@ void TForm1::Button5Click() {
     Clipboard::PasteInto(*Memo_A);
 }
 
-void TForm1::CopyArea(TextArea& area, const QString& status) {
+void TForm1::CopyArea(TextArea& area, Clipboard::Content content, const QString& status) {
     area.selectAll();
     if (area.isEmpty()) {
         StatusPanel->clear();
         return;
     }
-    Clipboard::CopySelection(area);
+    Clipboard::CopySelection(area, content);
     StatusPanel->setText(status);
 }
 
 void TForm1::Button6Click() {
-    CopyArea(*Memo_A, u"加密信息复制成功."_s);
+    CopyArea(*Memo_A, Clipboard::Content::Public, u"加密信息复制成功."_s);
 }
 
 void TForm1::Button7Click() {
-    CopyArea(*Memo_B, u"明文信息复制成功."_s);
+    // The message itself: clipboard managers keep it out of their history.
+    CopyArea(*Memo_B, Clipboard::Content::Secret, u"明文信息复制成功."_s);
 }
 
 void TForm1::Button8Click() {

@@ -4,6 +4,8 @@
 // a member under its own name (also its objectName) and carries the skin's "Tag" property; every
 // action is one handler, named after its control and event.
 
+#include "Clipboard.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -108,9 +110,9 @@ private:
     void DescribeForScreenReaders();
     // Encrypt and Decrypt, which differ only in their areas and operation.
     void Crypt(const TextArea& source, TextArea& target, CipherOperation operation);
-    // Copy: the whole of area to the clipboard and status in the status bar, or, when the area is
-    // empty, the clipboard left alone and the status bar cleared.
-    void CopyArea(TextArea& area, const QString& status);
+    // Copy: the whole of area to the clipboard as content and status in the status bar, or, when
+    // the area is empty, the clipboard left alone and the status bar cleared.
+    void CopyArea(TextArea& area, Clipboard::Content content, const QString& status);
 };
 
 // The one main window, set by start-up for the life of the event loop.
