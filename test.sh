@@ -73,8 +73,8 @@ else
   echo "== clang++ not found: the fuzz targets are not run"
 fi
 
-echo "== Debian package"
-packaging/check-package.sh build-test
+echo "== Debian package: dpkg-buildpackage twice, lintian, the bytes of both builds"
+packaging/check-package.sh
 echo "Package: the Debian package passed its checks" >>"$summary"
 
 passed=0
