@@ -14,6 +14,16 @@ namespace {
 
 SeamRecorder installedRecorder;
 
+// The width a box's frame needs to show the box's whole caption beside the frame's buttons.
+// Desktops draw the caption in a bold face of the title font, with the close, minimise and
+// maximise buttons, each about as wide as the title bar is high, and a margin of that much.
+int CaptionWidth(const QWidget& box) {
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const int buttonWidth = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    return QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 4 * buttonWidth;
+}
+
 // A message box centred on its screen rather than over its owner, and wide enough for its whole
 // caption. It takes its final size as it is shown, so it is widened and placed then, before its
 // native window appears.
@@ -24,9 +34,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
-        if (width() < MessageBox::CaptionWidth(*this)) {
-            setFixedWidth(MessageBox::CaptionWidth(*this));
-        }
+        const int captionWidth = CaptionWidth(*this);
+        if (width() < captionWidth) setFixedWidth(captionWidth);
         const QScreen* screen =
             parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
         QRect frame = frameGeometry();
@@ -36,15 +45,6 @@ protected:
 };
 
 }  // namespace
-
-int CaptionWidth(const QWidget& box) {
-    // Desktops draw the caption in a bold face of the title font, with the close, minimise and
-    // maximise buttons, each about as wide as the title bar is high, and a margin of that much.
-    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
-    titleFont.setBold(true);
-    const int buttonWidth = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
-    return QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 4 * buttonWidth;
-}
 
 void Show(QWidget* owner, const QString& text) {
     if (installedRecorder) {

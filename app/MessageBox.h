@@ -14,9 +14,6 @@ namespace MessageBox {
 // the user has closed it. A recorder takes the text instead.
 void Show(QWidget* owner, const QString& text);
 
-// The width a box's frame needs to show the box's whole caption beside the frame's buttons.
-int CaptionWidth(const QWidget& box);
-
 // Installs the test recorder (see SeamRecorder.h).
 void SetRecorder(SeamRecorder recorder);
 

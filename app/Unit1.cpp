@@ -389,8 +389,9 @@ void TForm1::Crypt(const TextArea& source, TextArea& target, CipherOperation ope
         MessageBox::Show(this, u"密匙密码不能为空."_s);
         return;
     }
-    // Each form of a large text goes as soon as the next is made: their sizes add up.
+    // The window takes no input until the text has been read and worked on; the cursor says so.
     const BusyCursor busy;
+    // Each form of a large text goes as soon as the next is made: their sizes add up.
     std::optional<QString> result;
     {
         const std::string text = ToCodePage(source.toPlainText());

@@ -16,6 +16,11 @@ cd "$(dirname "$0")/.."
 output=$(realpath -m "${1:-build-package}")
 version=$(dpkg-parsechangelog -S Version)
 
+# The tracked files as they are now, taken once, so that both builds start from the same bytes
+# even when the work tree changes meanwhile.
+mkdir -p "$output"
+git ls-files -z | tar --null --files-from=- -cf "$output/source.tar"
+
 # Builds the package in $output/$1 from a copy of the tracked files. The copy keeps the work tree
 # clean (dpkg-buildpackage writes into the source tree and its packages beside it); the two builds
 # sit at different paths, which the packages must not depend on.
@@ -24,7 +29,7 @@ build_package() {
   local source=$place/quillmere-$version
   rm -rf "$place"
   mkdir -p "$source"
-  git ls-files -z | tar --null --files-from=- -cf - | tar -xf - -C "$source"
+  tar -xf "$output/source.tar" -C "$source"
   echo "== dpkg-buildpackage -us -uc -b in $source"
   if ! (cd "$source" && dpkg-buildpackage -us -uc -b --jobs=auto) >"$place/build.log" 2>&1; then
     tail -n 40 "$place/build.log" >&2
