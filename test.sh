@@ -129,8 +129,8 @@ else
   echo "== clang++ not found: the fuzz targets are not run"
 fi
 
-echo "== Debian package"
-check_one packaging/check-package.sh build-test
+echo "== Debian package: dpkg-buildpackage twice, lintian, the bytes of both builds"
+check_one packaging/check-package.sh
 
 echo "Quillmere: $passed passed, $failed failed"
 ((failed == 0))

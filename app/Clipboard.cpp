@@ -4,8 +4,11 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 #include <utility>
+
+using namespace Qt::StringLiterals;
 
 namespace Clipboard {
 namespace {
@@ -14,14 +17,17 @@ SeamRecorder installedRecorder;
 
 }  // namespace
 
-void CopySelection(const TextArea& area) {
+void CopySelection(const TextArea& area, Content content) {
     const QString selected = area.selectedText();
     if (selected.isEmpty()) return;
     if (installedRecorder) {
         installedRecorder(selected);
         return;
     }
-    QGuiApplication::clipboard()->setText(selected, QClipboard::Clipboard);
+    auto* data = new QMimeData;
+    data->setText(selected);
+    if (content == Content::Secret) data->setData(u"x-kde-passwordManagerHint"_s, "secret");
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
 }
 
 void PasteInto(TextArea& area) {

@@ -1,7 +1,7 @@
 #pragma once
 // The program's message boxes: modal, captioned with the application title, the message, one OK
-// button and no icon, centred on the screen. Tests install a recorder, so that no box ever waits
-// for a click.
+// button and no icon, centred on the screen, and never narrower than their caption needs. Tests
+// install a recorder, so that no box ever waits for a click.
 
 #include "SeamRecorder.h"
 

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "BusyCursor.h"
 #include "Clipboard.h"
 #include "ExchangeFormat.h"
 #include "FixedSize.h"
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QUrl>
@@ -167,6 +169,16 @@ QLabel* MakeStatusPanel(const char* name, QStatusBar* statusBar) {
     return panel;
 }
 
+// Ctrl+Enter, on the main keyboard or the keypad, with the focus anywhere in `area` clicks
+// `button`: a person typing a message sends it on without reaching for the mouse.
+void ClickOnCtrlEnter(TextArea& area, QPushButton& button) {
+    for (const QKeyCombination keys : {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(keys), &area);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, &button, &QPushButton::click);
+    }
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -249,6 +261,11 @@ void TForm1::BuildLayout() {
     connect(Button10, &QPushButton::clicked, this, &TForm1::Button10Click);
     connect(Button_About, &QPushButton::clicked, this, &TForm1::Button_AboutClick);
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
+    // Each area's Ctrl+Enter runs the action that reads it.
+    ClickOnCtrlEnter(*Memo_B, *Button2);
+    ClickOnCtrlEnter(*Memo_A, *Button1);
+    Button2->setToolTip(u"把下方的明文加密成上方的密文（在明文区按 Ctrl+Enter）"_s);
+    Button1->setToolTip(u"把上方的密文解密成下方的明文（在密文区按 Ctrl+Enter）"_s);
     Image1->installEventFilter(this);
     Label9->installEventFilter(this);
 }
@@ -294,13 +311,12 @@ void TForm1::FormCreate() {
     setWindowTitle(windowTitle() + u' ' + Edit_Ver->text());
 }
 
-std::optional<ExchangeFormat::DesKey> TForm1::KeyToCryptWith(const QString& source) {
+std::optional<ExchangeFormat::DesKey> TForm1::KeyOfKeyField() {
     const QString password = Edit_Pass->text();
     if (password.isEmpty()) {
         MessageBox::Show(this, u"密匙密码不能为空."_s);
         return std::nullopt;
     }
-    if (TextExchange::IsBlank(source)) return std::nullopt;
     return ExchangeFormat::KeyOf(password.toUtf8().toStdString(), ExchangeFormat::Encoding::Text);
 }
 
@@ -319,9 +335,12 @@ void TForm1::ShowVerdict(ExchangeFormat::Verdict verdict) {
 
 void TForm1::Button1Click() {
     try {
-        const QString hex = Memo_A->toPlainText();
-        const std::optional<ExchangeFormat::DesKey> key = KeyToCryptWith(hex);
+        const std::optional<ExchangeFormat::DesKey> key = KeyOfKeyField();
         if (!key) return;
+        // The window takes no input until the text has been read and worked on; the cursor says so.
+        const BusyCursor busy;
+        const QString hex = Memo_A->toPlainText();
+        if (TextExchange::IsBlank(hex)) return;
         const TextExchange::Decrypted decrypted = TextExchange::Decrypt(hex, *key);
         // What cipher text deciphers to is shown whatever the verdict, which says how far to trust
         // it; text that is no cipher text at all leaves a message typed below as it was.
@@ -335,9 +354,11 @@ void TForm1::Button1Click() {
 
 void TForm1::Button2Click() {
     try {
-        const QString message = Memo_B->toPlainText();
-        const std::optional<ExchangeFormat::DesKey> key = KeyToCryptWith(message);
+        const std::optional<ExchangeFormat::DesKey> key = KeyOfKeyField();
         if (!key) return;
+        const BusyCursor busy;
+        const QString message = Memo_B->toPlainText();
+        if (TextExchange::IsBlank(message)) return;
         Memo_A->setPlainText(TextExchange::Encrypt(message, *key));
     } catch (...) {
         // Dropped without a message; Memo_A keeps whatever it held.
@@ -346,7 +367,7 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
     Memo_TuiJian->selectAll();
-    Clipboard::CopySelection(*Memo_TuiJian);
+    Clipboard::CopySelection(*Memo_TuiJian, Clipboard::Content::Public);
     MessageBox::Show(this, u"Quillmere下载地址复制成功!"_s);
 }
 
@@ -359,23 +380,24 @@ void TForm1::Button5Click() {
     Clipboard::PasteInto(*Memo_A);
 }
 
-void TForm1::CopyArea(TextArea& area, const QString& status) {
+void TForm1::CopyArea(TextArea& area, Clipboard::Content content, const QString& status) {
     area.selectAll();
     showsVerdict_ = false;
     if (area.isEmpty()) {
         StatusPanel->clear();
         return;
     }
-    Clipboard::CopySelection(area);
+    Clipboard::CopySelection(area, content);
     StatusPanel->setText(status);
 }
 
 void TForm1::Button6Click() {
-    CopyArea(*Memo_A, u"加密信息复制成功."_s);
+    CopyArea(*Memo_A, Clipboard::Content::Public, u"加密信息复制成功."_s);
 }
 
 void TForm1::Button7Click() {
-    CopyArea(*Memo_B, u"明文信息复制成功."_s);
+    // The message itself: clipboard managers keep it out of their history.
+    CopyArea(*Memo_B, Clipboard::Content::Secret, u"明文信息复制成功."_s);
 }
 
 void TForm1::Button8Click() {

@@ -4,6 +4,7 @@
 // a member under its own name (also its objectName) and carries the skin's "Tag" property; every
 // action is one handler, named after its control and event.
 
+#include "Clipboard.h"
 #include "ExchangeFormat.h"
 
 #include <QWidget>
@@ -104,13 +105,13 @@ private:
     // two columns of clear, copy and paste buttons read alike); no visible text changes.
     void DescribeForScreenReaders();
     // What Encrypt and Decrypt check first: the key of the key field, or nothing when the field
-    // is empty (after the message that says so) or the source area's text holds only blanks.
-    std::optional<ExchangeFormat::DesKey> KeyToCryptWith(const QString& source);
+    // is empty, after the message that says so.
+    std::optional<ExchangeFormat::DesKey> KeyOfKeyField();
     // Names a doubtful verdict of Decrypt in the status bar, or takes back an earlier one.
     void ShowVerdict(ExchangeFormat::Verdict verdict);
-    // Copy: the whole of area to the clipboard and status in the status bar, or, when the area is
-    // empty, the clipboard left alone and the status bar cleared.
-    void CopyArea(TextArea& area, const QString& status);
+    // Copy: the whole of area to the clipboard as content and status in the status bar, or, when
+    // the area is empty, the clipboard left alone and the status bar cleared.
+    void CopyArea(TextArea& area, Clipboard::Content content, const QString& status);
 
     bool showsVerdict_ = false;  // the status bar holds a Decrypt's verdict
 };

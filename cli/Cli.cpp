@@ -23,6 +23,9 @@ namespace {
 class Input {
 public:
     explicit Input(const std::optional<std::string>& path) {
+        // Typed at a terminal, the input has no end until the user gives one.
+        if (!path && isatty(STDIN_FILENO))
+            std::fputs("quillmere-cli: reading from the terminal, end with Ctrl-D\n", stderr);
         if (!path) return;
         descriptor_ = open(path->c_str(), O_RDONLY | O_CLOEXEC);
         if (descriptor_ < 0) {

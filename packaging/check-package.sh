@@ -1,35 +1,67 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build directory and checks what it ships the way a
-# distribution would: both programs present and built with the hardening flags, lintian (pedantic)
-# without errors or warnings, the desktop entry, the AppStream metadata and the manual pages without
-# warnings, the same keywords in the desktop entry and the AppStream metadata, and the licence.
-# Exits non-zero on any failure.
+# Builds the Debian package twice with dpkg-buildpackage, each time from a fresh copy of the
+# tracked files (the work tree's state, committed or not), and checks it the way a distribution
+# would: the two builds give the same bytes; both programs present and built with the hardening
+# flags; a -dbgsym package beside it; lintian (pedantic) on the .changes without errors or
+# warnings; the desktop entry, the AppStream metadata and the manual pages without warnings; the
+# same keywords in the desktop entry and the AppStream metadata; every icon size; the bash
+# completion; the licence. Exits non-zero on any failure.
 #
-# Usage: packaging/check-package.sh [BUILD_DIR]
-#   BUILD_DIR  a configured build directory; without it, build/ of the release preset
-# Needs, besides the build packages, the Debian packages lintian, dpkg-dev (dpkg-shlibdeps), file
-# (which CPack runs to find the programs), desktop-file-utils, appstream, groff-base and binutils
-# (readelf).
+# Usage: packaging/check-package.sh [OUTPUT_DIR]
+#   OUTPUT_DIR  where the two builds happen and their packages stay; build-package/ without it
+# Needs the Debian packages of scripts/packages.sh (TEST_PACKAGES): debhelper, lintian, dpkg-dev,
+# desktop-file-utils, appstream, groff-base and binutils (readelf) besides the build packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
-if [[ $# -eq 0 ]]; then
-  cmake --preset release >/dev/null
-fi
-cmake --build "$build" -j "$(nproc)" >/dev/null
-rm -f "$build"/quillmere_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
-deb=$(echo "$build"/quillmere_*.deb)
+output=$(realpath -m "${1:-build-package}")
+version=$(dpkg-parsechangelog -S Version)
 
-unpacked=$(mktemp -d)
-trap 'rm -rf "$unpacked"' EXIT
-dpkg-deb -x "$deb" "$unpacked"
+# The tracked files as they are now, taken once, so that both builds start from the same bytes
+# even when the work tree changes meanwhile.
+mkdir -p "$output"
+git ls-files -z | tar --null --files-from=- -cf "$output/source.tar"
+
+# Builds the package in $output/$1 from a copy of the tracked files. The copy keeps the work tree
+# clean (dpkg-buildpackage writes into the source tree and its packages beside it); the two builds
+# sit at different paths, which the packages must not depend on.
+build_package() {
+  local place=$output/$1
+  local source=$place/quillmere-$version
+  rm -rf "$place"
+  mkdir -p "$source"
+  tar -xf "$output/source.tar" -C "$source"
+  echo "== dpkg-buildpackage -us -uc -b in $source"
+  if ! (cd "$source" && dpkg-buildpackage -us -uc -b --jobs=auto) >"$place/build.log" 2>&1; then
+    tail -n 40 "$place/build.log" >&2
+    echo "check-package: dpkg-buildpackage failed; the whole log is $place/build.log" >&2
+    exit 1
+  fi
+}
+build_package first
+build_package second
 
 failures=0
 fail() {
   echo "check-package: $*" >&2
   failures=$((failures + 1))
 }
+
+echo "== the same bytes from both builds"
+packages=("$output"/first/*.deb)
+[[ -e ${packages[0]} ]] || fail "the first build made no package"
+for package in "${packages[@]}"; do
+  name=$(basename "$package")
+  cmp "$package" "$output/second/$name" || fail "$name differs between the two builds"
+done
+
+deb=$output/first/quillmere_${version}_$(dpkg --print-architecture).deb
+changes=$output/first/quillmere_${version}_$(dpkg --print-architecture).changes
+[[ -f $output/first/quillmere-dbgsym_${version}_$(dpkg --print-architecture).deb ]] ||
+  fail "the build made no quillmere-dbgsym package"
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
 
 app_id=org.example.Quillmere
 desktop_entry=$unpacked/usr/share/applications/$app_id.desktop
@@ -53,8 +85,8 @@ for program in quillmere quillmere-cli; do
   grep -Eq '__[a-z_]+_chk@' <<<"$symbols" || fail "$program calls no fortified function"
 done
 
-echo "== lintian --pedantic $deb"
-lintian --allow-root --pedantic --display-info --fail-on error,warning "$deb" ||
+echo "== lintian --pedantic $changes"
+lintian --allow-root --pedantic --display-info --fail-on error,warning "$changes" ||
   fail "lintian reports errors or warnings"
 
 echo "== desktop-file-validate"
@@ -83,6 +115,23 @@ grep -q '<screenshot' "$metainfo" || fail "the metainfo has no screenshot"
 grep -q '^License: Expat' "$unpacked/usr/share/doc/quillmere/copyright" ||
   fail "the copyright file does not grant the MIT (Expat) licence"
 
+echo "== icons, bash completion and the offline page"
+icons=$unpacked/usr/share/icons/hicolor
+for size in 16 24 32 48 64 128 256 512; do
+  icon=$icons/${size}x$size/apps/quillmere.png
+  if [[ ! -f $icon ]]; then
+    fail "the package lacks the ${size}x$size icon"
+    continue
+  fi
+  [[ $(file -b "$icon") == "PNG image data, $size x $size, "* ]] ||
+    fail "the ${size}x$size icon is $(file -b "$icon")"
+done
+grep -q '<svg' "$icons/scalable/apps/quillmere.svg" 2>/dev/null || fail "the package lacks the scalable icon"
+[[ -f $unpacked/usr/share/bash-completion/completions/quillmere-cli ]] ||
+  fail "the package lacks the bash completion of quillmere-cli"
+grep -q "connect-src 'none'" "$unpacked/usr/share/quillmere/quillmere.html" 2>/dev/null ||
+  fail "the package lacks the offline page, or its policy that forbids connections"
+
 echo "== manual pages"
 for page in quillmere.1.gz quillmere-cli.1.gz; do
   path=$unpacked/usr/share/man/man1/$page
@@ -98,4 +147,4 @@ if ((failures > 0)); then
   echo "check-package: $failures check(s) failed" >&2
   exit 1
 fi
-echo "check-package: $deb passes"
+echo "check-package: $deb passes, and two builds gave the same bytes"

@@ -4,10 +4,12 @@
 #                      subsampling, 72 x 72 dots per inch;
 #   quillmere.ico      the application icon, one 32 x 32 image of 8 bits per pixel with a
 #                      256-colour palette and a 1-bit mask;
-#   quillmere-256.png  the same icon at 256 x 256 with soft edges, for the desktop's hicolor theme;
-#   quillmere-32.png   the window's own 32 x 32 icon as a PNG, for the hicolor theme's 32 x 32 size.
-# Run it whenever a picture should change and commit the results, so that building needs no image
-# tools. Needs ImageMagick 6 (convert) and the fonts of fonts-urw-base35 and fonts-dejavu-core.
+#   quillmere-N.png    the same icon with soft edges at each size N of the desktop's hicolor theme
+#                      (16 to 512), which the scalable quillmere.svg joins there.
+# quillmere.svg is the icon's one source: every icon file is rendered from it. Run the script
+# whenever a picture should change and commit the results, so that building needs no image tools.
+# Needs ImageMagick 6 (convert), rsvg-convert (librsvg2-bin) and the fonts of fonts-urw-base35 and
+# fonts-dejavu-core.
 # -strip and the excluded PNG chunks keep times out of the files: the same script gives the same
 # bytes.
 set -eu
@@ -70,23 +72,16 @@ convert -size 453x57 -define gradient:direction=East "gradient:$ink-$slate" \
   -strip -sampling-factor 1x1 -density 72 -units PixelsPerInch -interlace none -quality 92 \
   banner.jpg
 
-# The icon, drawn at 256 x 256: a rounded slate tile with the quill across it and a drop of ink
-# at the nib.
-convert -size 256x256 "gradient:$slate_light-$ink" \
-  \( -size 256x256 xc:none -fill white -draw 'roundrectangle 8,8 247,247 44,44' \) \
-  -compose CopyOpacity -composite -compose Over \
-  -draw "push graphic-context translate 50,208 rotate -45 scale 2,2
-         $(quill "$paper" "$brass_light") pop graphic-context" \
-  -fill "$brass" -draw 'circle 44,216 44,224' \
-  -fill none -stroke 'rgba(15,30,45,0.55)' -strokewidth 3 \
-  -draw 'roundrectangle 9,9 246,246 43,43' \
-  "$work/icon-256.png"
-convert "$work/icon-256.png" -strip -define png:exclude-chunks=date,time \
-  PNG32:quillmere-256.png
+# The icon at each hicolor size, rendered from its source so that small sizes stay sharp rather
+# than scaled down from a large picture.
+for size in 16 24 32 48 64 128 256 512; do
+  rsvg-convert --width "$size" --height "$size" quillmere.svg --output "$work/icon-$size.png"
+  convert "$work/icon-$size.png" -strip -define png:exclude-chunks=date,time \
+    "PNG32:quillmere-$size.png"
+done
 
 # A 256-colour icon has only a 1-bit mask: each pixel is wholly shown or wholly clear, and a
 # clear one is black in the colour image, as the icon format expects.
 convert "$work/icon-256.png" -resize 32x32 \
   -channel A -threshold 50% +channel -background black -alpha background \
   -colors 256 -strip quillmere.ico
-convert 'quillmere.ico[0]' -strip -define png:exclude-chunks=date,time PNG32:quillmere-32.png

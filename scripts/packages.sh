@@ -10,7 +10,7 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" qt6-base-private-dev libgtest-dev libssl-d
   xdotool xclip x11-utils openbox weston xwayland qt6-wayland valgrind
   clang libclang-rt-14-dev clang-format
   libicu-dev icu-devtools
-  lintian dpkg-dev file desktop-file-utils appstream groff-base binutils
+  debhelper lintian dpkg-dev file desktop-file-utils appstream groff-base binutils
   emscripten nodejs chromium chromium-driver python3-selenium)
 BENCH_PACKAGES=("${BUILD_PACKAGES[@]}" libbenchmark-dev libssl-dev openssl time
   emscripten nodejs chromium chromium-driver python3-selenium)

@@ -12,9 +12,13 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -39,6 +43,19 @@ public slots:
 void Select(TextArea& area, const QString& text, int selected) {
     area.setPlainText(text);
     area.setSelection(0, selected);
+}
+
+// The width of the box that shows `text`, read while it is open; it is then closed with OK.
+int ShownWidth(const QString& text) {
+    int width = 0;
+    QTimer::singleShot(0, [&width] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        width = box->width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    MessageBox::Show(nullptr, text);
+    return width;
 }
 
 }  // namespace
@@ -92,6 +109,34 @@ private slots:
                                 .arg(offCentre.y())));
     }
 
+    // The caption "Quillmere" stays whole beside the frame's buttons however short the message.
+    void boxIsWideEnoughForItsWholeCaption_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one character") << u"好"_s;
+        QTest::newRow("the empty-key message") << u"密匙密码不能为空."_s;
+        QTest::newRow("the recommend message") << u"Quillmere下载地址复制成功!"_s;
+    }
+
+    void boxIsWideEnoughForItsWholeCaption() {
+        QFETCH(QString, text);
+        const int width = ShownWidth(text);
+        QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        titleFont.setBold(true);
+        const int caption = QFontMetrics(titleFont).horizontalAdvance(u"Quillmere"_s);
+        const int buttons = 3 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        QVERIFY2(width >= caption + buttons,
+                 qPrintable(QStringLiteral("the box is %1 px wide; its caption takes %2 px and "
+                                           "the frame's three buttons %3 px")
+                                .arg(width)
+                                .arg(caption)
+                                .arg(buttons)));
+    }
+
+    // The caption sets the least width, not the width: a long message widens the box further.
+    void longMessageWidensTheBoxBeyondItsCaption() {
+        QVERIFY(ShownWidth(QString(60, u'长')) > ShownWidth(u"好"_s));
+    }
+
     void recorderTakesTheMessageInsteadOfABox() {
         QStringList recorded;
         MessageBox::SetRecorder([&recorded](const QString& text) { recorded << text; });
@@ -107,12 +152,34 @@ private slots:
         TextArea area;
         QGuiApplication::clipboard()->setText(u"earlier"_s);
         Select(area, u"第一行\n第二行"_s, 0);
-        Clipboard::CopySelection(area);
+        Clipboard::CopySelection(area, Clipboard::Content::Public);
         QCOMPARE(QGuiApplication::clipboard()->text(), u"earlier"_s);
 
         Select(area, u"第一行\n第二行"_s, 6);
-        Clipboard::CopySelection(area);
+        Clipboard::CopySelection(area, Clipboard::Content::Public);
         QCOMPARE(QGuiApplication::clipboard()->text(), u"第一行\n第二"_s);
+    }
+
+    // Only a secret carries the hint that keeps it out of a clipboard manager's history; both are
+    // plain text.
+    void copyHintsAtASecretOnly_data() {
+        QTest::addColumn<Clipboard::Content>("content");
+        QTest::addColumn<bool>("hinted");
+        QTest::newRow("public") << Clipboard::Content::Public << false;
+        QTest::newRow("secret") << Clipboard::Content::Secret << true;
+    }
+
+    void copyHintsAtASecretOnly() {
+        QFETCH(Clipboard::Content, content);
+        QFETCH(bool, hinted);
+        TextArea area;
+        Select(area, u"密文或明文"_s, 5);
+        Clipboard::CopySelection(area, content);
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data != nullptr);
+        QCOMPARE(data->text(), u"密文或明文"_s);
+        QCOMPARE(data->hasFormat(u"x-kde-passwordManagerHint"_s), hinted);
+        if (hinted) QCOMPARE(data->data(u"x-kde-passwordManagerHint"_s), QByteArray("secret"));
     }
 
     void recorderTakesTheCopyInsteadOfTheClipboard() {
@@ -121,9 +188,9 @@ private slots:
         QStringList recorded;
         Clipboard::SetRecorder([&recorded](const QString& text) { recorded << text; });
         Select(area, u"ab\ncd"_s, 4);
-        Clipboard::CopySelection(area);
+        Clipboard::CopySelection(area, Clipboard::Content::Public);
         Select(area, u"ab\ncd"_s, 0);
-        Clipboard::CopySelection(area);
+        Clipboard::CopySelection(area, Clipboard::Content::Public);
         Clipboard::SetRecorder({});
         QCOMPARE(recorded, QStringList{u"ab\nc"_s});
         QCOMPARE(QGuiApplication::clipboard()->text(), u"earlier"_s);

@@ -105,6 +105,9 @@ TEST(EncryptTextToHex, PasswordsFoldingToOneKeyAreInterchangeable) {
          "\x20"
          "bcdefgh\x10"s},
         {"bytes differing in the parity bit only", "b", "c"},
+        // The keys the README and the manual pages name: '0' and '1', '5' and '4' differ there.
+        {"580 and 581", "580", "581"},
+        {"580 and 481", "580", "481"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
