@@ -184,7 +184,8 @@ void Decryption::ReadOwnChunk(DecryptSlot& s, char* hex) {
         // needs anyway, also shows how many digits it holds, in place of counting them.
         allDigits = !s.last && s.ownChunk % DigitsPerBlock == 0 &&
                     ExchangeFormat::DecodeHex({hex, s.ownChunk}, {s.Bytes(), s.ownChunk / 2}).ok;
-        digits = allDigits ? s.ownChunk : ExchangeFormat::CountHexDigitsAmongBlanks({hex, s.ownChunk});
+        digits =
+            allDigits ? s.ownChunk : ExchangeFormat::CountHexDigitsAmongBlanks({hex, s.ownChunk});
     } catch (const RunError& error) {
         s.failure = error.what();
     }

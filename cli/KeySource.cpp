@@ -197,7 +197,8 @@ ExchangeFormat::DesKey ObtainKey(const Options& options) {
     std::string source;
     if (options.keyFile) {
         key = ReadKeyFile(*options.keyFile);
-        if (!options.raw) key.erase(0, key.size() - ExchangeFormat::WithoutByteOrderMark(key).size());
+        if (!options.raw)
+            key.erase(0, key.size() - ExchangeFormat::WithoutByteOrderMark(key).size());
         source = "key file '" + *options.keyFile + "'";
     } else if (const char* variable = std::getenv(KeyVariable)) {
         key = variable;

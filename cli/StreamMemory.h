@@ -20,31 +20,46 @@ using ExchangeFormat::DesKey;
 using ExchangeFormat::DigitsPerBlock;
 using ExchangeFormat::Encoding;
 
-// Storage for a slot's bytes: whole pages, aligned for the engine's vector loads and never filled
-// on creation.
+// Storage for a slot's bytes, aligned for the engine's vector loads and never filled on
+// creation: whole pages of their own for a large slot, the heap for a small one, where a mapping
+// of its own would cost more than the work on it.
 class AlignedBytes {
 public:
-    explicit AlignedBytes(std::size_t size) : bytes_(Map(size), Unmap{size}) {}
+    explicit AlignedBytes(std::size_t size) : bytes_(Allocate(size), Free{size}) {}
     char* data() const { return bytes_.get(); }
     std::size_t size() const { return bytes_.get_deleter().size; }
 
-    // Maps all the pages in with one call, where touching them would fault them in one at a time,
-    // which costs much more on a virtual machine. A kernel that cannot (before Linux 5.14) leaves
-    // them to fault in as before.
-    void MapIn() const { madvise(bytes_.get(), size(), MADV_POPULATE_WRITE); }
+    // Maps all the pages of a large slot in with one call, where touching them would fault them in
+    // one at a time, which costs much more on a virtual machine. A kernel that cannot (before
+    // Linux 5.14) leaves them to fault in as before.
+    void MapIn() const {
+        if (Mapped(size())) madvise(bytes_.get(), size(), MADV_POPULATE_WRITE);
+    }
 
 private:
-    static char* Map(std::size_t size) {
+    static constexpr std::size_t Alignment = 64;
+    static constexpr bool Mapped(std::size_t size) { return size >= (std::size_t{1} << 16); }
+
+    static char* Allocate(std::size_t size) {
+        if (!Mapped(size)) {
+            return static_cast<char*>(
+                ::operator new (size == 0 ? 1 : size, std::align_val_t{Alignment}));
+        }
         void* pages =
             mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (pages == MAP_FAILED) throw std::bad_alloc();
         return static_cast<char*>(pages);
     }
-    struct Unmap {
+    struct Free {
         std::size_t size;
-        void operator()(char* pages) const { munmap(pages, size); }
+        void operator()(char* bytes) const {
+            if (Mapped(size))
+                munmap(bytes, size);
+            else
+                ::operator delete (bytes, std::align_val_t{Alignment});
+        }
     };
-    std::unique_ptr<char, Unmap> bytes_;
+    std::unique_ptr<char, Free> bytes_;
 };
 
 // Room for a chunk that a thread reads and transforms at once, its own and mapped in once:

@@ -12,6 +12,7 @@
 #include "ExchangeFormat.h"
 #include "Failures.h"
 #include "KeySource.h"
+#include "MemoryFile.h"
 #include "Unit_DESCrypt.h"
 
 #include <sys/mman.h>
@@ -43,26 +44,6 @@ std::string ArgumentFor(std::string_view fuzzed, const std::string& key) {
     std::replace(argument.begin(), argument.end(), Marker, '?');
     return argument;
 }
-
-// The key file: one file in memory for the whole run, refilled for each input and named through
-// /proc, so that it needs no directory and costs no file creation per input. Private, as a key
-// file should be, so that the tool has no warning to give.
-class MemoryFile {
-public:
-    MemoryFile() : descriptor_(memfd_create("key", MFD_CLOEXEC)) {
-        if (descriptor_ < 0 || fchmod(descriptor_, 0600) != 0) std::abort();
-    }
-    void Fill(std::string_view content) const {
-        if (ftruncate(descriptor_, 0) != 0) std::abort();
-        if (!content.empty() && pwrite(descriptor_, content.data(), content.size(), 0) !=
-                                    static_cast<ssize_t>(content.size()))
-            std::abort();
-    }
-    std::string path() const { return "/proc/self/fd/" + std::to_string(descriptor_); }
-
-private:
-    int descriptor_;
-};
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 
 #include "Failures.h"
 #include "HexStreams.h"
+#include "MemoryFile.h"
 #include "OutputFile.h"
 
 #include <fcntl.h>
@@ -32,31 +33,6 @@ constexpr int DestinationCount = 7;
 
 const std::string Before = "as it was";
 constexpr mode_t OwnMode = 0640;
-
-class MemoryFile {
-public:
-    MemoryFile() : descriptor_(memfd_create("fuzz", MFD_CLOEXEC)) {
-        if (descriptor_ < 0) std::abort();
-    }
-    int Fill(std::string_view content) const {
-        if (ftruncate(descriptor_, 0) != 0 || lseek(descriptor_, 0, SEEK_SET) != 0) std::abort();
-        if (!content.empty() && pwrite(descriptor_, content.data(), content.size(), 0) !=
-                                    static_cast<ssize_t>(content.size()))
-            std::abort();
-        return descriptor_;
-    }
-    std::string Content() const {
-        std::string content;
-        char buffer[4096];
-        for (ssize_t n; (n = pread(descriptor_, buffer, sizeof buffer,
-                                   static_cast<off_t>(content.size()))) > 0;)
-            content.append(buffer, static_cast<std::size_t>(n));
-        return content;
-    }
-
-private:
-    int descriptor_;
-};
 
 std::string ContentOf(const fs::path& path) {
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);

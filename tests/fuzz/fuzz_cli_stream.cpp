@@ -12,6 +12,7 @@
 #include "CodePage.h"
 #include "Failures.h"
 #include "HexStreams.h"
+#include "MemoryFile.h"
 #include "Unit_DESCrypt.h"
 
 #include <fcntl.h>
@@ -23,33 +24,6 @@
 #include <string_view>
 
 namespace {
-
-// A file in memory for the whole run, refilled for each input: the streams read a regular file
-// on their workers, and creating one per input would cost more than the run itself.
-class MemoryFile {
-public:
-    MemoryFile() : descriptor_(memfd_create("fuzz", MFD_CLOEXEC)) {
-        if (descriptor_ < 0) std::abort();
-    }
-    int Fill(std::string_view content) const {
-        if (ftruncate(descriptor_, 0) != 0 || lseek(descriptor_, 0, SEEK_SET) != 0) std::abort();
-        if (!content.empty() && pwrite(descriptor_, content.data(), content.size(), 0) !=
-                                    static_cast<ssize_t>(content.size()))
-            std::abort();
-        return descriptor_;
-    }
-    std::string Content() const {
-        std::string content;
-        char buffer[4096];
-        for (ssize_t n; (n = pread(descriptor_, buffer, sizeof buffer,
-                                   static_cast<off_t>(content.size()))) > 0;)
-            content.append(buffer, static_cast<std::size_t>(n));
-        return content;
-    }
-
-private:
-    int descriptor_;
-};
 
 // The read end of a pipe that holds content and whose write end is closed: the streams read a
 // pipe in order on the calling thread. Content must fit the pipe's buffer.

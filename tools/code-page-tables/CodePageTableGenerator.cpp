@@ -193,8 +193,9 @@ void FillShortForms(const char* bestFitPath, Tables& tables) {
         const std::uint16_t to = ParseHex(code, 0xFFFF);
         if (from < 0x80 || tables.shortForm[from] != 0 || (from >= 0xD800 && from <= 0xDFFF))
             Fail(std::string(bestFitPath) + ": U+" + character + " has a code of its own");
-        if (code.size() == 2 ? to < 0x20 || to >= 0x80
-                             : !IsTrail(to & 0xFF) || to < 0x8100 || to > 0xFEFF)
+        if (code.size() == 2
+                ? to < 0x20 || to >= 0x80
+                : !IsTrail(static_cast<std::uint8_t>(to & 0xFF)) || to < 0x8100 || to > 0xFEFF)
             Fail(std::string(bestFitPath) + ": " + code + " is no printable code");
         tables.shortForm[from] = to;
     }
