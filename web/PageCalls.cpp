@@ -1,4 +1,4 @@
-// The two calls the page makes into the core, exported to its script with embind: the script
+// The calls the page makes into the core, exported to its script with embind: the script
 // moves UTF-8 strings in and out and decides nothing about the format.
 
 #include "ExchangeFormat.h"
@@ -35,10 +35,14 @@ std::string NameOf(Verdict verdict) {
     return "Whole";
 }
 
-// The message's hex, as every face gives it; nothing for a message of blanks alone, which the
-// window leaves alone too.
+// Whether a text area holds nothing but blanks and line breaks, which Encrypt and Decrypt leave
+// alone, as the window does.
+bool IsBlank(const std::string& text) {
+    return ExchangeFormat::Trim(text).empty();
+}
+
+// The message's hex, as every face gives it.
 std::string Encrypt(const std::string& message, const std::string& key) {
-    if (ExchangeFormat::Trim(message).empty()) return {};
     return ExchangeFormat::EncryptMessage(message, ExchangeFormat::KeyOf(key, Encoding::Text),
                                           Encoding::Text);
 }
@@ -58,6 +62,7 @@ EMSCRIPTEN_BINDINGS(quillmere) {
         .field("message", &Decrypted::message)
         .field("verdict", &Decrypted::verdict)
         .field("sentence", &Decrypted::sentence);
+    emscripten::function("IsBlank", &IsBlank);
     emscripten::function("Encrypt", &Encrypt);
     emscripten::function("Decrypt", &Decrypt);
 }

@@ -81,7 +81,7 @@
     area.value = `${text.slice(0, cut)}\n……\n（全文共 ${text.length} 个字符，这里只显示开头；按“复制”复制全文.）`;
   };
 
-  // Encrypt and Decrypt: the key field must hold something, an empty source does nothing, and
+  // Encrypt and Decrypt: the key field must hold something, a source of blanks does nothing, and
   // the status line says what the result needs said (nothing for a good one). A failure of the
   // core leaves both areas as they were and starts a fresh core.
   const crypt = async (source, operation) => {
@@ -90,9 +90,9 @@
       keyField.focus();
       return;
     }
-    if (textOf(source) === '') return;
     cryptButtons.forEach((button) => (button.disabled = true));
     try {
+      if (await callCore('IsBlank', textOf(source))) return;
       await operation(textOf(source), keyField.value);
     } catch {
       callCore = startCore();
@@ -101,11 +101,8 @@
     }
   };
 
-  // The core gives no hex for a message of blanks alone, which leaves everything as it was.
   const encrypt = async (message, key) => {
-    const hex = await callCore('Encrypt', message, key);
-    if (hex === '') return;
-    show(cipherArea, hex);
+    show(cipherArea, await callCore('Encrypt', message, key));
     showStatus('');
   };
 

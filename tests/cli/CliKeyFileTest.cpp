@@ -83,7 +83,7 @@ TEST(CliKeyFile, APipeIsReadWhileAWriterHoldsItOpen) {
         Cli::Options options;
         options.command = Cli::Command::Decrypt;
         options.keyFile = "/proc/self/fd/" + std::to_string(ends[0]);
-        EXPECT_EQ(Cli::ObtainKey(options), Key);
+        EXPECT_EQ(Cli::ObtainKey(options), Unit_DESCrypt::FoldPassword(Key));
         writer.join();
         close(ends[0]);
     }

@@ -179,6 +179,10 @@ const main = async () => {
   const core = await loadCore();
   for (const [name, message, key] of [...roundTrips, ...lengthCases]) checkRoundTrip(core, name, message, key);
   for (const [name, hex, key, verdict] of verdicts(core)) checkVerdict(core, name, hex, key, verdict);
+  // What the page leaves alone, as the window does: blanks and line breaks, never a character.
+  for (const [text, blank] of [['', true], [' \r\n\t ', true], [' a ', false], ['\u3000', false]]) {
+    check(`IsBlank ${shown(text)}`, core.IsBlank(text) === blank, () => `expected ${blank}`);
+  }
 
   const given = process.env.QUILLMERE_TEST_SEED;
   const seed = given ? BigInt(given) : BigInt.asUintN(64, BigInt(Date.now()) * 0x9e3779b97f4a7c15n);
