@@ -47,11 +47,13 @@ std::string ContentOf(const fs::path& path) {
 
 // Runs the stream from input into output; false when the run failed.
 bool Stream(int input, int output, bool decrypt, bool convertText, std::size_t chunkSize) {
+    const Cli::Encoding encoding = convertText ? Cli::Encoding::Text : Cli::Encoding::CodePage;
+    const Cli::DesKey key = ExchangeFormat::KeyOf("580", encoding);
     try {
         if (decrypt) {
-            Cli::DecryptStream(input, output, "580", convertText, chunkSize, 0);
+            Cli::DecryptStream(input, output, key, encoding, chunkSize, 0);
         } else {
-            Cli::EncryptStream(input, output, "580", convertText, chunkSize, 0);
+            Cli::EncryptStream(input, output, key, encoding, chunkSize, 0);
         }
         return true;
     } catch (const Cli::RunError&) {
