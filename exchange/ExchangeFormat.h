@@ -35,7 +35,10 @@
 // building blocks, EncipherBlocksToHex and CipherTextReader with DecipherBlocks, serve a face that
 // spreads the blocks of one message over threads and joins the results in order.
 
+#include "CodePage.h"
+#include "TextCheck.h"
 #include "Unit_DESCrypt.h"
+#include "Utf8Check.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,10 +46,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-
-#include "CodePage.h"
-#include "TextCheck.h"
-#include "Utf8Check.h"
 
 namespace ExchangeFormat {
 
