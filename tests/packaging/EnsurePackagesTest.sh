@@ -4,10 +4,12 @@
 # the package lists and then installs exactly the missing packages.
 # Usage: EnsurePackagesTest.sh ENSURE_PACKAGES_SCRIPT (run as root; it runs the script as nobody)
 set -uo pipefail
-script=$(realpath "$1")
 work=$(mktemp -d)
 chmod 755 "$work"
 trap 'rm -rf "$work"' EXIT
+# A copy that nobody can read wherever the work tree lies (a clone in a private directory).
+script=$work/ensure-packages.sh
+install -m 755 "$1" "$script"
 failures=0
 
 # Stand-ins: apt-get logs its arguments; sudo runs its command; su -c runs its string.
