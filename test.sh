@@ -73,10 +73,16 @@ check_format() {
     xargs -0 clang-format --dry-run --Werror
 }
 
+# No tracked file keeps the markers of a merge conflict left unresolved.
+check_no_conflict_markers() {
+  ! git grep -nE '^(<{7}|>{7})( |$)|^={7}$'
+}
+
 # The generated S-box circuits and code-page tables are as their generators write them, which
 # tests check.
-echo "== Format of the C++ files (clang-format)"
+echo "== Format of the C++ files (clang-format), no conflict markers"
 check_one check_format
+check_one check_no_conflict_markers
 
 echo "== Build and tests"
 build_preset test
