@@ -102,20 +102,16 @@ run_ctest asan
 
 if command -v clang++ >/dev/null; then
   echo "== Fuzzing, ${fuzz_seconds} s a target"
-  build_preset fuzz --target fuzz_decrypt fuzz_codec fuzz_cli_stream fuzz_cli_arguments \
-    fuzz_cli_output
+  source tests/fuzz/targets.sh
+  build_preset fuzz --target "${FUZZ_TARGETS[@]/#/fuzz_}"
   mkdir -p build-fuzz/crashes
-  for target in decrypt codec cli_stream cli_arguments cli_output; do
+  for target in "${FUZZ_TARGETS[@]}"; do
     corpus=build-fuzz/corpus-$target
-    cp -r "tests/fuzz/corpus/${target#cli_}" "$corpus"
-    # Cipher texts long enough for several batches of the widest engine form (512 blocks).
-    max_len=4096
-    [[ $target == decrypt ]] && max_len=40000
+    cp -r "tests/fuzz/corpus/$(fuzz_corpus_name "$target")" "$corpus"
     # A crash leaves its reproducer in build-fuzz/crashes and fails the run. The executions a
-    # target ran (stat::number_of_executed_units) stay in the log, to show how far it reached.
+    # target ran stay in the log, to show how far it reached.
     set +e
-    build-fuzz/tests/fuzz/fuzz_$target -max_total_time="$fuzz_seconds" -print_final_stats=1 \
-      -max_len=$max_len \
+    build-fuzz/tests/fuzz/fuzz_$target -max_total_time="$fuzz_seconds" $(fuzz_arguments "$target") \
       -artifact_prefix=build-fuzz/crashes/$target- "$corpus" 2>&1 |
       grep -E 'stat::number_of_executed_units|stat::average_exec_per_sec|ERROR|SUMMARY|Test unit written' |
       sed "s/^/fuzz_$target: /" | tee "build-fuzz/fuzz_$target.log"
