@@ -105,6 +105,9 @@ char* MessageEncoder::Finish(char* output) {
 
 void EncipherBlocksToHex(const DesKey& key, std::span<const std::uint8_t> blocks,
                          std::span<char> hex) {
+    // A stream fed in small pieces often has no whole block yet: the key schedule would cost more
+    // than the piece.
+    if (blocks.empty()) return;
     Unit_DESCrypt::ExpandKey(key, true);
     alignas(64) std::uint8_t cipher[StagedBlocks * BlockSize];
     for (std::size_t done = 0; done < blocks.size(); done += sizeof cipher) {
@@ -218,6 +221,7 @@ std::size_t CipherTextReader::Finish(std::uint8_t* bytes) {
 }
 
 void DecipherBlocks(const DesKey& key, std::span<std::uint8_t> blocks) {
+    if (blocks.empty()) return;  // as in EncipherBlocksToHex
     Unit_DESCrypt::ExpandKey(key, false);
     Unit_DESCrypt::CryptBlocks(blocks, blocks);
 }

@@ -207,7 +207,9 @@ else
   fail "after the second start: map state $(map_state), active $(xdotool getactivewindow), top $top"
 fi
 
-# 6. Exit ends the program with code 0.
+# 6. Exit ends the program with code 0. The window manager may still be fitting the restored
+#    window back into its frame, which moves it: the click waits until it is where it was.
+for _ in $(seq 50); do [[ $(place) == "$place_before" ]] && break; sleep 0.1; done
 click Button4
 if timeout 10 tail --pid="$program_pid" -f /dev/null; then
   status=0

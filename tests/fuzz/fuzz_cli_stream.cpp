@@ -13,13 +13,16 @@
 #include "Failures.h"
 #include "HexStreams.h"
 #include "MemoryFile.h"
+#include "Oracle.h"
 #include "Unit_DESCrypt.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,12 +43,12 @@ int PipeHolding(std::string_view content) {
 // What a pipe takes without a reader.
 constexpr std::size_t PipeCapacity = 1 << 16;
 
-bool IsSpace(char c) {
+ORACLE bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
 // Well-formed UTF-8, by decoding each sequence to its code point and checking its range.
-bool IsWellFormedUtf8(std::string_view text) {
+ORACLE bool IsWellFormedUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
         std::size_t length = 1;
@@ -75,6 +78,19 @@ bool IsWellFormedUtf8(std::string_view text) {
         i += length;
     }
     return true;
+}
+
+// The digits of cipher text with its blanks left out; nothing when a byte is neither.
+ORACLE std::optional<std::string> DigitsAmongBlanks(std::string_view text) {
+    std::string digits(text.size(), '\0');
+    std::size_t count = 0;
+    for (const char c : text) {
+        if (IsSpace(c)) continue;
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        digits[count++] = c;
+    }
+    digits.resize(count);
+    return digits;
 }
 
 }  // namespace
@@ -110,22 +126,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string streamed = output.Content();
 
     if (decrypt) {
-        std::string hex;
-        bool clean = true;
-        for (char c : text) {
-            if (IsSpace(c)) continue;
-            clean = clean && std::isxdigit(static_cast<unsigned char>(c));
-            hex += c;
-        }
-        const bool wholeBlocks = !hex.empty() && hex.size() % 16 == 0;
-        if (!clean || !wholeBlocks) {
+        const std::optional<std::string> hex = DigitsAmongBlanks(text);
+        const bool wholeBlocks = hex && !hex->empty() && hex->size() % 16 == 0;
+        if (!wholeBlocks) {
             if (!failed) std::abort();
             return 0;
         }
         // Clean whole blocks may still fail the checks on the deciphered text; a success must
         // give what the whole-text function gives.
         if (failed) return 0;
-        const std::string plain = Unit_DESCrypt::DecryptHexToText(hex, key);
+        const std::string plain = Unit_DESCrypt::DecryptHexToText(*hex, key);
         if (streamed != (convertText ? CodePage::Decode(plain) : plain)) std::abort();
     } else {
         const bool refused =

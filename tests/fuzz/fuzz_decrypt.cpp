@@ -7,11 +7,13 @@
 // then the password, then the cipher text.
 
 #include "ExchangeFormat.h"
+#include "Oracle.h"
 #include "Unit_DESCrypt.h"
 
 #include <openssl/des.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -21,32 +23,40 @@
 
 namespace {
 
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+// Each byte's value as a hex digit, or -1.
+constexpr auto DigitValues = [] {
+    std::array<int, 256> values{};
+    values.fill(-1);
+    for (int d = 0; d < 16; ++d) values[static_cast<unsigned char>("0123456789abcdef"[d])] = d;
+    for (int d = 10; d < 16; ++d) values[static_cast<unsigned char>("ABCDEF"[d - 10])] = d;
+    return values;
+}();
 
 // The bytes the digits stand for, a lone last digit d as 0d; nothing when a byte is no digit.
-std::optional<std::string> ReadDigits(std::string_view hex) {
-    std::string bytes;
+ORACLE std::optional<std::string> ReadDigits(std::string_view hex) {
+    std::string bytes((hex.size() + 1) / 2, '\0');
     for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int high = DigitValue(hex[i]);
-        if (high < 0) return std::nullopt;
+        const int high = DigitValues[static_cast<unsigned char>(hex[i])];
         if (i + 1 == hex.size()) {
-            bytes += static_cast<char>(high);
+            if (high < 0) return std::nullopt;
+            bytes[i / 2] = static_cast<char>(high);
             break;
         }
-        const int low = DigitValue(hex[i + 1]);
-        if (low < 0) return std::nullopt;
-        bytes += static_cast<char>(high << 4 | low);
+        const int low = DigitValues[static_cast<unsigned char>(hex[i + 1])];
+        if (high < 0 || low < 0) return std::nullopt;
+        bytes[i / 2] = static_cast<char>(high << 4 | low);
     }
     return bytes;
 }
 
+ORACLE bool HasWhiteSpace(std::string_view text) {
+    for (const char blank : {' ', '\t', '\r', '\n', '\v', '\f'})
+        if (std::memchr(text.data(), blank, text.size()) != nullptr) return true;
+    return false;
+}
+
 // OpenSSL's deciphering of zero-filled blocks under the folded password, cut at the first zero.
-std::string OpenSslDecipher(std::string bytes, std::string_view password) {
+ORACLE std::string OpenSslDecipher(std::string bytes, std::string_view password) {
     DES_cblock key{};
     for (std::size_t k = 1; k <= password.size(); ++k) {
         key[k % 8] =
@@ -84,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string streamed;
     for (std::size_t at = 0; at < hex.size(); at += pieceSize)
         decryptor.Feed(hex.substr(at, pieceSize), streamed);
-    const bool hasWhiteSpace = std::any_of(hex.begin(), hex.end(), ExchangeFormat::IsWhiteSpace);
+    const bool hasWhiteSpace = HasWhiteSpace(hex);
     decryptor.Finish(streamed);
     const bool bad = decryptor.FirstBadByte().has_value();
     if (!hasWhiteSpace && (bad != (!digits && !hex.empty()))) std::abort();
