@@ -5,7 +5,8 @@
 # test.sh gives it. Prints a table of executions and executions a second, and the ratio B/A. A
 # target that build A lacks runs alone.
 #
-# Usage: bench/fuzz-rates.sh BUILD_A BUILD_B [SECONDS]   (SECONDS a target, default 480)
+# Usage: bench/fuzz-rates.sh BUILD_A BUILD_B [SECONDS [TARGET...]]
+#   SECONDS a target, default 480; the TARGETs named as in tests/fuzz/targets.sh, default all.
 #   e.g. an older commit's fuzz build in a worktree as A, this tree's build-fuzz as B.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +15,8 @@ source tests/fuzz/targets.sh
 build_a=$1
 build_b=$2
 seconds=${3:-480}
+targets=("${@:4}")
+((${#targets[@]})) || targets=("${FUZZ_TARGETS[@]}")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -29,7 +32,7 @@ run_target() {
 }
 
 printf '| target | A runs | A runs/s | B runs | B runs/s | B/A |\n|---|---|---|---|---|---|\n'
-for target in "${FUZZ_TARGETS[@]}"; do
+for target in "${targets[@]}"; do
   [[ -x $build_b/tests/fuzz/fuzz_$target ]] || continue
   if [[ -x $build_a/tests/fuzz/fuzz_$target ]]; then
     run_target "$build_a" "$target" >"$work/a" &
