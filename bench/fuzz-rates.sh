@@ -19,28 +19,35 @@ targets=("${@:4}")
 ((${#targets[@]})) || targets=("${FUZZ_TARGETS[@]}")
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[[ -e $work/keep ]] || rm -rf "$work"' EXIT
 
-# Runs target $2 of build $1 for $seconds and prints its executions.
+# Runs target $2 of build $1 for $seconds and prints its executions. A run that stops on a
+# finding prints libFuzzer's report on standard error, and the folder with the input stays.
 run_target() {
   local build=$1 target=$2 corpus
   corpus=$(mktemp -d "$work/corpus-XXXXXX")
   cp -r "tests/fuzz/corpus/$(fuzz_corpus_name "$target")/." "$corpus"
-  "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -seed=1 $(fuzz_arguments "$target") \
-    -artifact_prefix="$work/" "$corpus" 2>&1 |
-    grep -oE 'number_of_executed_units: *[0-9]+' | grep -oE '[0-9]+$'
+  if ! "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -seed=1 \
+    $(fuzz_arguments "$target") -artifact_prefix="$corpus-" "$corpus" >"$corpus.log" 2>&1; then
+    touch "$work/keep"
+    { echo "fuzz_$target of $build stopped early (its input and log are in $work):"
+      tail -n 40 "$corpus.log"; } >&2
+    return 1
+  fi
+  grep -oE 'number_of_executed_units: *[0-9]+' "$corpus.log" | grep -oE '[0-9]+$'
 }
 
 printf '| target | A runs | A runs/s | B runs | B runs/s | B/A |\n|---|---|---|---|---|---|\n'
 for target in "${targets[@]}"; do
   [[ -x $build_b/tests/fuzz/fuzz_$target ]] || continue
+  : >"$work/a"
+  a_run=
   if [[ -x $build_a/tests/fuzz/fuzz_$target ]]; then
     run_target "$build_a" "$target" >"$work/a" &
-  else
-    : >"$work/a"
+    a_run=$!
   fi
-  b=$(run_target "$build_b" "$target")
-  wait
+  b=$(run_target "$build_b" "$target") || { wait; exit 1; }
+  [[ -z $a_run ]] || wait "$a_run"
   a=$(cat "$work/a")
   if [[ -n $a ]]; then
     awk -v t="$target" -v a="$a" -v b="$b" -v s="$seconds" \
