@@ -1,9 +1,9 @@
 // quillmere-cli's streams against the whole-text functions: whatever the chunk size and wherever
 // hex pairs, white space, UTF-8 sequences or CR LF pairs fall across chunk edges, a run that
-// succeeds writes what EncryptTextToHex and DecryptHexToText (with the codec) give for the whole,
-// and a run fails exactly when the input is what the tool must refuse: a message holding a zero
-// byte or, as text, not UTF-8; cipher text holding a byte that is neither digit nor white space,
-// or whose digits make no whole blocks.
+// succeeds writes what EncryptTextToHex and DecryptHexToText (with the codec, and a text's
+// leading byte-order mark dropped) give for the whole, and a run fails exactly when the input is
+// what the tool must refuse: a message holding a zero byte or, as text, not UTF-8; cipher text
+// holding a byte that is neither digit nor white space, or whose digits make no whole blocks.
 //
 // Input layout: byte 0 picks the chunk size; byte 1 the mode (bit 0 decrypt, bit 1 text rather
 // than raw bytes, bit 2 from a pipe rather than a regular file, bit 3 a worker thread rather
@@ -142,7 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             text.find('\0') != std::string_view::npos || (convertText && !IsWellFormedUtf8(text));
         if (failed != refused) std::abort();
         if (refused) return 0;
-        const std::string message = convertText ? CodePage::Encode(text) : std::string(text);
+        // As text, a leading byte-order mark is no part of the message.
+        const std::string message = convertText
+                                        ? CodePage::Encode(CodePage::WithoutByteOrderMark(text))
+                                        : std::string(text);
         if (streamed != Unit_DESCrypt::EncryptTextToHex(message, key) + "\n") std::abort();
     }
     return 0;
