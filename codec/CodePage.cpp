@@ -277,14 +277,14 @@ auto Decoder() {
 template <typename Converter>
 std::string ConvertWhole(std::string_view input, std::size_t (*maxOutputSize)(std::size_t),
                          Converter convert) {
-    constexpr std::size_t SliceSize = 1 << 16;
+    constexpr std::size_t sliceSize = 1 << 16;
     std::string output;
     output.reserve(input.size() + input.size() / 4);
-    std::vector<char> buffer(maxOutputSize(std::min(input.size(), SliceSize)));
+    std::vector<char> buffer(maxOutputSize(std::min(input.size(), sliceSize)));
     std::array<char, 8> held{};
     std::size_t heldSize = 0;
-    for (std::size_t at = 0; at < input.size(); at += SliceSize) {
-        char* end = FeedPiece(held, heldSize, input.substr(at, SliceSize), buffer.data(), convert);
+    for (std::size_t at = 0; at < input.size(); at += sliceSize) {
+        char* end = FeedPiece(held, heldSize, input.substr(at, sliceSize), buffer.data(), convert);
         output.append(buffer.data(), end);
     }
     char* end = FinishPieces(held, heldSize, buffer.data(), convert);

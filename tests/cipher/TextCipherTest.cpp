@@ -321,20 +321,20 @@ TEST_P(TextLayer, ZeroByteEndsTheTextAcrossBatchEdges) {
         // Characters appended to the cipher text; a 'G' among them makes it malformed too.
         std::string appended;
     };
-    constexpr Position Nowhere{0, -1};
+    constexpr Position nowhere{0, -1};
     const Case cases[] = {
-        {"zero first, whole batches follow", {0, 0}, {3, 0}, Nowhere, ""},
-        {"zero in the last byte of a batch", {1, -1}, {3, 5}, Nowhere, ""},
-        {"zero in the first byte of a batch", {1, 0}, {3, 0}, Nowhere, ""},
-        {"zero in the last block before a batch edge", {2, -5}, {4, 0}, Nowhere, ""},
-        {"zero in the short rest after whole batches", {2, 3}, {2, 20}, Nowhere, ""},
-        {"zero as the last byte, at a batch edge", {2, -1}, {2, 0}, Nowhere, ""},
-        {"zero, then lower-case digits and a lone digit", {0, 9}, {2, 0}, Nowhere, "ab7"},
+        {"zero first, whole batches follow", {0, 0}, {3, 0}, nowhere, ""},
+        {"zero in the last byte of a batch", {1, -1}, {3, 5}, nowhere, ""},
+        {"zero in the first byte of a batch", {1, 0}, {3, 0}, nowhere, ""},
+        {"zero in the last block before a batch edge", {2, -5}, {4, 0}, nowhere, ""},
+        {"zero in the short rest after whole batches", {2, 3}, {2, 20}, nowhere, ""},
+        {"zero as the last byte, at a batch edge", {2, -1}, {2, 0}, nowhere, ""},
+        {"zero, then lower-case digits and a lone digit", {0, 9}, {2, 0}, nowhere, "ab7"},
         {"zero, then a non-digit in the same batch", {1, 2}, {3, 0}, {1, 40}, ""},
         {"zero, then a non-digit in the next batch", {1, -1}, {3, 0}, {1, 10}, ""},
         {"zero, then a non-digit two batches on", {1, -1}, {4, 0}, {3, 1}, ""},
         {"zero, then a non-digit in the last batch", {0, 3}, {3, 8}, {3, 7}, ""},
-        {"zero, then a non-digit after the last batch", {0, 3}, {3, 0}, Nowhere, "G"},
+        {"zero, then a non-digit after the last batch", {0, 3}, {3, 0}, nowhere, "G"},
     };
     const std::size_t batch = Forms::Active().batchBlocks * BlockSize;
     const auto at = [batch](Position position) {

@@ -29,16 +29,16 @@ class KeyFile {
 public:
     explicit KeyFile(std::string_view content)
         : path_(std::filesystem::temp_directory_path() /
-                ("quillmere-key-" + std::to_string(getpid()) + "-" + std::to_string(next_++))) {
+                ("quillmere-key-" + std::to_string(getpid()) + "-" + std::to_string(Next++))) {
         std::ofstream(path_, std::ios::binary) << content;
         std::filesystem::permissions(
             path_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
     ~KeyFile() { std::filesystem::remove(path_); }
-    std::string path() const { return path_.string(); }
+    std::string Path() const { return path_.string(); }
 
 private:
-    static inline int next_ = 0;
+    static inline int Next = 0;
     std::filesystem::path path_;
 };
 
@@ -139,7 +139,7 @@ TEST(CliEndToEnd, ExitStatusTellsSuccessFailureAndUsage) {
          1,
          "byte 21 of the input (0x47 'G')"},
         {"key file and bad hex",
-         {"--key-file", keyFile.path(), "decrypt"},
+         {"--key-file", keyFile.Path(), "decrypt"},
          "zz",
          {},
          1,
@@ -196,21 +196,21 @@ TEST(CliEndToEnd, KeySourcesAndTheirPrecedence) {
     } cases[] = {
         {"environment", {"encrypt"}, {KeyVariable("580")}, under580},
         {"environment, trimmed", {"encrypt"}, {KeyVariable(" \t580 ")}, under580},
-        {"key file", {"--key-file", file580.path(), "encrypt"}, {}, under580},
+        {"key file", {"--key-file", file580.Path(), "encrypt"}, {}, under580},
         {"key file with a line break",
-         {"encrypt", "--key-file=" + file580WithLineBreak.path()},
+         {"encrypt", "--key-file=" + file580WithLineBreak.Path()},
          {},
          under580},
         {"key file with a byte-order mark",
-         {"--key-file", file580WithByteOrderMark.path(), "encrypt"},
+         {"--key-file", file580WithByteOrderMark.Path(), "encrypt"},
          {},
          under580},
         {"key file before the environment",
-         {"--key-file", file580.path(), "encrypt"},
+         {"--key-file", file580.Path(), "encrypt"},
          {KeyVariable("other")},
          under580},
         {"another key file",
-         {"--key-file", fileOther.path(), "encrypt"},
+         {"--key-file", fileOther.Path(), "encrypt"},
          {KeyVariable("580")},
          underOther},
     };

@@ -38,10 +38,10 @@ std::string RunStream(Source source, Direction direction, std::string input, std
 
 // Spreads white space of every accepted kind through hex text.
 std::string WithWhiteSpace(std::string_view hex, TestSupport::Generator& generator) {
-    static constexpr char Blanks[] = {' ', '\t', '\r', '\n', '\v', '\f'};
+    static constexpr char blanks[] = {' ', '\t', '\r', '\n', '\v', '\f'};
     std::string spread;
     for (const char digit : hex) {
-        while (generator() % 4 == 0) spread += Blanks[generator() % std::size(Blanks)];
+        while (generator() % 4 == 0) spread += blanks[generator() % std::size(blanks)];
         spread += digit;
     }
     return spread;

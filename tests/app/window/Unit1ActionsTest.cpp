@@ -51,13 +51,13 @@ class Unit1ActionsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<TForm1> window_;
     // "message ", "copy " or "url " and the text the seam was handed.
-    QStringList events;
+    QStringList events_;
 
     QStringList Messages() const {
         QStringList messages;
-        for (const QString& event : events) {
+        for (const QString& event : events_) {
             if (event.startsWith(u"message "_s)) messages << event.mid(8);
         }
         return messages;
@@ -65,7 +65,7 @@ private:
 
     template <class Control>
     Control* Find(const QString& name) const {
-        return FindControl<Control>(*window, name);
+        return FindControl<Control>(*window_, name);
     }
     TextArea* Area(const QString& name) const { return Find<TextArea>(name); }
     QPushButton* Button(const QString& name) const { return Find<QPushButton>(name); }
@@ -73,7 +73,7 @@ private:
     QString Status() const { return Find<QLabel>(u"StatusPanel"_s)->text(); }
 
     SeamRecorder Recorder(const QString& kind) {
-        return [this, kind](const QString& text) { events << kind + u' ' + text; };
+        return [this, kind](const QString& text) { events_ << kind + u' ' + text; };
     }
 
 private slots:
@@ -89,11 +89,11 @@ private slots:
         UrlOpener::SetRecorder({});
     }
     void init() {
-        window = std::make_unique<TForm1>();
-        events.clear();
+        window_ = std::make_unique<TForm1>();
+        events_.clear();
         QGuiApplication::clipboard()->clear();
     }
-    void cleanup() { window.reset(); }
+    void cleanup() { window_.reset(); }
 
     void encryptAndDecrypt_data() {
         QTest::addColumn<QString>("button");
@@ -159,7 +159,7 @@ private slots:
         QFETCH(QString, targetAfter);
         QFETCH(QStringList, messages);
 
-        const auto [sourceArea, targetArea] = CipherAreasOf(*window, button);
+        const auto [sourceArea, targetArea] = CipherAreasOf(*window_, button);
         Edit(u"Edit_Pass"_s)->setText(key);
         sourceArea->setPlainText(source);
         targetArea->setPlainText(targetBefore);
@@ -214,14 +214,14 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, readBack);
-        window->Edit_Pass->setText(key);
-        window->Memo_B->setPlainText(message);
+        window_->Edit_Pass->setText(key);
+        window_->Memo_B->setPlainText(message);
 
-        window->Button2Click();
-        QCOMPARE(window->Memo_A->toPlainText(), OracleCipherHex(bytes, keyBytes));
-        window->Button9Click();
-        window->Button1Click();
-        QCOMPARE(window->Memo_B->toPlainText(), readBack);
+        window_->Button2Click();
+        QCOMPARE(window_->Memo_A->toPlainText(), OracleCipherHex(bytes, keyBytes));
+        window_->Button9Click();
+        window_->Button1Click();
+        QCOMPARE(window_->Memo_B->toPlainText(), readBack);
     }
 
     void chineseMultiLineMessageComesBack_data() {
@@ -323,7 +323,7 @@ private slots:
 
         Button(button)->click();
 
-        QCOMPARE(events, copies);
+        QCOMPARE(events_, copies);
         QCOMPARE(Status(), status);
         QCOMPARE(Area(area)->selectedText(), text);
     }
@@ -393,21 +393,21 @@ private slots:
 
         QVERIFY(Area(cleared)->toPlainText().isEmpty());
         QCOMPARE(Area(kept)->toPlainText(), u"to stay"_s);
-        QVERIFY(events.isEmpty());
+        QVERIFY(events_.isEmpty());
         QVERIFY(Status().isEmpty());
     }
 
     // The hidden area's text (its content is the layout's to check) is copied before the
     // message is shown.
     void recommendCopiesTheHiddenTextThenConfirms() {
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         const QString recommend = Area(u"Memo_TuiJian"_s)->toPlainText();
         QVERIFY(recommend.contains(u"http://"_s + Host + u'/'));
 
         Button(u"Button3"_s)->click();
 
-        QCOMPARE(events,
+        QCOMPARE(events_,
                  (QStringList{u"copy "_s + recommend, u"message Quillmere下载地址复制成功!"_s}));
         QVERIFY(!Area(u"Memo_TuiJian"_s)->isVisible());
         QVERIFY(Status().isEmpty());
@@ -433,10 +433,10 @@ private slots:
 
         Button(u"Button_About"_s)->click();
 
-        QCOMPARE(events, (QStringList{u"message Tarnwick "_s + Host, u"url "_s + address}));
+        QCOMPARE(events_, (QStringList{u"message Tarnwick "_s + Host, u"url "_s + address}));
         QCOMPARE(QUrl(address).host(), Host);
         QCOMPARE(QUrl(address).path(), u"/"_s);
-        QCOMPARE(window->windowTitle(), u"Quillmere "_s + Version);
+        QCOMPARE(window_->windowTitle(), u"Quillmere "_s + Version);
     }
 
     void clicksOnLabelsAndBanner_data() {
@@ -454,65 +454,65 @@ private slots:
         QFETCH(QString, control);
         QFETCH(int, page);
         QFETCH(bool, doesAbout);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         Find<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(page);
-        auto* clicked = window->findChild<QLabel*>(control);
+        auto* clicked = window_->findChild<QLabel*>(control);
         QVERIFY(clicked && clicked->isVisible());
 
         QTest::mouseClick(clicked, Qt::LeftButton);
 
         const QStringList about{u"message Tarnwick "_s + Host,
                                 u"url http://"_s + Host + u"/?qq="_s + Version};
-        QCOMPARE(events, doesAbout ? about : QStringList{});
+        QCOMPARE(events_, doesAbout ? about : QStringList{});
     }
 
     void rightClickOnTheBannerDoesNothing() {
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         QTest::mouseClick(Find<QLabel>(u"Image1"_s), Qt::RightButton);
-        QVERIFY(events.isEmpty());
+        QVERIFY(events_.isEmpty());
     }
 
     void stayOnTopOnAndOffKeepsTextsAndWindow() {
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         Edit(u"Edit_Pass"_s)->setText(u"secret"_s);
         Area(u"Memo_A"_s)->setPlainText(u"0123456789ABCDEF"_s);
         Area(u"Memo_B"_s)->setPlainText(u"明文\n"_s);
-        const QPoint position = window->pos();
+        const QPoint position = window_->pos();
 
         Find<QCheckBox>(u"CheckBox1"_s)->click();
         QVERIFY(Find<QCheckBox>(u"CheckBox1"_s)->isChecked());
-        QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QVERIFY(window->isVisible());
-        QCOMPARE(window->pos(), position);
+        QVERIFY(window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QVERIFY(window_->isVisible());
+        QCOMPARE(window_->pos(), position);
 
         Find<QCheckBox>(u"CheckBox1"_s)->click();
         QVERIFY(!Find<QCheckBox>(u"CheckBox1"_s)->isChecked());
-        QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QVERIFY(window->isVisible());
-        QCOMPARE(window->pos(), position);
+        QVERIFY(!window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QVERIFY(window_->isVisible());
+        QCOMPARE(window_->pos(), position);
 
         QCOMPARE(Edit(u"Edit_Pass"_s)->text(), u"secret"_s);
         QCOMPARE(Area(u"Memo_A"_s)->toPlainText(), u"0123456789ABCDEF"_s);
         QCOMPARE(Area(u"Memo_B"_s)->toPlainText(), u"明文\n"_s);
-        QVERIFY(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-        QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-        QVERIFY(events.isEmpty());
+        QVERIFY(window_->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!window_->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(events_.isEmpty());
     }
 
     void exitClosesTheWindowWithoutAsking() {
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         Area(u"Memo_B"_s)->setPlainText(u"unsaved text"_s);
 
         Button(u"Button4"_s)->click();
 
-        QVERIFY(!window->isVisible());
-        QVERIFY(events.isEmpty());
+        QVERIFY(!window_->isVisible());
+        QVERIFY(events_.isEmpty());
     }
 };
 
