@@ -2,6 +2,7 @@
 // runs, beside OpenSSL's libcrypto doing the same work: DES-ECB over zero-filled blocks and
 // upper-case hex out, and back. One thread; each figure is the best of several runs.
 
+#include "TextCipher.h"
 #include "Unit_DESCrypt.h"
 
 #include <openssl/des.h>

@@ -5,6 +5,7 @@
 #include "CliTestSupport.h"
 #include "Failures.h"
 #include "KeySource.h"
+#include "TestSupport.h"
 #include "Unit_DESCrypt.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST(CliKeyFile, AKeyFileOthersMayReadGetsAWarningAndTheRunGoesOn) {
         ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
         const CliRun run = RunCli({"--key-file", path, "encrypt"}, "hello", {});
         EXPECT_EQ(run.exitStatus, 0);
-        EXPECT_EQ(run.out, Unit_DESCrypt::EncryptTextToHex("hello", Key) + "\n");
+        EXPECT_EQ(run.out, TestSupport::OpenSslEncryptTextToHex("hello", Key) + "\n");
         EXPECT_EQ(run.err, c.warned ? warning : "");
     }
 }

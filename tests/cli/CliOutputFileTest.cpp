@@ -5,6 +5,7 @@
 
 #include "CliTestSupport.h"
 #include "OutputFile.h"
+#include "TestSupport.h"
 #include "Unit_DESCrypt.h"
 
 #include <fcntl.h>
@@ -31,7 +32,7 @@ const std::string Key = "580";
 // The cipher text of `blocks` times eight 'p': ECB enciphers every block alike.
 std::string HexOfRepeatedBlock(std::size_t blocks) {
     const std::string block =
-        Unit_DESCrypt::EncryptTextToHex("pppppppppppppppp", Key).substr(0, 16);
+        TestSupport::OpenSslEncryptTextToHex("pppppppppppppppp", Key).substr(0, 16);
     std::string hex;
     hex.reserve(16 * blocks);
     for (std::size_t i = 0; i < blocks; ++i) hex += block;
@@ -278,7 +279,7 @@ TEST(CliOutputFile, TheFinalModeComesFromTheUmaskAndAFileOfOurOwn) {
 
 // A link is followed to its last target, which is replaced in its own directory; the links stay.
 TEST(CliOutputFile, ASymbolicLinkIsWrittenThrough) {
-    const std::string hex = Unit_DESCrypt::EncryptTextToHex("hello", Key) + "\n";
+    const std::string hex = TestSupport::OpenSslEncryptTextToHex("hello", Key) + "\n";
     const struct {
         const char* name;
         std::vector<std::pair<std::string, std::string>> links;  // name, target
@@ -320,7 +321,7 @@ TEST(CliOutputFile, ASymbolicLinkIsWrittenThrough) {
 // -o takes its value whatever it begins with; "-" is standard output; names up to the file
 // system's limit work; what takes no rename is refused with the way out.
 TEST(CliOutputFile, NamesDevicesAndStandardOutput) {
-    const std::string hex = Unit_DESCrypt::EncryptTextToHex("hello", Key) + "\n";
+    const std::string hex = TestSupport::OpenSslEncryptTextToHex("hello", Key) + "\n";
     const ScratchDirectory scratch;
     const std::string longest(255, 'n');
     ASSERT_EQ(mkfifo((scratch.Path() / "fifo").c_str(), 0600), 0);

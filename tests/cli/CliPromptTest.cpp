@@ -4,6 +4,7 @@
 // out; enciphering asks twice; a signal at the prompt writes no core file.
 
 #include "CliTestSupport.h"
+#include "TestSupport.h"
 #include "Unit_DESCrypt.h"
 
 #include <fcntl.h>
@@ -115,7 +116,7 @@ int TypistStatus(pid_t typist) {
 }  // namespace
 
 TEST(CliPrompt, AsksTwiceToEncipherOnceToDecipherAndRefusesWhatDoesNotFit) {
-    const std::string hex = Unit_DESCrypt::EncryptTextToHex("prompted", "580");
+    const std::string hex = TestSupport::OpenSslEncryptTextToHex("prompted", "580");
     const struct {
         const char* name;
         std::string command;
@@ -260,7 +261,7 @@ TEST(CliPrompt, EchoStaysOffAcrossStopAndContinue) {
     screen += RestOfScreen(terminal.Master());
     EXPECT_EQ(screen.find("580"), std::string::npos) << "the key was echoed";
     EXPECT_EQ(ContentOf(out.get()),
-              Unit_DESCrypt::EncryptTextToHex("stopped and continued", "580") + "\n");
+              TestSupport::OpenSslEncryptTextToHex("stopped and continued", "580") + "\n");
 }
 
 // A signal that would write a core file ends the tool at the prompt without one, and the

@@ -146,7 +146,7 @@ private slots:
             << u"Button1"_s << u"580"_s << u"你好"_s << u"typed message"_s << u"typed message"_s << QStringList{};
         QTest::newRow("decrypt under a wrong key still shows what it deciphers to")
             << u"Button1"_s << u"other"_s << helloUnder580 << u"old"_s
-            << QString::fromStdString(CodePage::Decode(Unit_DESCrypt::DecryptHexToText(helloUnder580.toStdString(), "other")))
+            << QString::fromStdString(CodePage::Decode(TestSupport::OpenSslDecryptHexToText(helloUnder580.toStdString(), "other")))
             << QStringList{};
         // clang-format on
     }

@@ -7,8 +7,8 @@
 
 #include "CodePage.h"
 #include "MessageBox.h"
+#include "TestSupport.h"
 #include "Unit1.h"
-#include "Unit_DESCrypt.h"
 #include "WindowTestSupport.h"
 
 #include <QClipboard>
@@ -51,7 +51,7 @@ std::string OneWord(std::size_t bytes) {
 
 // The hex of `codePageBytes` under the key, as the cipher area takes it.
 QString CipherHex(const std::string& codePageBytes) {
-    return QString::fromStdString(Unit_DESCrypt::EncryptTextToHex(codePageBytes, Key));
+    return QString::fromStdString(TestSupport::OpenSslEncryptTextToHex(codePageBytes, Key));
 }
 
 // Null when equal; otherwise the sizes and, from where they part, a few characters of each as
