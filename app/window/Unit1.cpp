@@ -320,16 +320,15 @@ std::optional<ExchangeFormat::DesKey> TForm1::KeyOfKeyField() {
     return ExchangeFormat::KeyOf(password.toUtf8().toStdString(), ExchangeFormat::Encoding::Text);
 }
 
-void TForm1::ShowVerdict(ExchangeFormat::Verdict verdict) {
-    const std::string_view sentence = ExchangeFormat::VerdictSentence(verdict);
+void TForm1::ShowSentence(std::string_view sentence) {
     if (!sentence.empty()) {
         StatusPanel->setText(
             QString::fromUtf8(sentence.data(), static_cast<qsizetype>(sentence.size())));
-        showsVerdict_ = true;
-    } else if (showsVerdict_) {
-        // A sentence about an earlier cipher text would now mislead; a copy's confirmation stays.
+        showsSentence_ = true;
+    } else if (showsSentence_) {
+        // A sentence about an earlier text would now mislead; a copy's confirmation stays.
         StatusPanel->clear();
-        showsVerdict_ = false;
+        showsSentence_ = false;
     }
 }
 
@@ -346,7 +345,7 @@ void TForm1::Button1Click() {
         // it; text that is no cipher text at all leaves a message typed below as it was.
         if (decrypted.verdict != ExchangeFormat::Verdict::NotHex)
             Memo_B->setPlainText(decrypted.message);
-        ShowVerdict(decrypted.verdict);
+        ShowSentence(ExchangeFormat::VerdictSentence(decrypted.verdict));
     } catch (...) {
         // Dropped without a message; Memo_B keeps whatever it held.
     }
@@ -359,7 +358,13 @@ void TForm1::Button2Click() {
         const BusyCursor busy;
         const QString message = Memo_B->toPlainText();
         if (TextExchange::IsBlank(message)) return;
+        // A message the partner's copy could not read whole stays where it is, its fault named.
+        if (const auto fault = TextExchange::FirstFault(message)) {
+            ShowSentence(ExchangeFormat::MessageFaultSentence(fault->fault));
+            return;
+        }
         Memo_A->setPlainText(TextExchange::Encrypt(message, *key));
+        ShowSentence({});
     } catch (...) {
         // Dropped without a message; Memo_A keeps whatever it held.
     }
@@ -382,7 +387,7 @@ void TForm1::Button5Click() {
 
 void TForm1::CopyArea(TextArea& area, Clipboard::Content content, const QString& status) {
     area.selectAll();
-    showsVerdict_ = false;
+    showsSentence_ = false;
     if (area.isEmpty()) {
         StatusPanel->clear();
         return;

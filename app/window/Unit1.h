@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <string_view>
 
 class QCheckBox;
 class QLabel;
@@ -67,7 +68,8 @@ public slots:
     // Decrypt: Memo_A's cipher text into Memo_B, under the trimmed key; a doubtful cipher text is
     // named in the status bar.
     void Button1Click();
-    // Encrypt: Memo_B's text into Memo_A as hex, under the trimmed key.
+    // Encrypt: Memo_B's text into Memo_A as hex, under the trimmed key; a message with a zero byte
+    // or a control character is refused, its fault named in the status bar.
     void Button2Click();
     // Recommend: the hidden recommend text to the clipboard, then a message.
     void Button3Click();
@@ -107,13 +109,14 @@ private:
     // What Encrypt and Decrypt check first: the key of the key field, or nothing when the field
     // is empty, after the message that says so.
     std::optional<ExchangeFormat::DesKey> KeyOfKeyField();
-    // Names a doubtful verdict of Decrypt in the status bar, or takes back an earlier one.
-    void ShowVerdict(ExchangeFormat::Verdict verdict);
+    // Puts a sentence about the text just read (a doubtful verdict of Decrypt, the fault of a
+    // message Encrypt refused) in the status bar, or, given none, takes back an earlier one.
+    void ShowSentence(std::string_view sentence);
     // Copy: the whole of area to the clipboard as content and status in the status bar, or, when
     // the area is empty, the clipboard left alone and the status bar cleared.
     void CopyArea(TextArea& area, Clipboard::Content content, const QString& status);
 
-    bool showsVerdict_ = false;  // the status bar holds a Decrypt's verdict
+    bool showsSentence_ = false;  // the status bar holds a sentence of ShowSentence
 };
 
 // The one main window, set by start-up for the life of the event loop.

@@ -220,10 +220,10 @@ private slots:
         const QString zero(1, QChar(0));
 
         // clang-format off
-        QTest::newRow("encrypt: a zero byte inside is enciphered like any byte")
-            << u"Button2"_s << u"ab"_s + zero + u"cd"_s << CipherHex("ab\0cd"s);
-        QTest::newRow("encrypt: zero bytes at both ends are enciphered too")
-            << u"Button2"_s << zero + u"中"_s + zero << CipherHex("\0\xD6\xD0\0"s);
+        QTest::newRow("encrypt: a zero byte inside is refused, the cipher area kept")
+            << u"Button2"_s << u"ab"_s + zero + u"cd"_s << u"old"_s;
+        QTest::newRow("encrypt: zero bytes at both ends are refused too")
+            << u"Button2"_s << zero + u"中"_s + zero << u"old"_s;
         QTest::newRow("encrypt: a text of zero bytes only counts as blank and changes nothing")
             << u"Button2"_s << zero + zero + zero << u"old"_s;
         QTest::newRow("decrypt: the text ends before the first zero byte")
