@@ -67,6 +67,20 @@ DesKey KeyOf(std::string_view password, Encoding encoding) {
     return Unit_DESCrypt::FoldPassword(Trim(CodePage::Encode(password)));
 }
 
+KeyVerdict KeyVerdictOf(std::string_view password) {
+    if (password.empty()) return KeyVerdict::Empty;
+    return Trim(password).empty() ? KeyVerdict::Blank : KeyVerdict::Usable;
+}
+
+std::string_view KeyVerdictName(KeyVerdict verdict) {
+    switch (verdict) {
+    case KeyVerdict::Empty: return "Empty";
+    case KeyVerdict::Blank: return "Blank";
+    case KeyVerdict::Usable: break;
+    }
+    return "Usable";
+}
+
 std::optional<std::uint64_t> FirstNonUtf8Byte(std::string_view text) {
     CodePage::Utf8Check check;
     const std::optional<std::uint64_t> fault = check.Feed(text);
@@ -75,6 +89,25 @@ std::optional<std::uint64_t> FirstNonUtf8Byte(std::string_view text) {
 
 bool IsWhiteSpace(char byte) {
     return ClassOf(byte) == HexInputClass::Space;
+}
+
+DigitWalk WalkDigits(std::string_view text, std::size_t wanted, Direction direction, char* digits) {
+    DigitWalk walk;
+    while (walk.digits < wanted && walk.length < text.size()) {
+        const char byte = direction == Direction::Forward ? text[walk.length]
+                                                          : text[text.size() - 1 - walk.length];
+        const HexInputClass inputClass = ClassOf(byte);
+        if (inputClass == HexInputClass::Other) {
+            walk.stopped = true;
+            break;
+        }
+        if (inputClass == HexInputClass::Digit && digits != nullptr) {
+            digits[direction == Direction::Forward ? walk.digits : wanted - 1 - walk.digits] = byte;
+        }
+        if (inputClass == HexInputClass::Digit) ++walk.digits;
+        ++walk.length;
+    }
+    return walk;
 }
 
 // ---- Message to cipher text -------------------------------------------------------------------
@@ -226,6 +259,19 @@ std::string_view VerdictSentence(Verdict verdict) {
     case Verdict::Empty: break;
     }
     return {};
+}
+
+std::string_view VerdictName(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::Whole: return "Whole";
+    case Verdict::Empty: return "Empty";
+    case Verdict::NotHex: return "NotHex";
+    case Verdict::NotWholeBlocks: return "NotWholeBlocks";
+    case Verdict::DataAfterEnd: return "DataAfterEnd";
+    case Verdict::NotText: return "NotText";
+    case Verdict::ControlCharacters: return "ControlCharacters";
+    }
+    return "Whole";
 }
 
 std::size_t CipherTextReader::Feed(std::string_view hex, std::uint8_t* bytes) {

@@ -2,6 +2,7 @@
 // moves UTF-8 strings in and out and decides nothing about the format.
 
 #include "ExchangeFormat.h"
+#include "FixedTexts.h"
 
 #include <emscripten/bind.h>
 
@@ -22,17 +23,21 @@ struct Decrypted {
     std::string sentence;
 };
 
-std::string NameOf(Verdict verdict) {
-    switch (verdict) {
-    case Verdict::Whole: return "Whole";
-    case Verdict::Empty: return "Empty";
-    case Verdict::NotHex: return "NotHex";
-    case Verdict::NotWholeBlocks: return "NotWholeBlocks";
-    case Verdict::DataAfterEnd: return "DataAfterEnd";
-    case Verdict::NotText: return "NotText";
-    case Verdict::ControlCharacters: return "ControlCharacters";
-    }
-    return "Whole";
+// The fixed texts the page shows beside the format's sentences (FixedTexts.h).
+struct PageTexts {
+    std::string emptyKey;
+    std::string cipherTextCopied;
+    std::string messageCopied;
+};
+
+PageTexts Texts() {
+    return {std::string(FixedTexts::EmptyKey), std::string(FixedTexts::CipherTextCopied),
+            std::string(FixedTexts::MessageCopied)};
+}
+
+// What the key field holds, untrimmed: "Empty", "Blank" or "Usable".
+std::string KeyVerdict(const std::string& key) {
+    return std::string(ExchangeFormat::KeyVerdictName(ExchangeFormat::KeyVerdictOf(key)));
 }
 
 // Whether a text area holds nothing but blanks and line breaks, which Encrypt and Decrypt leave
@@ -52,7 +57,8 @@ Decrypted Decrypt(const std::string& hex, const std::string& key) {
     ExchangeFormat::DecryptedMessage decrypted = ExchangeFormat::DecryptMessage(
         hex, ExchangeFormat::KeyOf(key, Encoding::Text), Encoding::Text);
     const std::string_view sentence = ExchangeFormat::VerdictSentence(decrypted.verdict);
-    return {std::move(decrypted.message), NameOf(decrypted.verdict), std::string(sentence)};
+    return {std::move(decrypted.message),
+            std::string(ExchangeFormat::VerdictName(decrypted.verdict)), std::string(sentence)};
 }
 
 }  // namespace
@@ -62,6 +68,12 @@ EMSCRIPTEN_BINDINGS(quillmere) {
         .field("message", &Decrypted::message)
         .field("verdict", &Decrypted::verdict)
         .field("sentence", &Decrypted::sentence);
+    emscripten::value_object<PageTexts>("PageTexts")
+        .field("emptyKey", &PageTexts::emptyKey)
+        .field("cipherTextCopied", &PageTexts::cipherTextCopied)
+        .field("messageCopied", &PageTexts::messageCopied);
+    emscripten::function("Texts", &Texts);
+    emscripten::function("KeyVerdict", &KeyVerdict);
     emscripten::function("IsBlank", &IsBlank);
     emscripten::function("Encrypt", &Encrypt);
     emscripten::function("Decrypt", &Decrypt);

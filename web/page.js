@@ -52,6 +52,8 @@
       });
   };
   let callCore = startCore();
+  // The fixed texts of the status line, from the core's one table of them.
+  const texts = callCore('Texts');
 
   const showStatus = (text) => {
     statusBar.textContent = text;
@@ -85,13 +87,13 @@
   // the status line says what the result needs said (nothing for a good one). A failure of the
   // core leaves both areas as they were and starts a fresh core.
   const crypt = async (source, operation) => {
-    if (keyField.value === '') {
-      showStatus('密匙密码不能为空.');
-      keyField.focus();
-      return;
-    }
     cryptButtons.forEach((button) => (button.disabled = true));
     try {
+      if ((await callCore('KeyVerdict', keyField.value)) === 'Empty') {
+        showStatus((await texts).emptyKey);
+        keyField.focus();
+        return;
+      }
       if (await callCore('IsBlank', textOf(source))) return;
       await operation(textOf(source), keyField.value);
     } catch {
@@ -110,7 +112,6 @@
   // a byte that is no hex digit leaves the message area as it was.
   const decrypt = async (hex, key) => {
     const { message, verdict, sentence } = await callCore('Decrypt', hex, key);
-    if (verdict === 'Empty') return;
     if (verdict !== 'NotHex') show(messageArea, message);
     showStatus(sentence);
   };
@@ -130,7 +131,8 @@
     }
   };
 
-  // Copy: the whole text, confirmed in the status line; an empty area copies nothing.
+  // Copy: the whole text, confirmed in the status line by the fixed text named `confirmation`; an
+  // empty area copies nothing.
   const copy = async (area, confirmation) => {
     const text = textOf(area);
     area.focus();
@@ -147,7 +149,7 @@
         return;
       }
     }
-    showStatus(confirmation);
+    showStatus((await texts)[confirmation]);
   };
 
   // Paste: the clipboard's text becomes the area's whole text. Where the browser will not let
@@ -170,10 +172,10 @@
     Button2:  () => crypt(messageArea, encrypt),
     Button1:  () => crypt(cipherArea, decrypt),
     Button8:  () => clear(cipherArea),
-    Button6:  () => copy(cipherArea, '加密信息复制成功.'),
+    Button6:  () => copy(cipherArea, 'cipherTextCopied'),
     Button5:  () => paste(cipherArea),
     Button9:  () => clear(messageArea),
-    Button7:  () => copy(messageArea, '明文信息复制成功.'),
+    Button7:  () => copy(messageArea, 'messageCopied'),
     Button10: () => paste(messageArea),
   };
   for (const [id, handler] of Object.entries(handlers)) byId(id).addEventListener('click', handler);

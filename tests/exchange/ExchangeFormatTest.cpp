@@ -86,6 +86,67 @@ TEST(ExchangeFormat, TrimDropsOnlyBytesUpTo32AtBothEnds) {
     }
 }
 
+// The key verdict judges the field as typed: only no byte at all is Empty.
+TEST(ExchangeFormat, KeyVerdictTellsEmptyFromBlank) {
+    using ExchangeFormat::KeyVerdict;
+    const struct {
+        const char* name;
+        std::string key;
+        KeyVerdict verdict;
+    } cases[] = {
+        {"no byte", "", KeyVerdict::Empty},
+        {"one blank", " ", KeyVerdict::Blank},
+        {"blanks, tab and line breaks", " \t\r\n", KeyVerdict::Blank},
+        {"a control byte and NUL", "\x01\0"s, KeyVerdict::Blank},
+        {"the default key", "580", KeyVerdict::Usable},
+        {"blanks around a key", " 580\n", KeyVerdict::Usable},
+        {"DEL is no blank", "\x7F", KeyVerdict::Usable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ExchangeFormat::KeyVerdictName(ExchangeFormat::KeyVerdictOf(c.key)),
+                  ExchangeFormat::KeyVerdictName(c.verdict));
+    }
+}
+
+// A walk passes white space and digits up to the digits it wants, stops before any other byte,
+// and hands over the digits it passed in the order the text holds them, either way.
+TEST(ExchangeFormat, WalkDigitsStopsWhereTheReaderWould) {
+    using ExchangeFormat::Direction;
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t wanted;
+        Direction direction;
+        std::size_t length;
+        std::string digits;
+        bool stopped;
+    } cases[] = {
+        {"forward through blanks", "A B\r\nCD", 3, Direction::Forward, 6, "ABC", false},
+        {"forward, no blank after the last", "AB  CD", 2, Direction::Forward, 2, "AB", false},
+        {"forward to a bad byte", "A\tBxCD", 4, Direction::Forward, 3, "AB", true},
+        {"forward, text too short", "a b", 4, Direction::Forward, 3, "ab", false},
+        {"forward, nothing wanted", "x", 0, Direction::Forward, 0, "", false},
+        {"backward through blanks", "ABC D\n", 2, Direction::Backward, 4, "CD", false},
+        {"backward to a bad byte", "AxB C", 3, Direction::Backward, 3, "BC", true},
+        {"backward over a lone digit", "F", 1, Direction::Backward, 1, "F", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string digits(c.wanted, '-');
+        const ExchangeFormat::DigitWalk walk =
+            ExchangeFormat::WalkDigits(c.text, c.wanted, c.direction, digits.data());
+        EXPECT_EQ(walk.length, c.length);
+        EXPECT_EQ(walk.stopped, c.stopped);
+        ASSERT_EQ(walk.digits, c.digits.size());
+        // Backward, the digits passed fill the end of the room.
+        const std::string passed = c.direction == Direction::Forward
+                                       ? digits.substr(0, walk.digits)
+                                       : digits.substr(c.wanted - walk.digits);
+        EXPECT_EQ(passed, c.digits);
+    }
+}
+
 // The white space of pasted cipher text, and what else makes it malformed, as the window's
 // every face reads it.
 TEST(ExchangeFormat, PastedHexSkipsWhiteSpaceAndRefusesAnythingElse) {

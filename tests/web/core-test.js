@@ -189,6 +189,17 @@ const main = async () => {
   for (const [text, blank] of [['', true], [' \r\n\t ', true], [' a ', false], ['\u3000', false]]) {
     check(`IsBlank ${shown(text)}`, core.IsBlank(text) === blank, () => `expected ${blank}`);
   }
+  // The key field as typed: only a field with nothing in it is refused.
+  for (const [key, verdict] of [['', 'Empty'], [' \t', 'Blank'], [' 580 ', 'Usable']]) {
+    const got = core.KeyVerdict(key);
+    check(`KeyVerdict ${shown(key)}`, got === verdict, () => `got ${got}, expected ${verdict}`);
+  }
+  // The status line's fixed texts, as the window shows them.
+  const texts = core.Texts();
+  for (const [name, text] of [['emptyKey', '密匙密码不能为空.'], ['cipherTextCopied', '加密信息复制成功.'],
+    ['messageCopied', '明文信息复制成功.']]) {
+    check(`Texts ${name}`, texts[name] === text, () => `got ${shown(texts[name])}`);
+  }
 
   const given = process.env.QUILLMERE_TEST_SEED;
   const seed = given ? BigInt(given) : BigInt.asUintN(64, BigInt(Date.now()) * 0x9e3779b97f4a7c15n);

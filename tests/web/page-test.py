@@ -146,7 +146,9 @@ def check_actions(page):
 
     page.control("Edit_Pass").clear()
     cipher = page.value("Memo_A")
-    page.press("Button2")
+    sentence = page.status()
+    # The key is judged in the worker, as every text is.
+    page.press_and_wait("Button2", lambda: page.status() != sentence)
     check("empty key: said in the status line", page.status() == "密匙密码不能为空.", page.status())
     check("empty key: the cipher area stays", page.value("Memo_A") == cipher)
 
