@@ -11,6 +11,7 @@
 #include "Unit1.h"
 #include "Unit_DESCrypt.h"
 #include "UrlOpener.h"
+#include "WindowTest.h"
 #include "WindowTestSupport.h"
 
 #include <QCheckBox>
@@ -47,11 +48,13 @@ QString Utf8Hex(const QString& text) {
 
 }  // namespace
 
-class Unit1ActionsTest : public QObject {
+class Unit1ActionsTest : public WindowTest {
     Q_OBJECT
 
+public:
+    Unit1ActionsTest() : WindowTest(Showing::Hidden) {}
+
 private:
-    std::unique_ptr<TForm1> window_;
     // "message ", "copy " or "url " and the text the seam was handed.
     QStringList events_;
 
@@ -63,12 +66,6 @@ private:
         return messages;
     }
 
-    template <class Control>
-    Control* Find(const QString& name) const {
-        return FindControl<Control>(*window_, name);
-    }
-    TextArea* Area(const QString& name) const { return Find<TextArea>(name); }
-    QPushButton* Button(const QString& name) const { return Find<QPushButton>(name); }
     QLineEdit* Edit(const QString& name) const { return Find<QLineEdit>(name); }
     QString Status() const { return Find<QLabel>(u"StatusPanel"_s)->text(); }
 
@@ -77,23 +74,23 @@ private:
     }
 
 private slots:
+    // The message boxes go to the events too, so that their order with the other seams shows.
     void initTestCase() {
-        QApplication::setApplicationName(u"Quillmere"_s);
+        WindowTest::initTestCase();
         MessageBox::SetRecorder(Recorder(u"message"_s));
         Clipboard::SetRecorder(Recorder(u"copy"_s));
         UrlOpener::SetRecorder(Recorder(u"url"_s));
     }
     void cleanupTestCase() {
-        MessageBox::SetRecorder({});
+        WindowTest::cleanupTestCase();
         Clipboard::SetRecorder({});
         UrlOpener::SetRecorder({});
     }
     void init() {
-        window_ = std::make_unique<TForm1>();
+        WindowTest::init();
         events_.clear();
         QGuiApplication::clipboard()->clear();
     }
-    void cleanup() { window_.reset(); }
 
     void encryptAndDecrypt_data() {
         QTest::addColumn<QString>("button");

@@ -6,6 +6,7 @@
 #include "Project1.h"
 #include "TextArea.h"
 #include "Unit1.h"
+#include "WindowTest.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -96,26 +97,18 @@ std::pair<QImage, QImage> RenderLightAndDark(Show show) {
 
 }  // namespace
 
-class Unit1DesktopTest : public QObject {
+class Unit1DesktopTest : public WindowTest {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TForm1> window_;
+public:
+    Unit1DesktopTest() : WindowTest(Showing::Exposed) {}
 
 private slots:
     void initTestCase() {
-        QApplication::setApplicationName(u"Quillmere"_s);
+        WindowTest::initTestCase();
         QVERIFY2(LoadQtChineseTexts(*qApp),
                  "Qt's Chinese texts (qt6-translations-l10n) are missing");
     }
-
-    void init() {
-        window_ = std::make_unique<TForm1>();
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    }
-
-    void cleanup() { window_.reset(); }
 
     void bothPagesLookTheSameUnderADarkPalette() {
         for (const int page : {0, 1}) {

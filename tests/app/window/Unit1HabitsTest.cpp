@@ -8,6 +8,7 @@
 #include "BusyCursor.h"
 #include "MessageBox.h"
 #include "Unit1.h"
+#include "WindowTest.h"
 #include "WindowTestSupport.h"
 
 #include <QClipboard>
@@ -26,34 +27,16 @@ const QString SecretHint = u"x-kde-passwordManagerHint"_s;
 
 }  // namespace
 
-class Unit1HabitsTest : public QObject {
+class Unit1HabitsTest : public WindowTest {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TForm1> window_;
-    QStringList messages_;
-
-    TextArea* Area(const QString& name) const { return FindControl<TextArea>(*window_, name); }
-    QPushButton* Button(const QString& name) const {
-        return FindControl<QPushButton>(*window_, name);
-    }
+public:
+    Unit1HabitsTest() : WindowTest(Showing::Active) {}
 
 private slots:
-    void initTestCase() {
-        QApplication::setApplicationName(u"Quillmere"_s);
-        MessageBox::SetRecorder([this](const QString& text) { messages_ << text; });
-    }
-    void cleanupTestCase() { MessageBox::SetRecorder({}); }
-    void init() {
-        window_ = std::make_unique<TForm1>();
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-        messages_.clear();
-    }
     void cleanup() {
         BusyCursor::SetShownHook({});
-        window_.reset();
+        WindowTest::cleanup();
     }
 
     // Each row: the area with the focus, the key pressed with Ctrl, the keypad or not, and the

@@ -9,6 +9,7 @@
 #include "MessageBox.h"
 #include "TestSupport.h"
 #include "Unit1.h"
+#include "WindowTest.h"
 #include "WindowTestSupport.h"
 
 #include <QClipboard>
@@ -75,18 +76,16 @@ bool IsUpperCaseHex(const QString& text) {
 
 }  // namespace
 
-class Unit1HostileInputTest : public QObject {
+class Unit1HostileInputTest : public WindowTest {
     Q_OBJECT
 
+public:
+    Unit1HostileInputTest() : WindowTest(Showing::Exposed) {}
+
 private:
-    std::unique_ptr<TForm1> window_;
-    QStringList messages_;
-
-    TextArea* Area(const QString& name) const { return FindControl<TextArea>(*window_, name); }
-
     // Presses the button named `name`, then lets the window lay out and draw what it got.
     void Click(const QString& name) {
-        FindControl<QPushButton>(*window_, name)->click();
+        Button(name)->click();
         QCoreApplication::processEvents();
     }
 
@@ -97,21 +96,12 @@ private:
     }
 
 private slots:
-    void initTestCase() {
-        QApplication::setApplicationName(u"Quillmere"_s);
-        MessageBox::SetRecorder([this](const QString& text) { messages_ << text; });
-    }
-    void cleanupTestCase() { MessageBox::SetRecorder({}); }
     void init() {
-        window_ = std::make_unique<TForm1>();
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        QCOMPARE(FindControl<QLineEdit>(*window_, u"Edit_Pass"_s)->text(),
-                 QString::fromStdString(Key));
-        messages_.clear();
+        WindowTest::init();
+        QCOMPARE(Find<QLineEdit>(u"Edit_Pass"_s)->text(), QString::fromStdString(Key));
     }
     void cleanup() {
-        window_.reset();
+        WindowTest::cleanup();
         QGuiApplication::clipboard()->clear();
     }
 

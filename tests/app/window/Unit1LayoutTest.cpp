@@ -4,6 +4,7 @@
 #include "LongTextView.h"
 #include "Settings.h"
 #include "Unit1.h"
+#include "WindowTest.h"
 #include "WindowTestSupport.h"
 
 #include <QCheckBox>
@@ -53,17 +54,13 @@ QString FocusedName(const TForm1& window) {
 
 Q_DECLARE_METATYPE(Shown)
 
-class Unit1LayoutTest : public QObject {
+class Unit1LayoutTest : public WindowTest {
     Q_OBJECT
 
+public:
+    Unit1LayoutTest() : WindowTest(Showing::Hidden) {}
+
 private:
-    std::unique_ptr<TForm1> window_;
-
-    template <class Control>
-    Control* Find(const QString& name) const {
-        return FindControl<Control>(*window_, name);
-    }
-
     // Shows the window and waits until it is active, as the user first sees it.
     void ShowActive() {
         window_->show();
@@ -82,8 +79,6 @@ private:
     }
 
 private slots:
-    void init() { window_ = std::make_unique<TForm1>(); }
-    void cleanup() { window_.reset(); }
 
     void controlTable_data() {
         QTest::addColumn<QString>("name");

@@ -4,6 +4,7 @@
 // opens its window through XWayland where that answers, on Wayland itself where no X server is.
 
 #include "Unit1.h"
+#include "WindowTest.h"
 
 #include <QCheckBox>
 #include <QPointer>
@@ -15,26 +16,19 @@
 
 using namespace Qt::StringLiterals;
 
-class WaylandWindowTest : public QObject {
+class WaylandWindowTest : public WindowTest {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TForm1> window_;
+public:
+    WaylandWindowTest() : WindowTest(Showing::Exposed) {}
 
 private slots:
     void initTestCase() {
         if (!QGuiApplication::platformName().startsWith(u"wayland"_s)) {
             QSKIP("not on a Wayland compositor; run through scripts/weston-run.sh");
         }
+        WindowTest::initTestCase();
     }
-
-    void init() {
-        window_ = std::make_unique<TForm1>();
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    }
-
-    void cleanup() { window_.reset(); }
 
     // Without the window giving way, weston ends the connection with a protocol error and Qt
     // ends the process with status 1.
