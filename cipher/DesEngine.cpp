@@ -59,8 +59,7 @@ constexpr const Forms::Kernels* EngineFormsFastestFirst[] = {
     &Forms::PortableKernels,
 };
 
-constinit Forms::FormChoice<Forms::Kernels> engineForms(EngineFormsFastestFirst,
-                                                        "QUILLMERE_DES_ENGINE", &EngineFormName);
+constinit Forms::FormChoice<Forms::Kernels> engineForms(EngineFormsFastestFirst);
 
 // The kernels that transform `blocks` blocks under the active form. The choice rests on the count
 // alone, which tells nothing about a key or a text.

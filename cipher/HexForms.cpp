@@ -18,8 +18,7 @@ constexpr const Forms::HexKernels* HexFormsFastestFirst[] = {
     &Forms::PortableHexKernels,
 };
 
-constinit Forms::FormChoice<Forms::HexKernels> hexForms(HexFormsFastestFirst, nullptr,
-                                                        &HexFormName);
+constinit Forms::FormChoice<Forms::HexKernels> hexForms(HexFormsFastestFirst);
 
 // Digit pairs validated at once by DecodeHex before it looks for the exact stop.
 constexpr std::size_t HexChunkBytes = 256;

@@ -43,9 +43,8 @@ void CryptBlocks(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
 // ---- Engine forms -----------------------------------------------------------------------------
 // The engine is bitsliced (see BitslicedDes.h) and comes in forms for different instruction sets.
 // All give the same results and run in constant time. At the first use the fastest form this CPU
-// supports becomes active, unless the environment variable QUILLMERE_DES_ENGINE names a
-// supported form by its name. The forms with GFNI differ from those without only in how they turn
-// blocks into slices and back.
+// supports becomes active; tests and benchmarks select others (SelectEngineForm). The forms with
+// GFNI differ from those without only in how they turn blocks into slices and back.
 
 enum class EngineForm { Portable, Avx2, Avx2Gfni, Avx512, Avx512Gfni };
 

@@ -5,11 +5,11 @@
 // as the engine branches on, or indexes memory by, anything derived from a secret. The results
 // are then declared defined and checked, so the run also shows the work was done.
 //
-// The engine form is the one QUILLMERE_DES_ENGINE names, and so is the hex form where one has
-// that name; the program fails when that form is not the active one, so that a run never silently
-// checks another form, and reports a skip when the CPU cannot run it. Valgrind does not run
-// AVX-512 or GFNI code, so the forms that use them are not checked this way; the GFNI forms share
-// their rounds with the forms without it and differ only in how they turn blocks into slices,
+// The engine form is the one QUILLMERE_DES_ENGINE names, which this probe selects, and so is the
+// hex form where one has that name; the program fails when no form has that name, so that a run
+// never silently checks another form, and reports a skip when the CPU cannot run it. Valgrind does
+// not run AVX-512 or GFNI code, so the forms that use them are not checked this way; the GFNI forms
+// share their rounds with the forms without it and differ only in how they turn blocks into slices,
 // with shuffles and a bit-matrix step on fixed positions.
 
 #include "Unit_DESCrypt.h"
@@ -55,10 +55,10 @@ int main() {
     for (EngineForm form : AllEngineForms) {
         if (EngineFormName(form) != named) continue;
         known = true;
-        if (!EngineFormSupported(form)) return SkipExitCode;
+        if (!SelectEngineForm(form)) return SkipExitCode;
     }
-    if (!known || EngineFormName(ActiveEngineForm()) != named) {
-        std::fprintf(stderr, "the form \"%s\" is not the active one\n", named);
+    if (!known) {
+        std::fprintf(stderr, "no engine form is named \"%s\"\n", named);
         return 2;
     }
     // The hex form of the same name, where there is one, is checked in the same run.
