@@ -78,8 +78,47 @@ check_no_conflict_markers() {
   ! git grep -nE '^(<{7}|>{7})( |$)|^={7}$'
 }
 
-# The generated S-box circuits and code-page tables are as their generators write them, which
-# tests check.
+# Every tracked C++ file passes clang-tidy with .clang-tidy: the naming convention and the chosen
+# bugprone and performance checks, each file with the flags of the build that compiles it (the
+# test build, the fuzz build's clang, Emscripten's for the page's calls), in parallel. The
+# compiler's own warnings are the builds' business, and GCC's scheduling flags mean nothing to
+# clang. The generated code-page table is left out, as from clang-format.
+check_tidy() {
+  local databases status=0 build file
+  databases=$(mktemp -d)
+  for build in test fuzz web; do
+    mkdir "$databases/$build"
+    sed 's/ -fschedule-insns//g; s/ -fsched-pressure//g' "build-$build/compile_commands.json" \
+      >"$databases/$build/compile_commands.json" || status=1
+  done
+  local -A files=()
+  while IFS= read -r file; do
+    case $file in
+    tests/fuzz/*) build=fuzz ;;
+    web/*) build=web ;;
+    *) build=test ;;
+    esac
+    if ! grep -qF "/$file\"" "$databases/$build/compile_commands.json"; then
+      echo "clang-tidy: the $build build does not compile $file" >&2
+      status=1
+    fi
+    files[$build]+="$file"$'\n'
+  done < <(git ls-files '*.cpp' ':!codec/CodePageTableData.cpp')
+  local emscripten
+  emscripten=$(em++ --cflags | sed -E 's/-mllvm [^ ]+//g; s/-fignore-exceptions//')
+  for build in test fuzz web; do
+    local extra=(--extra-arg=-Wno-error --extra-arg=-Wno-unknown-warning-option)
+    if [[ $build == web ]]; then
+      for file in $emscripten; do extra+=("--extra-arg=$file"); done
+    fi
+    printf '%s' "${files[$build]}" |
+      xargs -d '\n' -P "$jobs" -n 4 clang-tidy-14 --quiet -p "$databases/$build" "${extra[@]}" \
+        2> >(grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' >&2) || status=1
+  done
+  rm -r "$databases"
+  return "$status"
+}
+
 echo "== Format of the C++ files (clang-format), no conflict markers"
 check_one check_format
 check_one check_no_conflict_markers
@@ -130,6 +169,9 @@ if command -v clang++ >/dev/null; then
 else
   echo "== clang++ not found: the fuzz targets are not run"
 fi
+
+echo "== clang-tidy on every tracked C++ file"
+check_one check_tidy
 
 echo "== Debian package: dpkg-buildpackage twice, lintian, the bytes of both builds"
 check_one packaging/check-package.sh

@@ -47,7 +47,7 @@ std::string LastTarget(const std::string& destination) {
             throw RunError(Failure("follow", destination));
         }
         std::string next(target, static_cast<std::size_t>(length));
-        path = next.starts_with('/') ? next : DirectoryPart(path) + next;
+        path = next.starts_with('/') ? next : DirectoryPart(path).append(next);
     }
 }
 

@@ -91,7 +91,8 @@ struct Answer {
 
 // The user, in a child process: answers each prompt in turn, then watches the screen. Exits 0
 // when every prompt came and the screen never showed `secret`.
-pid_t StartTypist(PseudoTerminal& terminal, std::vector<Answer> answers, std::string secret) {
+pid_t StartTypist(PseudoTerminal& terminal, const std::vector<Answer>& answers,
+                  const std::string& secret) {
     const pid_t typist = fork();
     if (typist != 0) return typist;
     terminal.CloseSlave();

@@ -98,7 +98,7 @@ IcuConverter OpenIcu(const char* name, bool fallback) {
     UErrorCode status = U_ZERO_ERROR;
     IcuConverter converter(ucnv_open(name, &status));
     if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU has no converter ") + name);
-    ucnv_setFallback(converter.get(), fallback);
+    ucnv_setFallback(converter.get(), static_cast<UBool>(fallback));
     ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
                           &status);
     ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
