@@ -4,6 +4,8 @@
 // that a text of many MiB leaves the page responsive while it is enciphered.
 
 (() => {
+  // The controls carry the window's names (Button2, Memo_A, ...), those of the partners' copies;
+  // app/window/Unit1.h gives the role of each.
   const byId = (id) => document.getElementById(id);
   const cipherArea = byId('Memo_A');
   const messageArea = byId('Memo_B');

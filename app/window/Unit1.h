@@ -28,38 +28,47 @@ public:
     // window is placed at the centre of the desktop, to be shown by the caller.
     explicit TForm1(QWidget* parent = nullptr);
 
-    // The controls, in the order they are created. A later sibling lies above an earlier one.
-    QLabel* Label9;
-    QLabel* Image1;
-    QTabWidget* PageControl1;
-    QWidget* TabSheet1;
-    QLabel* Label3;
-    QLineEdit* Edit_Pass;
-    TextArea* Memo_B;
-    QPushButton* Button1;
-    TextArea* Memo_A;
-    QPushButton* Button2;
-    QPushButton* Button5;
-    QPushButton* Button6;
-    QPushButton* Button7;
-    QPushButton* Button8;
-    QPushButton* Button9;
-    QPushButton* Button10;
-    TextArea* Memo_TuiJian;
-    QWidget* TabSheet2;
-    QLabel* Label4;
-    QLabel* Label5;
-    QLabel* Label6;
-    QLabel* Label7;
-    QLabel* Label8;
-    QLineEdit* Edit_Ver;
-    TextArea* Memo1;
-    QPushButton* Button_About;
-    QPushButton* Button4;
-    QStatusBar* StatusBar1;
-    QLabel* StatusPanel;  // the status bar's one panel, as wide as the bar
-    QCheckBox* CheckBox1;
-    QPushButton* Button3;
+    // The controls, in the order they are created; a later sibling lies above an earlier one.
+    //
+    // The names are those of the partners' copies of this window and of their documentation, which
+    // the page (web/page.html) takes as its element ids too: a guide written for those copies, a
+    // partner reading one aloud over the phone, a screen reader's script and the tests all find
+    // each control by the same name. They name a control by its kind and a number (Button2) or by
+    // its kind and role (Memo_A), and each handler by its control and event (Button2Click); what
+    // the number does not say, the role beside each member does.
+    // clang-format off
+    QLabel* Label9;             // footer: the publisher's name and host; a click runs About
+    QLabel* Image1;             // the banner picture; a click runs About
+    QTabWidget* PageControl1;   // the two pages below
+    QWidget* TabSheet1;         // page 1, the cipher page
+    QLabel* Label3;             // caption of the key field
+    QLineEdit* Edit_Pass;       // the key (password), hidden as it is typed
+    TextArea* Memo_B;           // the plain text: Encrypt's source, Decrypt's target
+    QPushButton* Button1;       // Decrypt: Memo_A into Memo_B
+    TextArea* Memo_A;           // the cipher text as hex: Decrypt's source, Encrypt's target
+    QPushButton* Button2;       // Encrypt: Memo_B into Memo_A
+    QPushButton* Button5;       // paste into Memo_A
+    QPushButton* Button6;       // copy Memo_A
+    QPushButton* Button7;       // copy Memo_B
+    QPushButton* Button8;       // clear Memo_A
+    QPushButton* Button9;       // clear Memo_B
+    QPushButton* Button10;      // paste into Memo_B
+    TextArea* Memo_TuiJian;     // hidden: the invitation Recommend copies
+    QWidget* TabSheet2;         // page 2, About
+    QLabel* Label4;             // caption of the version
+    QLabel* Label5;             // the publisher's web site
+    QLabel* Label6;             // the program's name
+    QLabel* Label7;             // the publisher's contact address
+    QLabel* Label8;             // caption of the release notes
+    QLineEdit* Edit_Ver;        // the version, sent with the About address
+    TextArea* Memo1;            // the release notes
+    QPushButton* Button_About;  // About: the publisher in a message, then the publisher's page
+    QPushButton* Button4;       // Exit
+    QStatusBar* StatusBar1;     // the status bar
+    QLabel* StatusPanel;        // its one panel, as wide as the bar: confirmations and sentences
+    QCheckBox* CheckBox1;       // keeps the window above all others while ticked
+    QPushButton* Button3;       // Recommend: the invitation to the clipboard
+    // clang-format on
 
 public slots:
     // Completes the caption with one blank and the version text; runs once, at creation.
