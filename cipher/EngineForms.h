@@ -38,6 +38,7 @@ extern const Kernels Avx2Kernels;
 extern const Kernels Avx2GfniKernels;
 extern const Kernels Avx512Kernels;
 extern const Kernels Avx512GfniKernels;
+extern const Kernels WasmSimd128Kernels;
 
 // The kernels of the active form (see SelectEngineForm).
 const Kernels& Active();
