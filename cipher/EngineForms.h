@@ -59,6 +59,7 @@ struct HexKernels {
 extern const HexKernels PortableHexKernels;
 extern const HexKernels Avx2HexKernels;
 extern const HexKernels Avx512VbmiHexKernels;
+extern const HexKernels WasmSimd128HexKernels;
 
 // The kernels of the active hex form (see SelectHexForm).
 const HexKernels& ActiveHex();

@@ -72,9 +72,9 @@ bool SelectEngineForm(EngineForm form);
 // Hex coding has forms of its own, chosen apart from the engine's: at the first use the fastest
 // one this CPU supports becomes active. All give the same results and branch on no byte value.
 
-enum class HexForm { Portable, Avx2, Avx512Vbmi };
+enum class HexForm { Portable, Avx2, Avx512Vbmi, WasmSimd128 };
 
-// "portable", "avx2" or "avx512vbmi".
+// "portable", "avx2", "avx512vbmi" or "wasm-simd128".
 std::string_view HexFormName(HexForm form);
 
 // Whether this CPU (and operating system) can run the form; Portable always can.
