@@ -180,6 +180,15 @@ std::string_view MessageFaultSentence(MessageFault fault) {
     return {};
 }
 
+std::string_view MessageFaultName(MessageFault fault) {
+    switch (fault) {
+    case MessageFault::ZeroByte: return "ZeroByte";
+    case MessageFault::NotUtf8: return "NotUtf8";
+    case MessageFault::ControlCharacter: return "ControlCharacter";
+    }
+    return {};
+}
+
 MessageEncoder::MessageEncoder(Encoding encoding) : encoding_(encoding), check_(encoding) {}
 
 char* MessageEncoder::Feed(std::string_view message, char* output) {
@@ -271,7 +280,7 @@ std::string_view VerdictName(Verdict verdict) {
     case Verdict::NotText: return "NotText";
     case Verdict::ControlCharacters: return "ControlCharacters";
     }
-    return "Whole";
+    return {};
 }
 
 std::size_t CipherTextReader::Feed(std::string_view hex, std::uint8_t* bytes) {

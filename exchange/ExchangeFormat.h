@@ -190,6 +190,10 @@ MessageFaults FaultsOfMessage(std::string_view message, Encoding encoding);
 // to encipher a message, in UTF-8.
 std::string_view MessageFaultSentence(MessageFault fault);
 
+// The fault's enumerator as it is spelt here ("ZeroByte", ...), for a face that names it to a
+// script.
+std::string_view MessageFaultName(MessageFault fault);
+
 // Turns a message that arrives in pieces into code-page bytes, in order: the part of enciphering
 // that cannot be spread over threads.
 class MessageEncoder {

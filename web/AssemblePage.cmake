@@ -1,10 +1,15 @@
 # Puts the page together: page.html with its style, its script, the core's script and the banner
-# (as a data: address) written into it, with the version and the initial key. Run by
-# web/CMakeLists.txt with SOURCE_DIR, CORE, BANNER, BASE64, VERSION, DEFAULT_KEY and OUTPUT set.
+# (as a data: address) written into it, with the version and the initial key. The core's script
+# is both builds of the core and core-choice.js, which starts one of them. Run by
+# web/CMakeLists.txt with SOURCE_DIR, CORE, CORE_SIMD128, BANNER, BASE64, VERSION, DEFAULT_KEY
+# and OUTPUT set.
 
 file(READ ${SOURCE_DIR}/page.css PAGE_STYLE)
 file(READ ${SOURCE_DIR}/page.js PAGE_SCRIPT)
-file(READ ${CORE} CORE_SCRIPT)
+file(READ ${CORE} core_portable)
+file(READ ${CORE_SIMD128} core_simd128)
+file(READ ${SOURCE_DIR}/core-choice.js core_choice)
+string(CONCAT CORE_SCRIPT "${core_portable}" "\n" "${core_simd128}" "\n" "${core_choice}")
 execute_process(COMMAND ${BASE64} -w0 ${BANNER} OUTPUT_VARIABLE banner COMMAND_ERROR_IS_FATAL ANY)
 set(BANNER_ADDRESS "data:image/jpeg;base64,${banner}")
 

@@ -105,9 +105,12 @@
     }
   };
 
+  // A message the partner could not read back leaves the cipher area as it was, and the status
+  // line says why.
   const encrypt = async (message, key) => {
-    show(cipherArea, await callCore('Encrypt', message, key));
-    showStatus('');
+    const { hex, fault, sentence } = await callCore('Encrypt', message, key);
+    if (fault === '') show(cipherArea, hex);
+    showStatus(sentence);
   };
 
   // Doubtful cipher text still shows what it deciphers to, with the verdict's sentence; one with
