@@ -28,7 +28,7 @@ if (!pagePath || !cliPath) {
 const pageAddress = pathToFileURL(path.resolve(pagePath)).href;
 const folder = path.join(path.dirname(path.resolve(pagePath)), 'quillmere-web');
 const Phone = { width: 360, height: 640 };
-const Desktop = { width: 720, height: 540 };
+const Desktop = { width: 520, height: 480 };
 // The schemes of everything the single file may load: itself, its data: pictures and its blob:
 // worker.
 const OwnSchemes = ['file:', 'data:', 'blob:'];
