@@ -79,27 +79,88 @@ bool IsWhiteSpace(char byte) {
 
 // ---- Message to cipher text -------------------------------------------------------------------
 
-MessageEncoder::MessageEncoder(Encoding encoding) : encoding_(encoding) {}
-
-char* MessageEncoder::Feed(std::string_view message, char* output) {
+void MessageCheck::Feed(std::string_view message) {
     if (!faults_.firstZeroByte) {
         if (const void* zero = std::memchr(message.data(), 0, message.size())) {
             faults_.firstZeroByte = offset_ + static_cast<std::uint64_t>(
                                                   static_cast<const char*>(zero) - message.data());
         }
     }
+    if (encoding_ == Encoding::Text) {
+        if (!faults_.firstControlCharacter)
+            faults_.firstControlCharacter = FindControlCharacter(message);
+        if (!faults_.firstNonUtf8Byte) faults_.firstNonUtf8Byte = utf8_.Feed(message);
+    }
     offset_ += message.size();
+}
+
+void MessageCheck::Finish() {
+    if (encoding_ == Encoding::Text && !faults_.firstNonUtf8Byte)
+        faults_.firstNonUtf8Byte = utf8_.Finish();
+}
+
+std::optional<ControlCharacterAt> MessageCheck::FindControlCharacter(std::string_view message) {
+    // In UTF-8 a C0 character or DEL is a byte of its own and a C1 character the pair C2 80 to
+    // C2 9F; no other sequence holds these bytes.
+    const auto isC1Second = [](char byte) {
+        return static_cast<unsigned char>(byte) >= 0x80 && static_cast<unsigned char>(byte) <= 0x9F;
+    };
+    if (pieceEndedInC2_ && !message.empty() && isC1Second(message[0]))
+        return ControlCharacterAt{offset_ - 1, static_cast<unsigned char>(message[0])};
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(message[i]);
+        if ((byte < 0x20 && byte != 0 && byte != '\t' && byte != '\n' && byte != '\r') ||
+            byte == 0x7F)
+            return ControlCharacterAt{offset_ + i, byte};
+        if (byte == 0xC2 && i + 1 < message.size() && isC1Second(message[i + 1]))
+            return ControlCharacterAt{offset_ + i, static_cast<unsigned char>(message[i + 1])};
+    }
+    pieceEndedInC2_ = !message.empty() && static_cast<unsigned char>(message.back()) == 0xC2;
+    return std::nullopt;
+}
+
+std::optional<MessageFaultAt> FirstMessageFault(const MessageFaults& faults) {
+    std::optional<MessageFaultAt> first;
+    const auto consider = [&](MessageFault fault, std::uint64_t offset, char32_t codePoint) {
+        if (!first || offset < first->offset) first = MessageFaultAt{fault, offset, codePoint};
+    };
+    if (faults.firstZeroByte) consider(MessageFault::ZeroByte, *faults.firstZeroByte, 0);
+    if (faults.firstNonUtf8Byte) consider(MessageFault::NotUtf8, *faults.firstNonUtf8Byte, 0);
+    if (const auto& control = faults.firstControlCharacter)
+        consider(MessageFault::ControlCharacter, control->offset, control->codePoint);
+    return first;
+}
+
+MessageFaults FaultsOfMessage(std::string_view message, Encoding encoding) {
+    MessageCheck check(encoding);
+    check.Feed(message);
+    check.Finish();
+    return check.Faults();
+}
+
+std::string_view MessageFaultSentence(MessageFault fault) {
+    switch (fault) {
+    case MessageFault::ZeroByte: return "明文中有空字符,请删除后再加密.";
+    case MessageFault::NotUtf8: return "明文中有残缺的字符,请删除后再加密.";
+    case MessageFault::ControlCharacter: return "明文中有控制字符,请删除后再加密.";
+    }
+    return {};
+}
+
+MessageEncoder::MessageEncoder(Encoding encoding) : encoding_(encoding), check_(encoding) {}
+
+char* MessageEncoder::Feed(std::string_view message, char* output) {
+    check_.Feed(message);
     if (encoding_ == Encoding::CodePage) {
         std::memmove(output, message.data(), message.size());
         return output + message.size();
     }
-    if (!faults_.firstNonUtf8Byte) faults_.firstNonUtf8Byte = utf8_.Feed(message);
     return encoder_.Feed(message, output);
 }
 
 char* MessageEncoder::Finish(char* output) {
+    check_.Finish();
     if (encoding_ == Encoding::CodePage) return output;
-    if (!faults_.firstNonUtf8Byte) faults_.firstNonUtf8Byte = utf8_.Finish();
     return encoder_.Finish(output);
 }
 

@@ -84,13 +84,68 @@ bool IsWhiteSpace(char byte);
 
 // ---- Message to cipher text -------------------------------------------------------------------
 
+// A control character of a Text message: one the text check of a deciphered message refuses (C0
+// but tab, LF and CR; DEL; C1), so that the partner's copy would take the message for a wrong key.
+struct ControlCharacterAt {
+    std::uint64_t offset;  // of its first byte
+    char32_t codePoint;
+};
+
 // A message's faults that no face can carry back, counted in bytes of the message as given.
 struct MessageFaults {
     // A zero byte, where deciphering would end the message.
     std::optional<std::uint64_t> firstZeroByte;
     // The first byte of a sequence that is not UTF-8 (Text only); it is enciphered as U+FFFD.
     std::optional<std::uint64_t> firstNonUtf8Byte;
+    // The first control character (Text only).
+    std::optional<ControlCharacterAt> firstControlCharacter;
 };
+
+// What keeps a message from being enciphered. Every face refuses such a message at encrypt, since
+// the partner's decrypt would end it early or call the key wrong.
+enum class MessageFault {
+    ZeroByte,
+    NotUtf8,  // for the page also a string that is not well-formed UTF-16: a character cut in two
+    ControlCharacter,
+};
+
+struct MessageFaultAt {
+    MessageFault fault;
+    std::uint64_t offset;
+    char32_t codePoint;  // the character, for ControlCharacter; 0 for a zero byte
+};
+
+// Finds the faults of a message that arrives in pieces of any size; the pieces fed in order, then
+// Finish, find what the whole holds.
+class MessageCheck {
+public:
+    explicit MessageCheck(Encoding encoding) : encoding_(encoding) {}
+
+    void Feed(std::string_view message);
+    void Finish();
+
+    const MessageFaults& Faults() const { return faults_; }
+
+private:
+    std::optional<ControlCharacterAt> FindControlCharacter(std::string_view message);
+
+    Encoding encoding_;
+    CodePage::Utf8Check utf8_;
+    std::uint64_t offset_ = 0;
+    // A byte 0xC2 ended the last piece: a C1 control character if the next byte is 0x80 to 0x9F.
+    bool pieceEndedInC2_ = false;
+    MessageFaults faults_;
+};
+
+// The fault that comes first in the message, if any.
+std::optional<MessageFaultAt> FirstMessageFault(const MessageFaults& faults);
+
+// The faults of a whole message.
+MessageFaults FaultsOfMessage(std::string_view message, Encoding encoding);
+
+// The short Chinese sentence the window and the page show in their status line when they refuse
+// to encipher a message, in UTF-8.
+std::string_view MessageFaultSentence(MessageFault fault);
 
 // Turns a message that arrives in pieces into code-page bytes, in order: the part of enciphering
 // that cannot be spread over threads.
@@ -110,14 +165,12 @@ public:
     // Writes what the last piece left incomplete and returns the end of what it wrote.
     char* Finish(char* output);
 
-    const MessageFaults& Faults() const { return faults_; }
+    const MessageFaults& Faults() const { return check_.Faults(); }
 
 private:
     Encoding encoding_;
     CodePage::StreamEncoder encoder_{CodePage::LeadingByteOrderMark::Drop};
-    CodePage::Utf8Check utf8_;
-    std::uint64_t offset_ = 0;
-    MessageFaults faults_;
+    MessageCheck check_;
 };
 
 // Writes the 16 upper-case digits of each enciphered block of blocks to hex, on any thread.
