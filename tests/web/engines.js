@@ -38,8 +38,9 @@ class PuppeteerEngine {
     await this.browser?.close();
   }
 
-  async open(address, { width, height }) {
-    await this.page.setViewport({ width, height });
+  // With touch, the screen is a touch screen: its pointer is coarse.
+  async open(address, { width, height, touch = false }) {
+    await this.page.setViewport({ width, height, hasTouch: touch, isMobile: touch });
     this.requests = [];
     await this.page.goto(address);
   }
@@ -172,7 +173,8 @@ class WebDriverEngine {
     return value;
   }
 
-  async open(address, { width, height }) {
+  async open(address, { width, height, touch = false }) {
+    if (touch) throw new Error('WebKit\'s driver offers no touch screen');
     this.framed = width < NarrowestWindow && { width, height };
     await this.call('POST', `${this.session}/window/rect`,
       { width: Math.max(width, NarrowestWindow), height });

@@ -172,15 +172,17 @@ const verdictSentences = () => {
   ];
 };
 
-// Messages the partner's copy would take for a wrong key, which Encrypt refuses.
+// Messages the partner's copy would take for a wrong key, which Encrypt refuses, with the
+// sentence it says.
+const controlCharacter = '明文中有控制字符,请删除后再加密.';
 const refusedMessages = [
-  ['ESC', 'ok\u001b[31mred'],
-  ['BEL', 'ring\u0007'],
-  ['DEL', 'a\u007fb'],
-  ['U+0085', 'line\u0085next'],
-  ['U+009B', 'A\u009b[31mX'],
-  ['NUL', 'ab\u0000cd'],
-  ['a lone surrogate', 'a\ud800b'],
+  ['ESC', 'ok\u001b[31mred', controlCharacter],
+  ['BEL', 'ring\u0007', controlCharacter],
+  ['DEL', 'a\u007fb', controlCharacter],
+  ['U+0085', 'line\u0085next', controlCharacter],
+  ['U+009B', 'A\u009b[31mX', controlCharacter],
+  ['NUL', 'ab\u0000cd', '明文中有空字符,请删除后再加密.'],
+  ['a lone surrogate', 'a\ud800b', '明文中有残缺的字符,请删除后再加密.'],
 ];
 
 // ---- The table ---------------------------------------------------------------------------------
@@ -199,6 +201,28 @@ const rows = [
       const box = document.getElementById(id).getBoundingClientRect();
       return [id, Math.round(box.width), Math.round(box.height)];
     }), controlIds);
+    const small = sizes.filter(([, width, height]) => width < 44 || height < 44);
+    t.check('sizes', small.length === 0, JSON.stringify(small));
+  }],
+
+  ['a tablet\'s touch screen, 768 x 1024: every control at least 44 x 44', async (t) => {
+    try {
+      await t.engine.open(pageAddress, { width: 768, height: 1024, touch: true });
+    } catch (failure) {
+      t.cannot(failure.message);
+      await t.engine.open(pageAddress, Phone);
+      return;
+    }
+    const [coarse, sizes] = await t.engine.run((ids) => [matchMedia('(pointer: coarse)').matches,
+      ids.map((id) => {
+        const box = document.getElementById(id).getBoundingClientRect();
+        return [id, Math.round(box.width), Math.round(box.height)];
+      })], controlIds);
+    await t.engine.open(pageAddress, Phone);
+    if (!coarse) {
+      t.cannot('the engine\'s touch emulation leaves the pointer fine');
+      return;
+    }
     const small = sizes.filter(([, width, height]) => width < 44 || height < 44);
     t.check('sizes', small.length === 0, JSON.stringify(small));
   }],
@@ -275,12 +299,12 @@ const rows = [
   ['Encrypt refuses ESC, BEL, DEL, U+0085, U+009B, NUL, a lone surrogate; the cipher area stays',
     async (t) => {
       await typeInto(t.engine, 'Edit_Pass', '580');
-      for (const [name, message] of refusedMessages) {
+      for (const [name, message, sentence] of refusedMessages) {
         await setValues(t.engine, { Memo_A: 'ABCD', Memo_B: message });
         await t.engine.run(() => { document.getElementById('StatusBar1').textContent = ''; });
         await pressAndWait(t.engine, 'Button2');
         const [cipher, status] = [await valueOf(t.engine, 'Memo_A'), await statusOf(t.engine)];
-        t.check(name, cipher === 'ABCD' && status !== '',
+        t.check(name, cipher === 'ABCD' && status === sentence,
           `cipher area ${JSON.stringify(cipher.slice(0, 40))}, status ${JSON.stringify(status)}`);
       }
     }],
