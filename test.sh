@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the tests need, checks the C++ files' format, builds from scratch and runs every
 # test: the tests of the ordinary build (the long ones included), the offline page's tests (its
-# core under Node against quillmere-cli, the page in Chromium, Firefox and WebKit), the same tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target for a bounded time (when
-# clang is present), and the Debian package's checks, the page included. Each build is a preset
-# of CMakePresets.json.
+# core under Node against quillmere-cli, its engine forms against the known answers under Node,
+# the page in Chromium, Firefox and WebKit), the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, each fuzz target for a bounded time (when clang is present), and the
+# Debian package's checks, the page included. Each build is a preset of CMakePresets.json.
 #
 # Every random test of the run draws from QUILLMERE_TEST_SEED, printed at the start; setting it
 # replays the run.
@@ -95,9 +95,15 @@ echo "== Build and tests"
 build_preset test
 run_ctest test
 
-echo "== The offline page: its core under Node, and the page in Chromium, Firefox and WebKit"
-build_preset web
+echo "== The offline page: its core and its engine forms under Node, and the page in Chromium, Firefox and WebKit"
+build_preset web --target quillmere_page quillmere_web_folder engine_known_answers \
+  engine_known_answers_simd128
 page=build-web/web/quillmere.html
+for known_answers in "engine_known_answers portable" "engine_known_answers_simd128 wasm-simd128 portable"; do
+  read -r program forms <<<"$known_answers"
+  node "build-web/tests/web/$program.js" tests/data/des-kat.txt $forms | tee "$log" || true
+  count_closing_line
+done
 node tests/web/core-test.js "$page" build-test/cli/quillmere-cli | tee "$log" || true
 count_closing_line
 node tests/web/page-test.js "$page" build-test/cli/quillmere-cli | tee "$log" || true

@@ -54,7 +54,10 @@ void CopyRoundKeys(const std::array<std::uint64_t, 56>& keyBits, bool forEncrypt
 // Every engine form this build has, the fastest first.
 constexpr const Forms::Kernels* EngineFormsFastestFirst[] = {
 #if defined(QUILLMERE_X86_FORMS)
-    &Forms::Avx512GfniKernels, &Forms::Avx512Kernels, &Forms::Avx2GfniKernels, &Forms::Avx2Kernels,
+    &Forms::Avx512GfniKernels,  &Forms::Avx512Kernels, &Forms::Avx2GfniKernels, &Forms::Avx2Kernels,
+#endif
+#if defined(__wasm_simd128__)
+    &Forms::WasmSimd128Kernels,
 #endif
     &Forms::PortableKernels,
 };
@@ -82,6 +85,7 @@ std::string_view EngineFormName(EngineForm form) {
     case EngineForm::Avx2Gfni: return "avx2-gfni";
     case EngineForm::Avx512: return "avx512";
     case EngineForm::Avx512Gfni: return "avx512-gfni";
+    case EngineForm::WasmSimd128: return "wasm-simd128";
     case EngineForm::Portable: break;
     }
     return "portable";

@@ -17,6 +17,7 @@ inline constexpr unsigned Avx2 = 1U << 0;
 inline constexpr unsigned Avx512 = 1U << 1;  // AVX-512 Foundation and Byte and Word
 inline constexpr unsigned Avx512Vbmi = 1U << 2;
 inline constexpr unsigned Gfni = 1U << 3;
+inline constexpr unsigned WasmSimd128 = 1U << 4;  // WebAssembly's 128-bit SIMD
 }  // namespace InstructionSets
 
 // Whether this CPU and its operating system run every instruction set of the mask; true for 0.

@@ -12,6 +12,9 @@ constexpr const Forms::HexKernels* HexFormsFastestFirst[] = {
     &Forms::Avx512VbmiHexKernels,
     &Forms::Avx2HexKernels,
 #endif
+#if defined(__wasm_simd128__)
+    &Forms::WasmSimd128HexKernels,
+#endif
     &Forms::PortableHexKernels,
 };
 
@@ -28,6 +31,7 @@ std::string_view HexFormName(HexForm form) {
     switch (form) {
     case HexForm::Avx2: return "avx2";
     case HexForm::Avx512Vbmi: return "avx512vbmi";
+    case HexForm::WasmSimd128: return "wasm-simd128";
     case HexForm::Portable: break;
     }
     return "portable";

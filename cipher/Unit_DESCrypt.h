@@ -45,15 +45,16 @@ void CryptBlocks(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
 // All give the same results and run in constant time. At the first use the fastest form this CPU
 // supports becomes active, unless the environment variable QUILLMERE_DES_ENGINE names a
 // supported form by its name. The forms with GFNI differ from those without only in how they turn
-// blocks into slices and back.
+// blocks into slices and back. The WebAssembly SIMD form is built only into a core for WebAssembly
+// compiled with 128-bit SIMD, which runs it wherever it runs at all.
 
-enum class EngineForm { Portable, Avx2, Avx2Gfni, Avx512, Avx512Gfni };
+enum class EngineForm { Portable, Avx2, Avx2Gfni, Avx512, Avx512Gfni, WasmSimd128 };
 
-inline constexpr EngineForm AllEngineForms[] = {EngineForm::Portable, EngineForm::Avx2,
-                                                EngineForm::Avx2Gfni, EngineForm::Avx512,
-                                                EngineForm::Avx512Gfni};
+inline constexpr EngineForm AllEngineForms[] = {EngineForm::Portable,   EngineForm::Avx2,
+                                                EngineForm::Avx2Gfni,   EngineForm::Avx512,
+                                                EngineForm::Avx512Gfni, EngineForm::WasmSimd128};
 
-// "portable", "avx2", "avx2-gfni", "avx512" or "avx512-gfni".
+// "portable", "avx2", "avx2-gfni", "avx512", "avx512-gfni" or "wasm-simd128".
 std::string_view EngineFormName(EngineForm form);
 
 // Whether this CPU (and operating system) can run the form; Portable always can.
@@ -71,9 +72,9 @@ bool SelectEngineForm(EngineForm form);
 // Hex coding has forms of its own, chosen apart from the engine's: at the first use the fastest
 // one this CPU supports becomes active. All give the same results and branch on no byte value.
 
-enum class HexForm { Portable, Avx2, Avx512Vbmi };
+enum class HexForm { Portable, Avx2, Avx512Vbmi, WasmSimd128 };
 
-// "portable", "avx2" or "avx512vbmi".
+// "portable", "avx2", "avx512vbmi" or "wasm-simd128".
 std::string_view HexFormName(HexForm form);
 
 // Whether this CPU (and operating system) can run the form; Portable always can.

@@ -147,6 +147,15 @@ std::string_view MessageFaultSentence(MessageFault fault) {
     return {};
 }
 
+std::string_view MessageFaultName(MessageFault fault) {
+    switch (fault) {
+    case MessageFault::ZeroByte: return "ZeroByte";
+    case MessageFault::NotUtf8: return "NotUtf8";
+    case MessageFault::ControlCharacter: return "ControlCharacter";
+    }
+    return {};
+}
+
 MessageEncoder::MessageEncoder(Encoding encoding) : encoding_(encoding), check_(encoding) {}
 
 char* MessageEncoder::Feed(std::string_view message, char* output) {
@@ -224,6 +233,19 @@ std::string_view VerdictSentence(Verdict verdict) {
     case Verdict::ControlCharacters: return "密匙密码可能不对,或密文已损坏.";
     case Verdict::Whole:
     case Verdict::Empty: break;
+    }
+    return {};
+}
+
+std::string_view VerdictName(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::Whole: return "Whole";
+    case Verdict::Empty: return "Empty";
+    case Verdict::NotHex: return "NotHex";
+    case Verdict::NotWholeBlocks: return "NotWholeBlocks";
+    case Verdict::DataAfterEnd: return "DataAfterEnd";
+    case Verdict::NotText: return "NotText";
+    case Verdict::ControlCharacters: return "ControlCharacters";
     }
     return {};
 }

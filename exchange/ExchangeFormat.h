@@ -147,6 +147,10 @@ MessageFaults FaultsOfMessage(std::string_view message, Encoding encoding);
 // to encipher a message, in UTF-8.
 std::string_view MessageFaultSentence(MessageFault fault);
 
+// The fault's enumerator as it is spelt here ("ZeroByte", ...), for a face that names it to a
+// script.
+std::string_view MessageFaultName(MessageFault fault);
+
 // Turns a message that arrives in pieces into code-page bytes, in order: the part of enciphering
 // that cannot be spread over threads.
 class MessageEncoder {
@@ -226,6 +230,10 @@ struct BadByte {
 // The short Chinese sentence a window shows in its status line for a doubtful verdict, in UTF-8;
 // empty for Whole and Empty, which need none.
 std::string_view VerdictSentence(Verdict verdict);
+
+// The verdict's enumerator as it is spelt here ("Whole", "NotHex", ...), for a face that names it
+// to a script.
+std::string_view VerdictName(Verdict verdict);
 
 // Reads hex cipher text that arrives in pieces of any size into cipher bytes, white space
 // skipped, up to the first byte that is neither.

@@ -1,12 +1,17 @@
 # Puts the page together: page.html with its style, its script, the core's script, the banner and
-# the icon (as data: addresses) written into it, with the version and the initial key. Run by
-# web/CMakeLists.txt with SOURCE_DIR, CORE, BANNER, ICON, BASE64, VERSION, DEFAULT_KEY and OUTPUT
-# set. With FOLDER set it makes the copy for a web server instead: FOLDER/index.html, which also
-# links its manifest and starts its service worker, and that worker, named after the page it keeps.
+# the icon (as data: addresses) written into it, with the version and the initial key. The core's
+# script is both builds of the core and core-choice.js, which starts one of them. Run by
+# web/CMakeLists.txt with SOURCE_DIR, CORE, CORE_SIMD128, BANNER, ICON, BASE64, VERSION,
+# DEFAULT_KEY and OUTPUT set. With FOLDER set it makes the copy for a web server instead:
+# FOLDER/index.html, which also links its manifest and starts its service worker, and that
+# worker, named after the page it keeps.
 
 file(READ ${SOURCE_DIR}/page.css PAGE_STYLE)
 file(READ ${SOURCE_DIR}/page.js PAGE_SCRIPT)
-file(READ ${CORE} CORE_SCRIPT)
+file(READ ${CORE} core_portable)
+file(READ ${CORE_SIMD128} core_simd128)
+file(READ ${SOURCE_DIR}/core-choice.js core_choice)
+string(CONCAT CORE_SCRIPT "${core_portable}" "\n" "${core_simd128}" "\n" "${core_choice}")
 execute_process(COMMAND ${BASE64} -w0 ${BANNER} OUTPUT_VARIABLE banner COMMAND_ERROR_IS_FATAL ANY)
 set(BANNER_ADDRESS "data:image/jpeg;base64,${banner}")
 execute_process(COMMAND ${BASE64} -w0 ${ICON} OUTPUT_VARIABLE icon COMMAND_ERROR_IS_FATAL ANY)

@@ -111,11 +111,8 @@
 
   // A message the partner's copy would take for a wrong key (a zero byte, a control character, a
   // lone surrogate) is refused: the cipher area stays as it was and the status line says why.
-  // (A core that answers with the hex alone refuses nothing.)
   const encrypt = async (message, key) => {
-    const result = await callCore('Encrypt', message, key);
-    const { hex, fault, sentence } =
-      typeof result === 'string' ? { hex: result, fault: '', sentence: '' } : result;
+    const { hex, fault, sentence } = await callCore('Encrypt', message, key);
     if (fault === '') show(cipherArea, hex);
     showStatus(sentence);
   };
