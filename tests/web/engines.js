@@ -176,18 +176,25 @@ class WebDriverEngine {
   async open(address, { width, height, touch = false }) {
     if (touch) throw new Error('WebKit\'s driver offers no touch screen');
     this.framed = width < NarrowestWindow && { width, height };
-    await this.call('POST', `${this.session}/window/rect`,
-      { width: Math.max(width, NarrowestWindow), height });
-    if (!this.framed) {
-      await this.call('POST', `${this.session}/frame`, { id: null });
-      await this.call('POST', `${this.session}/url`, { url: address });
-      return;
+    const windowWidth = Math.max(width, NarrowestWindow);
+    const rect = `${this.session}/window/rect`;
+    await this.call('POST', rect, { width: windowWidth, height });
+    await this.call('POST', `${this.session}/frame`, { id: null });
+    let target = address;
+    if (this.framed) {
+      target = `file://${path.join(this.framesDir, `frame-${width}.html`)}`;
+      fs.writeFileSync(new URL(target), `<!DOCTYPE html><body style="margin:0"><iframe ` +
+        `src="${address}" style="border:0;display:block;width:${width}px;height:${height}px">` +
+        '</iframe>');
     }
-    const frame = path.join(this.framesDir, `frame-${width}.html`);
-    fs.writeFileSync(frame, `<!DOCTYPE html><body style="margin:0"><iframe src="${address}" ` +
-      `style="border:0;display:block;width:${width}px;height:${height}px"></iframe>`);
-    await this.call('POST', `${this.session}/url`, { url: `file://${frame}` });
-    await this.enterFrame();
+    await this.call('POST', `${this.session}/url`, { url: target });
+    // The window manager's frame takes some of the window: it grows until the page has its size.
+    const [shownWidth, shownHeight] = await this.run(() => [innerWidth, innerHeight]);
+    if (shownWidth < windowWidth || shownHeight < height) {
+      await this.call('POST', rect,
+        { width: 2 * windowWidth - shownWidth, height: 2 * height - shownHeight });
+    }
+    if (this.framed) await this.enterFrame();
   }
 
   // Into the page's frame, which takes the focus, as a tap on it would give it.
