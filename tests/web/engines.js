@@ -96,7 +96,8 @@ const freePort = () =>
 // An X display of its own: Xvfb picks a free number and writes it to the pipe it is given.
 const startXvfb = () =>
   new Promise((resolve, reject) => {
-    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+    const xvfb = spawn('Xvfb',
+      ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
       { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
     let written = '';
     xvfb.on('error', reject);
@@ -169,7 +170,9 @@ class WebDriverEngine {
       body: body === undefined ? undefined : JSON.stringify(body),
     });
     const { value } = await response.json();
-    if (value && value.error) throw new Error(`${method} ${route}: ${value.error}: ${value.message}`);
+    if (value && value.error) {
+      throw new Error(`${method} ${route}: ${value.error}: ${value.message}`);
+    }
     return value;
   }
 
@@ -321,7 +324,8 @@ const cropPng = (png, width, height) => {
   croppedHeader.writeUInt32BE(width, 0);
   croppedHeader.writeUInt32BE(height, 4);
   return Buffer.concat([png.subarray(0, 8), chunk('IHDR', croppedHeader),
-    chunk('IDAT', zlib.deflateSync(Buffer.concat(rows), { level: 9 })), chunk('IEND', Buffer.alloc(0))]);
+    chunk('IDAT', zlib.deflateSync(Buffer.concat(rows), { level: 9 })),
+    chunk('IEND', Buffer.alloc(0))]);
 };
 
 const engines = () => [

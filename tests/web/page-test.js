@@ -167,7 +167,8 @@ const verdictSentences = () => {
       '密文中有不是十六进制数字的字符.', false],
     ['a missing digit', hello.slice(0, -1), '580', '密文不完整或多了字符,请重新复制.', true],
     ['a wrong key', hello, 'abc', wrongKey, true],
-    ['data after the end', cliEncrypt('abc', '580') + cliEncrypt('def', '580'), '580', wrongKey, true],
+    ['data after the end', cliEncrypt('abc', '580') + cliEncrypt('def', '580'), '580', wrongKey,
+      true],
     ['a control byte', cli('encrypt', '\u0007bell', '580', '--raw'), '580', wrongKey, true],
   ];
 };
@@ -284,7 +285,7 @@ const rows = [
   ['an emoji and a character beyond GBK, put in: hex as quillmere-cli\'s and back', (t) =>
     roundTrip(t, 'see you 😀 tonight 𠀀', '580', false)],
 
-  ['every verdict\'s sentence; doubtful cipher text still shows what it deciphers to', async (t) => {
+  ['every verdict\'s sentence; doubtful cipher text shows what it deciphers to', async (t) => {
     for (const [name, hex, key, sentence, showsMessage] of verdictSentences()) {
       await setValues(t.engine, { Memo_A: hex, Memo_B: 'before' });
       await typeInto(t.engine, 'Edit_Pass', key);
@@ -333,7 +334,8 @@ const rows = [
       t.check('deciphers', await valueOf(t.engine, 'Memo_B') === 'hello');
       const titles = await t.engine.run(() => ['Button1', 'Button2', 'Memo_A', 'Memo_B']
         .map((id) => document.getElementById(id).title));
-      t.check('tooltips', titles.every((title) => title.includes('Ctrl+Enter')), titles.join(' / '));
+      t.check('tooltips', titles.every((title) => title.includes('Ctrl+Enter')),
+        titles.join(' / '));
     }],
 
   ['Enter in the key field presses no button and leaves the field', async (t) => {
@@ -388,7 +390,8 @@ const rows = [
     await typeInto(t.engine, 'Edit_Pass', '580');
     await t.engine.click('Button9');
     await t.engine.click('Button5');
-    await waitFor(t.engine, 'the paste', () => document.getElementById('Memo_A').value !== 'ABC0123');
+    await waitFor(t.engine, 'the paste',
+      () => document.getElementById('Memo_A').value !== 'ABC0123');
     await pressAndWait(t.engine, 'Button1');
     t.check('quillmere-cli\'s hex, pasted, deciphers',
       await valueOf(t.engine, 'Memo_B') === cli('decrypt', cliEncrypt(message, '580'), '580'));
@@ -399,7 +402,8 @@ const rows = [
       return area.id === 'Memo_B' && [area.selectionStart, area.selectionEnd, area.value.length];
     });
     t.check('refused: the area takes the focus, its text selected',
-      selected[0] === 0 && selected[1] === selected[2] && selected[2] > 0, JSON.stringify(selected));
+      selected[0] === 0 && selected[1] === selected[2] && selected[2] > 0,
+      JSON.stringify(selected));
     await t.engine.click('Button8');
     t.check('清空 empties the cipher area', await valueOf(t.engine, 'Memo_A') === '');
   }],
@@ -491,7 +495,8 @@ const rows = [
       const area = document.getElementById('Memo_B');
       return [window.beats.longest, area.readOnly, area.value.length];
     });
-    t.note(copied ? 'a real Ctrl+V' : 'a paste event: the engine lets no script fill its clipboard');
+    t.note(copied ? 'a real Ctrl+V' :
+      'a paste event: the engine lets no script fill its clipboard');
     t.check('held, its start shown', held && shownLength < LongText, `${shownLength} shown`);
     t.check('no stall', longest < 5000, `the page stalled ${Math.round(longest)} ms`);
     await stubClipboard(t.engine);
@@ -552,8 +557,8 @@ const rows = [
       await t.engine.open(`${server.address}${path.basename(pagePath)}`, Desktop);
       await roundTrip(t, '今晚 ⺁ 😀', '580', false);
       await sleep(500);
-      t.check('asked', JSON.stringify(server.asked) === JSON.stringify([`/${path.basename(pagePath)}`]),
-        JSON.stringify(server.asked));
+      const asked = JSON.stringify(server.asked);
+      t.check('asked', asked === JSON.stringify([`/${path.basename(pagePath)}`]), asked);
     } finally {
       await server.stop();
     }
@@ -582,7 +587,8 @@ const rows = [
         const allowed = ['/', '/index.html', '/service-worker.js', '/manifest.webmanifest',
           '/icon-192.png', '/icon-512.png'];
         const strange = server.asked.filter((route) => !allowed.includes(route));
-        t.check('asked for the folder\'s files only', strange.length === 0, JSON.stringify(strange));
+        t.check('asked for the folder\'s files only', strange.length === 0,
+          JSON.stringify(strange));
         await server.stop();
         stopped = true;
         await t.engine.reload();
@@ -679,7 +685,8 @@ const main = async () => {
   }
   for (const { lines } of results) lines.forEach((line) => console.log(line));
   const width = Math.max(...rows.map(([name]) => name.length));
-  console.log(`\n${'check'.padEnd(width)}  ${all.map((engine) => engine.name.padEnd(12)).join('')}`);
+  const names = all.map((engine) => engine.name.padEnd(12)).join('');
+  console.log(`\n${'check'.padEnd(width)}  ${names}`);
   for (const [name] of rows) {
     const cells = results.map(({ outcomes }) => {
       const { passed: good = 0, failed: bad = 0, cannot } = outcomes.get(name) ?? {};
