@@ -62,7 +62,8 @@ const checkRoundTrip = (core, name, message, key) => {
   const { hex, fault, sentence } = core.Encrypt(message, key);
   check(`${name}: encrypt`,
     expected.status === 0 && hex === expected.output && fault === '' && sentence === '',
-    () => `page ${shown({ hex, fault, sentence })}, quillmere-cli ${expected.output} ${expected.error}`);
+    () => `page ${shown({ hex, fault, sentence })}, ` +
+      `quillmere-cli ${expected.output} ${expected.error}`);
   const back = cli('decrypt', expected.output, key);
   const decrypted = core.Decrypt(hex, key);
   check(`${name}: decrypt`,
@@ -143,7 +144,8 @@ const refusals = [
 const checkRefusal = (core, name, message, fault) => {
   const encrypted = core.Encrypt(message, '580');
   check(`${name}: refused`,
-    encrypted.hex === '' && encrypted.fault === fault && encrypted.sentence === faultSentences[fault],
+    encrypted.hex === '' && encrypted.fault === fault &&
+      encrypted.sentence === faultSentences[fault],
     () => `page ${shown(encrypted)}`);
   if (fault === 'NotWellFormed') return;
   const judged = cli('encrypt', message, '580');
@@ -229,8 +231,12 @@ const damaged = (random, hex) => {
 // Every check on one core, its random cases drawn from seed.
 const checkCore = (core, form, seed) => {
   const named = (name) => `${form}: ${name}`;
-  for (const [name, message, key] of [...roundTrips, ...lengthCases]) checkRoundTrip(core, named(name), message, key);
-  for (const [name, hex, key, verdict] of verdicts(core)) checkVerdict(core, named(name), hex, key, verdict);
+  for (const [name, message, key] of [...roundTrips, ...lengthCases]) {
+    checkRoundTrip(core, named(name), message, key);
+  }
+  for (const [name, hex, key, verdict] of verdicts(core)) {
+    checkVerdict(core, named(name), hex, key, verdict);
+  }
   for (const [name, message, fault] of refusals) checkRefusal(core, named(name), message, fault);
   // What the page leaves alone, as the window does: blanks and line breaks, never a character.
   for (const [text, blank] of [['', true], [' \r\n\t ', true], [' a ', false], ['\u3000', false]]) {
@@ -254,9 +260,11 @@ const main = async () => {
   const seed = given ? BigInt(given) : BigInt.asUintN(64, BigInt(Date.now()) * 0x9e3779b97f4a7c15n);
   console.log(`core-test: QUILLMERE_TEST_SEED=${seed}`);
   // Node runs WebAssembly SIMD, so the core the page would start here is the SIMD one.
-  for (const [form, options] of [['wasm-simd128', undefined], ['portable', { engine: 'portable' }]]) {
+  const forms = [['wasm-simd128', undefined], ['portable', { engine: 'portable' }]];
+  for (const [form, options] of forms) {
     const core = await coreStarter(options);
-    check(`${form}: the core runs it`, core.EngineForm() === form, () => `it runs ${core.EngineForm()}`);
+    check(`${form}: the core runs it`, core.EngineForm() === form,
+      () => `it runs ${core.EngineForm()}`);
     checkCore(core, form, seed);
   }
   // A browser without String.prototype.isWellFormed: the core finds half a pair by itself.
