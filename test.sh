@@ -2,7 +2,7 @@
 # Installs what the tests need, checks the C++ files' format, builds from scratch and runs every
 # test: the tests of the ordinary build (the long ones included), the offline page's tests (its
 # core under Node against quillmere-cli, its engine forms against the known answers under Node,
-# the page in headless Chromium), the same tests under AddressSanitizer and
+# the page in Chromium, Firefox and WebKit), the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, each fuzz target for a bounded time (when clang is present), and the
 # Debian package's checks, the page included. Each build is a preset of CMakePresets.json.
 #
@@ -12,6 +12,13 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
 scripts/ensure-packages.sh "${TEST_PACKAGES[@]}"
+# Debian's nodejs leaves npm to a package of its own; a nodejs that carries npm conflicts with it.
+command -v npm >/dev/null || scripts/ensure-packages.sh npm
+# The page's browser tests drive Debian's browsers with npm's puppeteer-core, at the version
+# tests/web/package-lock.json names, without the browser of its own it would download.
+if [[ ! -d tests/web/node_modules/puppeteer-core ]]; then
+  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/web --no-audit --no-fund
+fi
 
 jobs=$(nproc)
 fuzz_seconds=${QUILLMERE_FUZZ_SECONDS:-45}
@@ -127,8 +134,9 @@ echo "== Build and tests"
 build_preset test
 run_ctest test
 
-echo "== The offline page: its core and its engine forms under Node, and the page in headless Chromium"
-build_preset web --target quillmere_page engine_known_answers engine_known_answers_simd128
+echo "== The offline page: its core and its engine forms under Node, and the page in Chromium, Firefox and WebKit"
+build_preset web --target quillmere_page quillmere_web_folder engine_known_answers \
+  engine_known_answers_simd128
 page=build-web/web/quillmere.html
 for known_answers in "engine_known_answers portable" "engine_known_answers_simd128 wasm-simd128 portable"; do
   read -r program forms <<<"$known_answers"
@@ -137,7 +145,7 @@ for known_answers in "engine_known_answers portable" "engine_known_answers_simd1
 done
 node tests/web/core-test.js "$page" build-test/cli/quillmere-cli | tee "$log" || true
 count_closing_line
-/usr/bin/python3 tests/web/page-test.py "$page" build-test/cli/quillmere-cli | tee "$log" || true
+node tests/web/page-test.js "$page" build-test/cli/quillmere-cli | tee "$log" || true
 count_closing_line
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -11,6 +11,8 @@
   const messageArea = byId('Memo_B');
   const keyField = byId('Edit_Pass');
   const statusBar = byId('StatusBar1');
+  const form = byId('Form1');
+  const showKeyButton = byId('ShowKey');
   const cryptButtons = [byId('Button1'), byId('Button2')];
   const coreScript = byId('QuillmereCore').textContent;
 
@@ -85,11 +87,17 @@
     area.value = `${text.slice(0, cut)}\n……\n（全文共 ${text.length} 个字符，这里只显示开头；按“复制”复制全文.）`;
   };
 
+  // While the core works the cipher buttons are disabled and the page says it is busy.
+  const setBusy = (busy) => {
+    cryptButtons.forEach((button) => (button.disabled = busy));
+    form.setAttribute('aria-busy', String(busy));
+  };
+
   // Encrypt and Decrypt: the key field must hold something, a source of blanks does nothing, and
   // the status line says what the result needs said (nothing for a good one). A failure of the
   // core leaves both areas as they were and starts a fresh core.
   const crypt = async (source, operation) => {
-    cryptButtons.forEach((button) => (button.disabled = true));
+    setBusy(true);
     try {
       if ((await callCore('KeyVerdict', keyField.value)) === 'Empty') {
         showStatus((await texts).emptyKey);
@@ -101,12 +109,12 @@
     } catch {
       callCore = startCore();
     } finally {
-      cryptButtons.forEach((button) => (button.disabled = false));
+      setBusy(false);
     }
   };
 
-  // A message the partner could not read back leaves the cipher area as it was, and the status
-  // line says why.
+  // A message the partner's copy would take for a wrong key (a zero byte, a control character, a
+  // lone surrogate) is refused: the cipher area stays as it was and the status line says why.
   const encrypt = async (message, key) => {
     const { hex, fault, sentence } = await callCore('Encrypt', message, key);
     if (fault === '') show(cipherArea, hex);
@@ -173,6 +181,26 @@
 
   const clear = (area) => show(area, '');
 
+  // A paste that would make an area's text too long to lay out is taken from the paste event and
+  // held, as 粘贴 holds the clipboard's text, so that the browser never lays the whole text out.
+  // Into an area that holds a long text, a paste replaces all of it.
+  const pasteFromEvent = (area, event) => {
+    const pasted = event.clipboardData?.getData('text/plain') ?? '';
+    if (pasted === '') return;
+    const { value, selectionStart, selectionEnd } = area;
+    const held = heldTexts.has(area);
+    if (!held && value.length - (selectionEnd - selectionStart) + pasted.length <= LongText) return;
+    event.preventDefault();
+    show(area, held ? pasted : value.slice(0, selectionStart) + pasted + value.slice(selectionEnd));
+  };
+
+  // The key in clear or masked; it is masked again whenever the page is hidden, so that it is not
+  // left in clear on a screen put away or switched from.
+  const showKey = (shown) => {
+    keyField.type = shown ? 'text' : 'password';
+    showKeyButton.setAttribute('aria-pressed', String(shown));
+  };
+
   const handlers = {
     Button2:  () => crypt(messageArea, encrypt),
     Button1:  () => crypt(cipherArea, decrypt),
@@ -184,4 +212,29 @@
     Button10: () => paste(messageArea),
   };
   for (const [id, handler] of Object.entries(handlers)) byId(id).addEventListener('click', handler);
+
+  showKeyButton.addEventListener('click', () => showKey(keyField.type === 'password'));
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') showKey(false);
+  });
+  window.addEventListener('pagehide', () => showKey(false));
+
+  // Keys, as in the window: Ctrl+Enter (Cmd+Enter on a Mac) in the message area enciphers and in
+  // the cipher area deciphers. Enter in the key field presses no button; it leaves the field.
+  const pressOnCtrlEnter = (area, button) =>
+    area.addEventListener('keydown', (event) => {
+      if (event.key !== 'Enter' || !(event.ctrlKey || event.metaKey)) return;
+      event.preventDefault();
+      byId(button).click();
+    });
+  pressOnCtrlEnter(messageArea, 'Button2');
+  pressOnCtrlEnter(cipherArea, 'Button1');
+  keyField.addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter' || event.isComposing) return;
+    event.preventDefault();
+    keyField.blur();
+  });
+  for (const area of [cipherArea, messageArea]) {
+    area.addEventListener('paste', (event) => pasteFromEvent(area, event));
+  }
 })();
