@@ -45,25 +45,64 @@ LongTextView::LongTextView(QWidget* parent) : QAbstractScrollArea(parent) {
 
 LongTextView::~LongTextView() = default;
 
+QString LongTextView::Text() const {
+    return hexDigits_.isNull() ? text : QString::fromLatin1(hexDigits_);
+}
+
 void LongTextView::SetText(QString newText, qsizetype caret) {
-    const QString old = std::exchange(text, std::move(newText));
+    const QString old = Text();
+    hexDigits_ = QByteArray();
+    text = std::move(newText);
     TellScreenReaders(0, old, text);
     done.clear();
     undone.clear();
     Rewrap();
-    anchor = position = std::clamp<qsizetype>(caret, 0, text.size());
+    anchor = position = std::clamp<qsizetype>(caret, 0, Length());
     verticalScrollBar()->setValue(0);
     ShowCaret();
 }
 
+void LongTextView::SetHexText(QByteArray digits, qsizetype caret) {
+    const QString old = Text();
+    text = QString();
+    hexDigits_ = digits.isNull() ? QByteArray("") : std::move(digits);
+    // Screen readers hear of a cipher text that they can read, not of its millions of digits.
+    TellScreenReaders(0, old, Mid(0, std::min<qsizetype>(Length(), 4096)));
+    done.clear();
+    undone.clear();
+    Rewrap();
+    anchor = position = std::clamp<qsizetype>(caret, 0, Length());
+    verticalScrollBar()->setValue(0);
+    ShowCaret();
+}
+
+QString LongTextView::Mid(qsizetype from, qsizetype length) const {
+    return hexDigits_.isNull() ? text.mid(from, length)
+                               : QString::fromLatin1(hexDigits_.mid(from, length));
+}
+
+qsizetype LongTextView::IndexOfFeed(qsizetype from) const {
+    return hexDigits_.isNull() ? text.indexOf(u'\n', from) : -1;
+}
+
+qsizetype LongTextView::LastIndexOfFeed(qsizetype before) const {
+    return hexDigits_.isNull() && before > 0 ? text.lastIndexOf(u'\n', before - 1) : -1;
+}
+
+void LongTextView::Widen() {
+    if (hexDigits_.isNull()) return;
+    text = QString::fromLatin1(hexDigits_);
+    hexDigits_ = QByteArray();
+}
+
 void LongTextView::SetSelection(qsizetype newAnchor, qsizetype newPosition) {
-    anchor = std::clamp<qsizetype>(newAnchor, 0, text.size());
-    position = std::clamp<qsizetype>(newPosition, 0, text.size());
+    anchor = std::clamp<qsizetype>(newAnchor, 0, Length());
+    position = std::clamp<qsizetype>(newPosition, 0, Length());
     ShowCaret();
 }
 
 QString LongTextView::SelectedText() const {
-    return text.mid(SelectionStart(), SelectionEnd() - SelectionStart());
+    return Mid(SelectionStart(), SelectionEnd() - SelectionStart());
 }
 
 void LongTextView::Insert(const QString& inserted) {
@@ -78,19 +117,37 @@ double LongTextView::WrapWidth() const {
 
 void LongTextView::Rewrap() {
     wrappedWidth = WrapWidth();
-    lines = Wrap(text, wrappedWidth, *widths);
+    lines = hexDigits_.isNull() ? Wrap(text, wrappedWidth, *widths)
+                                : WrapHex(hexDigits_, wrappedWidth, *widths);
+    UpdateScrollRange();
+    viewport()->update();
+}
+
+void LongTextView::RewrapEdit(qsizetype from, qsizetype removed, qsizetype inserted) {
+    if (WrapWidth() != wrappedWidth) {
+        Rewrap();
+        return;
+    }
+    const qsizetype shift = inserted - removed;
+    // Wraps the text as it was before the edit back to where a line starts that the edit cannot
+    // have changed; the characters before `from` are as they were.
+    const qsizetype restart = RewrapStart(text, lines, from);
+    const Rewrapped rewrapped =
+        RewrapAfter(text, lines, restart, from + inserted, shift, wrappedWidth, *widths);
+    lines.Replace(lines.LineOf(restart) + 1, rewrapped.oldLine, rewrapped.starts, shift);
     UpdateScrollRange();
     viewport()->update();
 }
 
 void LongTextView::OfferBackWhenSmall() {
-    if (text.size() < LargeTextLength && !NeedsLongTextView(text.size(), MeasureExtent(text)))
+    if (Length() < LargeTextLength && !NeedsLongTextView(text.size(), MeasureExtent(text)))
         emit FitsQtsEditor();
 }
 
 // Every edit goes through here, as one undo step: the caret lands after the new text, and the step
 // joins the previous one when it continues typing there.
 void LongTextView::Replace(qsizetype from, qsizetype to, const QString& with) {
+    Widen();
     Edit edit{from, text.mid(from, to - from), with};
     const QString removed = edit.removed;  // shared with the undo step, not copied
     Edit* last = done.empty() ? nullptr : &done.back();
@@ -127,9 +184,10 @@ void LongTextView::Redo() {
 // back (OfferBackWhenSmall), which empties the view and its undo steps.
 void LongTextView::Splice(qsizetype from, const QString& removed, const QString& inserted,
                           qsizetype newAnchor, qsizetype newPosition) {
+    Widen();
     text.replace(from, removed.size(), inserted);
     TellScreenReaders(from, removed, inserted);
-    Rewrap();
+    RewrapEdit(from, removed.size(), inserted.size());
     anchor = newAnchor;
     position = newPosition;
     ShowCaret();
@@ -155,7 +213,7 @@ void LongTextView::DeleteSelection() {
 }
 
 void LongTextView::MoveCaret(qsizetype to, bool select) {
-    position = std::clamp<qsizetype>(to, 0, text.size());
+    position = std::clamp<qsizetype>(to, 0, Length());
     if (!select) anchor = position;
     ShowCaret();
 }
@@ -171,23 +229,23 @@ qsizetype LongTextView::Target(Move move) const {
     };
     switch (move) {
     case Move::PreviousCharacter:
-        if (position >= 2 && text.at(position - 1).isLowSurrogate() &&
-            text.at(position - 2).isHighSurrogate())
+        if (position >= 2 && At(position - 1).isLowSurrogate() &&
+            At(position - 2).isHighSurrogate())
             return position - 2;
         return position - 1;
     case Move::NextCharacter:
-        if (position + 1 < text.size() && text.at(position).isHighSurrogate() &&
-            text.at(position + 1).isLowSurrogate())
+        if (position + 1 < Length() && At(position).isHighSurrogate() &&
+            At(position + 1).isLowSurrogate())
             return position + 2;
         return position + 1;
     case Move::PreviousLine: return line == 0 ? 0 : onLine(line - 1);
-    case Move::NextLine: return line + 1 == lines.LineCount() ? text.size() : onLine(line + 1);
-    case Move::StartOfLine: return lines.starts[line];
-    case Move::EndOfLine: return lines.End(text, line);
+    case Move::NextLine: return line + 1 == lines.LineCount() ? Length() : onLine(line + 1);
+    case Move::StartOfLine: return lines.Start(line);
+    case Move::EndOfLine: return LineEnd(line);
     case Move::PreviousPage: return onLine(line - VisibleLines());
     case Move::NextPage: return onLine(line + VisibleLines());
     case Move::StartOfText: return 0;
-    case Move::EndOfText: return text.size();
+    case Move::EndOfText: return Length();
     }
     return position;
 }
@@ -205,7 +263,7 @@ void LongTextView::UpdateScrollRange() {
 }
 
 void LongTextView::ScrollToShow(qsizetype at) {
-    const qsizetype line = lines.LineOf(std::clamp<qsizetype>(at, 0, text.size()));
+    const qsizetype line = lines.LineOf(std::clamp<qsizetype>(at, 0, Length()));
     const qsizetype top = verticalScrollBar()->value();
     if (line < top) {
         verticalScrollBar()->setValue(static_cast<int>(line));
@@ -250,19 +308,30 @@ double LongTextView::LineHeight() const {
 // The x of the caret at `position` on its line, in viewport coordinates.
 double LongTextView::XOf(qsizetype at) const {
     const qsizetype line = lines.LineOf(at);
+    const qsizetype start = lines.Start(line);
+    const QString shown = Mid(start, at - start);
     double x = 0;
-    for (qsizetype i = lines.starts[line]; i < at;) {
+    for (qsizetype i = 0; i < shown.size();) {
         int units = 1;
-        x += widths->Advance(text, i, x, units);
+        x += widths->Advance(shown, i, x, units);
         i += units;
     }
     return Margin + x;
 }
 
+QString LongTextView::LineText(qsizetype line) const {
+    const qsizetype start = lines.Start(line);
+    return Mid(start, LineEnd(line) - start);
+}
+
+qsizetype LongTextView::LineEnd(qsizetype line) const {
+    return lines.End(Length(), line, [this](qsizetype i) { return At(i); });
+}
+
 QRectF LongTextView::CharacterRect(qsizetype at) const {
     const QRectF caret = CaretRect(at);
     int units = 1;
-    const double advance = widths->Advance(text, at, caret.x() - Margin, units);
+    const double advance = widths->Advance(Mid(at, 2), 0, caret.x() - Margin, units);
     return {caret.x(), caret.y(), advance, caret.height()};
 }
 
@@ -278,16 +347,17 @@ qsizetype LongTextView::PositionAt(QPoint point) const {
     const qsizetype row = static_cast<qsizetype>(std::floor((point.y() - Margin) / LineHeight()));
     const qsizetype line =
         std::clamp<qsizetype>(verticalScrollBar()->value() + row, 0, lines.LineCount() - 1);
-    const qsizetype end = lines.End(text, line);
+    const qsizetype start = lines.Start(line);
+    const QString shown = LineText(line);
     double x = Margin;
-    for (qsizetype i = lines.starts[line]; i < end;) {
+    for (qsizetype i = 0; i < shown.size();) {
         int units = 1;
-        const double advance = widths->Advance(text, i, x - Margin, units);
-        if (point.x() < x + advance / 2) return i;
+        const double advance = widths->Advance(shown, i, x - Margin, units);
+        if (point.x() < x + advance / 2) return start + i;
         x += advance;
         i += units;
     }
-    return end;
+    return start + shown.size();
 }
 
 void LongTextView::paintEvent(QPaintEvent* /*event*/) {
@@ -307,11 +377,13 @@ void LongTextView::paintEvent(QPaintEvent* /*event*/) {
     const double preeditWidth = composing ? QFontMetricsF(font()).horizontalAdvance(preedit) : 0;
     double y = Margin;
     for (qsizetype line = first; line < last; ++line, y += lineHeight) {
-        const qsizetype end = lines.End(text, line);
+        const qsizetype end = LineEnd(line);
+        const qsizetype start = lines.Start(line);
+        const QString shown = Mid(start, end - start);
         // Runs of characters drawn at the x their advances give; a run ends at a tab and where the
         // selection starts or ends.
         double x = 0;
-        qsizetype runStart = lines.starts[line];
+        qsizetype runStart = start;
         double runX = 0;
         const auto flush = [&](qsizetype runEnd) {
             if (runEnd <= runStart) return;
@@ -322,7 +394,7 @@ void LongTextView::paintEvent(QPaintEvent* /*event*/) {
             }
             painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
             painter.drawText(QPointF(Margin + runX, y + ascent),
-                             text.mid(runStart, runEnd - runStart));
+                             shown.mid(runStart - start, runEnd - runStart));
         };
         const auto composeAt = [&](qsizetype i) {
             if (!composing || line != caretLine || i != position) return;
@@ -336,17 +408,17 @@ void LongTextView::paintEvent(QPaintEvent* /*event*/) {
             runStart = i;
             runX = x;
         };
-        for (qsizetype i = lines.starts[line]; i < end;) {
+        for (qsizetype i = start; i < end;) {
             composeAt(i);
-            if (i == selectionStart || i == selectionEnd || text.at(i) == u'\t') {
+            if (i == selectionStart || i == selectionEnd || shown.at(i - start) == u'\t') {
                 flush(i);
                 runStart = i;
                 runX = x;
             }
             int units = 1;
-            x += widths->Advance(text, i, x, units);
+            x += widths->Advance(shown, i - start, x, units);
             i += units;
-            if (text.at(i - 1) == u'\t') {
+            if (shown.at(i - 1 - start) == u'\t') {
                 if (i - 1 >= selectionStart && i - 1 < selectionEnd) {
                     painter.fillRect(QRectF(Margin + runX, y, x - runX, lineHeight),
                                      colours.brush(QPalette::Highlight));
@@ -418,7 +490,7 @@ void LongTextView::keyPressEvent(QKeyEvent* event) {
         }
     }
     if (event->matches(QKeySequence::SelectAll)) {
-        SetSelection(0, text.size());
+        SetSelection(0, Length());
     } else if (event->matches(QKeySequence::Copy)) {
         Copy();
     } else if (event->matches(QKeySequence::Cut)) {
@@ -433,7 +505,7 @@ void LongTextView::keyPressEvent(QKeyEvent* event) {
         if (anchor == position) {
             position = Target(event->key() == Qt::Key_Backspace ? Move::PreviousCharacter
                                                                 : Move::NextCharacter);
-            position = std::clamp<qsizetype>(position, 0, text.size());
+            position = std::clamp<qsizetype>(position, 0, Length());
         }
         DeleteSelection();
     } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -462,11 +534,11 @@ void LongTextView::mouseMoveEvent(QMouseEvent* event) {
 // Selects the word, the run of letters and digits, under the pointer.
 void LongTextView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    const auto inWord = [this](qsizetype i) { return text.at(i).isLetterOrNumber(); };
+    const auto inWord = [this](qsizetype i) { return At(i).isLetterOrNumber(); };
     qsizetype start = PositionAt(event->position().toPoint());
     qsizetype end = start;
     while (start > 0 && inWord(start - 1)) --start;
-    while (end < text.size() && inWord(end)) ++end;
+    while (end < Length() && inWord(end)) ++end;
     SetSelection(start, end);
 }
 
@@ -487,8 +559,7 @@ QMenu* LongTextView::CreateContextMenu() {
         [this] { Paste(); });
     add("Delete", QKeySequence(), selected, [this] { DeleteSelection(); });
     menu->addSeparator();
-    add("Select All", QKeySequence::SelectAll, !text.isEmpty(),
-        [this] { SetSelection(0, text.size()); });
+    add("Select All", QKeySequence::SelectAll, Length() > 0, [this] { SetSelection(0, Length()); });
     return menu;
 }
 
@@ -519,15 +590,15 @@ void LongTextView::inputMethodEvent(QInputMethodEvent* event) {
 
 QVariant LongTextView::inputMethodQuery(Qt::InputMethodQuery query) const {
     const qsizetype line = lines.LineOf(position);
-    const qsizetype lineStart = lines.starts[line];
+    const qsizetype lineStart = lines.Start(line);
     switch (query) {
     case Qt::ImEnabled: return true;
     case Qt::ImCursorRectangle:
         return CaretRect(position).translated(viewport()->pos()).toAlignedRect();
-    case Qt::ImSurroundingText: return text.mid(lineStart, lines.End(text, line) - lineStart);
+    case Qt::ImSurroundingText: return LineText(line);
     case Qt::ImCursorPosition: return static_cast<int>(position - lineStart);
     case Qt::ImAnchorPosition:
-        return static_cast<int>(std::clamp(anchor, lineStart, lines.End(text, line)) - lineStart);
+        return static_cast<int>(std::clamp(anchor, lineStart, LineEnd(line)) - lineStart);
     default: return QAbstractScrollArea::inputMethodQuery(query);
     }
 }

@@ -44,9 +44,21 @@ public:
     ~LongTextView() override;
 
     // The text, whose paragraphs end with a line feed, as QTextDocument::toPlainText gives it.
-    const QString& Text() const { return text; }
+    QString Text() const;
     // Replaces the whole text, with the caret at `caret` and no selection; forgets the undo steps.
     void SetText(QString newText, qsizetype caret);
+    // The same for a cipher text, every character an upper-case hex digit: the view keeps it one
+    // byte a digit until it is edited.
+    void SetHexText(QByteArray digits, qsizetype caret);
+    // The text's length, one of its characters and a stretch of it, without a copy of the whole.
+    qsizetype Length() const { return hexDigits_.isNull() ? text.size() : hexDigits_.size(); }
+    QChar At(qsizetype i) const {
+        return hexDigits_.isNull() ? text.at(i) : QChar(static_cast<char16_t>(hexDigits_.at(i)));
+    }
+    QString Mid(qsizetype from, qsizetype length) const;
+    // The first line feed from `from` on, or the last before `before`; -1 when there is none.
+    qsizetype IndexOfFeed(qsizetype from) const;
+    qsizetype LastIndexOfFeed(qsizetype before) const;
 
     qsizetype Caret() const { return position; }
     // Where the selection started: the caret's other end, or the caret when nothing is selected.
@@ -110,6 +122,10 @@ private:
 
     double WrapWidth() const;
     void Rewrap();
+    // Rewraps the lines an edit touched: `inserted` characters from `from` in place of `removed`.
+    void RewrapEdit(qsizetype from, qsizetype removed, qsizetype inserted);
+    // Makes a text of hex digits an ordinary one, to be edited.
+    void Widen();
     void OfferBackWhenSmall();
     void Replace(qsizetype from, qsizetype to, const QString& with);
     void Splice(qsizetype from, const QString& removed, const QString& inserted,
@@ -127,11 +143,15 @@ private:
     void ShowCaret();
     double LineHeight() const;
     double XOf(qsizetype position) const;
+    // The characters of `line` as it shows them.
+    QString LineText(qsizetype line) const;
+    qsizetype LineEnd(qsizetype line) const;
     // The caret's box at position `at`, in viewport coordinates.
     QRectF CaretRect(qsizetype at) const;
     void TellScreenReaders(qsizetype from, const QString& removed, const QString& inserted);
 
     QString text;
+    QByteArray hexDigits_;  // the text instead, while it is an unedited cipher text; else null
     WrappedText lines;
     double wrappedWidth = 0;
     std::unique_ptr<CharacterWidths> widths;

@@ -83,6 +83,15 @@ void TextArea::setPlainText(const QString& text) {
     }
 }
 
+void TextArea::setPlainText(QByteArray latin1) {
+    // One word of hex digits long enough to be the long-text view's, which keeps it as it is.
+    if (latin1.size() >= LongWordLength && IsHex(latin1)) {
+        ShowLongView([&] { longView->SetHexText(std::move(latin1), 0); });
+    } else {
+        setPlainText(QString::fromLatin1(latin1));
+    }
+}
+
 void TextArea::clear() {
     ShowOrdinary(QString(), 0);
 }
@@ -116,7 +125,7 @@ void TextArea::insertPlainText(const QString& text) {
 
 void TextArea::selectAll() {
     if (showsLongText()) {
-        longView->SetSelection(0, longView->Text().size());
+        longView->SetSelection(0, longView->Length());
     } else {
         editor->selectAll();
     }
@@ -141,7 +150,7 @@ QString TextArea::selectedText() const {
 }
 
 bool TextArea::isEmpty() const {
-    return showsLongText() ? longView->Text().isEmpty() : editor->document()->isEmpty();
+    return showsLongText() ? longView->Length() == 0 : editor->document()->isEmpty();
 }
 
 QMenu* TextArea::createStandardContextMenu() {
@@ -173,12 +182,16 @@ bool TextArea::event(QEvent* event) {
 }
 
 void TextArea::ShowLong(QString text, qsizetype caret) {
+    ShowLongView([&] { longView->SetText(std::move(text), caret); });
+}
+
+void TextArea::ShowLongView(const std::function<void()>& fill) {
     const bool focused = editor->hasFocus();
     editor->clear();
     // Shown first, so that the text wraps once, at the view's real width.
     longView->setGeometry(editor->geometry());
     stack->setCurrentWidget(longView);
-    longView->SetText(std::move(text), caret);
+    fill();
     setFocusProxy(longView);
     if (focused) longView->setFocus();
 }

@@ -9,13 +9,20 @@
 // the width, so it fills every line.
 // The lines come from per-character advances, not from Qt's text layout, and each line looks for
 // its break only near its own end, so a paragraph of millions of characters wraps in time linear
-// in its length and takes one number a line.
+// in its length and takes four bytes a line. A paragraph of nothing but upper-case hex digits
+// (cipher text) is one word whose lines follow from the digits' advances alone: it is wrapped by
+// adding them up in whole 1/64 pixels, the unit Qt measures glyphs in.
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QList>
 #include <QString>
 
+#include <QByteArrayView>
+
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -31,12 +38,23 @@ public:
 
     // The advance of the character starting at text[i] when it starts at x; `units` takes the
     // number of UTF-16 units it spans.
-    double Advance(const QString& text, qsizetype i, double x, int& units);
+    double Advance(QStringView text, qsizetype i, double x, int& units);
     // How far the ink of the character at text[i] reaches past its advance on the right (a
     // slanted "f" or "V"); Qt's layout counts it where a line ends. Zero beyond the BMP.
-    double Overhang(const QString& text, qsizetype i);
+    double Overhang(QStringView text, qsizetype i);
     // No character's overhang is larger.
     double LargestOverhang() const { return largestOverhang; }
+
+    // The advances and overhangs of the sixteen hex digits and the largest overhang, in 1/64
+    // pixels, indexed by the digit's character; empty when one of them is no whole number of
+    // them, and cipher text must be wrapped as any other text.
+    struct HexDigits {
+        std::int64_t advance[128] = {};
+        std::int64_t overhang[128] = {};
+        std::int64_t largestAdvance = 0;
+        std::int64_t largestOverhang = 0;
+    };
+    const HexDigits* Hex();
 
 private:
     QFontMetricsF metrics;
@@ -45,21 +63,75 @@ private:
     std::vector<float> bmp;          // advance of each BMP character; negative until measured
     std::vector<float> bmpOverhang;  // and its overhang
     std::unordered_map<char32_t, double> supplementary;
+    std::optional<std::optional<HexDigits>> hex_;  // outer: measured yet
 };
 
-struct WrappedText {
-    QList<qsizetype> starts{0};  // the first character of each line; never empty
+// The first character of each line. They are kept in blocks of lines, each block's starts counted
+// from the block's own first character, so that an edit replaces the lines of the paragraphs it
+// touches and moves the lines after it by changing one number a block.
+class WrappedText {
+public:
+    WrappedText();
 
-    qsizetype LineCount() const { return starts.size(); }
+    qsizetype LineCount() const { return lineCount_; }
+    qsizetype Start(qsizetype line) const;
     // The line that shows the caret at `position`: a position where a wrapped line breaks
     // belongs to the line it starts.
     qsizetype LineOf(qsizetype position) const;
-    // One past the last character `line` shows: its line feed is not shown.
-    qsizetype End(const QString& text, qsizetype line) const;
+    // One past the last character `line` shows, in a text of `size` characters whose character
+    // at i is at(i): its line feed is not shown.
+    template <typename At>
+    qsizetype End(qsizetype size, qsizetype line, At at) const {
+        const qsizetype end = line + 1 < LineCount() ? Start(line + 1) : size;
+        return end > Start(line) && at(end - 1) == u'\n' ? end - 1 : end;
+    }
+    qsizetype End(const QString& text, qsizetype line) const {
+        return End(text.size(), line, [&](qsizetype i) { return text[i]; });
+    }
+    QList<qsizetype> Starts() const;
+
+    // Puts `starts` in place of lines first to last (exclusive), where first > 0, and moves every
+    // line from `last` on by `shift` characters.
+    void Replace(qsizetype first, qsizetype last, std::span<const qsizetype> starts,
+                 qsizetype shift);
+    // Adds a line after the last; `start` is past the last line's start.
+    void Append(qsizetype start);
+
+private:
+    struct Block {
+        qsizetype start;                     // of its first line
+        qsizetype firstLine;                 // its first line's number
+        std::vector<std::uint32_t> offsets;  // each line's start from `start`; offsets[0] is 0
+    };
+    // The block that holds `line`.
+    std::size_t BlockOfLine(qsizetype line) const;
+
+    std::vector<Block> blocks_;
+    qsizetype lineCount_ = 1;
 };
 
 // `text` wrapped at `width` (at least one character a line).
 WrappedText Wrap(const QString& text, double width, CharacterWidths& widths);
+// A text of nothing but upper-case hex digits, kept one byte a digit, wrapped at `width`.
+WrappedText WrapHex(QByteArrayView digits, double width, CharacterWidths& widths);
+// Whether every character is an upper-case hex digit.
+bool IsHex(QStringView text);
+bool IsHex(QByteArrayView text);
+
+// The lines around an edit of `text` that put new characters up to `editEnd` in place of others,
+// which moved the characters after them by `shift`: from `from`, a line start that RewrapStart
+// gave before the edit, the text is wrapped until a line starts where a line of `old` (the lines
+// before the edit) started, moved by the shift, and far enough after the edit that the rest wraps
+// as it did.
+struct Rewrapped {
+    std::vector<qsizetype> starts;  // of the lines after the one at `from`, up to the old ones
+    qsizetype oldLine;              // the first line of `old` that stays, moved by the shift
+};
+Rewrapped RewrapAfter(const QString& text, const WrappedText& old, qsizetype from,
+                      qsizetype editEnd, qsizetype shift, double width, CharacterWidths& widths);
+// A line start before `editStart` from which the lines may change with an edit there: lines
+// before it end where they did.
+qsizetype RewrapStart(const QString& text, const WrappedText& lines, qsizetype editStart);
 
 // The longest paragraph and the longest word of a text, in characters. A paragraph ends at any of
 // Qt's paragraph and line separators, a word at a blank or at the end of its paragraph.

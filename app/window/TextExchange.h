@@ -5,6 +5,7 @@
 
 #include "ExchangeFormat.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace TextExchange {
@@ -13,8 +14,8 @@ namespace TextExchange {
 // ExchangeFormat::Trim finds them.
 bool IsBlank(const QString& text);
 
-// The hex cipher text of a text area's message.
-QString Encrypt(const QString& message, const ExchangeFormat::DesKey& key);
+// The hex cipher text of a text area's message, one byte a digit.
+QByteArray Encrypt(const QString& message, const ExchangeFormat::DesKey& key);
 
 struct Decrypted {
     QString message;  // whatever the digits decipher to

@@ -176,10 +176,10 @@ private slots:
             const double width = 20 + static_cast<double>(generator() % 300);
             const WrappedText lines = Wrap(text, width, widths);
             const QList<qsizetype> expected = QtLineStarts(text, font, width);
-            if (lines.starts != expected) qInfo() << "at width" << width << "the text" << text;
-            QCOMPARE(lines.starts, expected);
+            if (lines.Starts() != expected) qInfo() << "at width" << width << "the text" << text;
+            QCOMPARE(lines.Starts(), expected);
             for (qsizetype line = 0; line < lines.LineCount(); ++line)
-                QCOMPARE(lines.LineOf(lines.starts[line]), line);
+                QCOMPARE(lines.LineOf(lines.Start(line)), line);
         }
     }
 
@@ -271,8 +271,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QCOMPARE(view.viewport()->width(), Editor()->viewport()->width());
         view.SetText(text, 0);
-        if (view.Lines().starts != editorStarts) qInfo() << view.Lines().starts << editorStarts;
-        QCOMPARE(view.Lines().starts, editorStarts);
+        if (view.Lines().Starts() != editorStarts) qInfo() << view.Lines().Starts() << editorStarts;
+        QCOMPARE(view.Lines().Starts(), editorStarts);
 
         const auto isLetter = [&](qsizetype at) {
             return at < text.size() && text[at].unicode() < 128 && text[at].isLetterOrNumber();
