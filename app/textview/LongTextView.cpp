@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -46,28 +47,32 @@ LongTextView::LongTextView(QWidget* parent) : QAbstractScrollArea(parent) {
 LongTextView::~LongTextView() = default;
 
 QString LongTextView::Text() const {
-    return hexDigits_.isNull() ? text : QString::fromLatin1(hexDigits_);
+    if (!hexDigits_.isNull()) return QString::fromLatin1(hexDigits_);
+    CloseGap();
+    return text;
 }
 
 void LongTextView::SetText(QString newText, qsizetype caret) {
-    const QString old = Text();
+    const QString old = QAccessible::isActive() ? Text() : QString();
     hexDigits_ = QByteArray();
     text = std::move(newText);
-    TellScreenReaders(0, old, text);
-    done.clear();
-    undone.clear();
-    Rewrap();
-    anchor = position = std::clamp<qsizetype>(caret, 0, Length());
-    verticalScrollBar()->setValue(0);
-    ShowCaret();
+    gapStart_ = text.size();
+    gapLength_ = 0;
+    Restart(old, caret);
 }
 
 void LongTextView::SetHexText(QByteArray digits, qsizetype caret) {
-    const QString old = Text();
+    const QString old = QAccessible::isActive() ? Text() : QString();
     text = QString();
+    gapStart_ = gapLength_ = 0;
     hexDigits_ = digits.isNull() ? QByteArray("") : std::move(digits);
-    // Screen readers hear of a cipher text that they can read, not of its millions of digits.
-    TellScreenReaders(0, old, Mid(0, std::min<qsizetype>(Length(), 4096)));
+    Restart(old, caret);
+}
+
+// Screen readers hear of the new text only when one listens: a cipher text has no UTF-16 form
+// until it is asked for.
+void LongTextView::Restart(const QString& old, qsizetype caret) {
+    if (QAccessible::isActive()) TellScreenReaders(0, old, Text());
     done.clear();
     undone.clear();
     Rewrap();
@@ -77,22 +82,93 @@ void LongTextView::SetHexText(QByteArray digits, qsizetype caret) {
 }
 
 QString LongTextView::Mid(qsizetype from, qsizetype length) const {
-    return hexDigits_.isNull() ? text.mid(from, length)
-                               : QString::fromLatin1(hexDigits_.mid(from, length));
+    if (!hexDigits_.isNull()) return QString::fromLatin1(hexDigits_.mid(from, length));
+    from = std::clamp<qsizetype>(from, 0, Length());
+    length = std::clamp<qsizetype>(length, 0, Length() - from);
+    if (from + length <= gapStart_) return text.mid(from, length);
+    if (from >= gapStart_) return text.mid(from + gapLength_, length);
+    QString both = text.mid(from, gapStart_ - from);
+    both += QStringView(text).mid(gapStart_ + gapLength_, from + length - gapStart_);
+    return both;
 }
 
 qsizetype LongTextView::IndexOfFeed(qsizetype from) const {
-    return hexDigits_.isNull() ? text.indexOf(u'\n', from) : -1;
+    if (!hexDigits_.isNull()) return -1;
+    if (from < gapStart_) {
+        const qsizetype feed = QStringView(text).first(gapStart_).indexOf(u'\n', from);
+        if (feed >= 0) return feed;
+        from = gapStart_;
+    }
+    const qsizetype feed = text.indexOf(u'\n', from + gapLength_);
+    return feed < 0 ? -1 : feed - gapLength_;
 }
 
 qsizetype LongTextView::LastIndexOfFeed(qsizetype before) const {
-    return hexDigits_.isNull() && before > 0 ? text.lastIndexOf(u'\n', before - 1) : -1;
+    if (!hexDigits_.isNull()) return -1;
+    if (before > gapStart_) {
+        const qsizetype feed =
+            QStringView(text).sliced(gapStart_ + gapLength_, before - gapStart_).lastIndexOf(u'\n');
+        if (feed >= 0) return gapStart_ + feed;
+        before = gapStart_;
+    }
+    return QStringView(text).first(before).lastIndexOf(u'\n');
 }
 
 void LongTextView::Widen() {
     if (hexDigits_.isNull()) return;
     text = QString::fromLatin1(hexDigits_);
+    gapStart_ = text.size();
+    gapLength_ = 0;
     hexDigits_ = QByteArray();
+}
+
+void LongTextView::MoveGap(qsizetype to) const {
+    if (to == gapStart_) return;
+    QChar* characters = text.data();
+    if (to < gapStart_) {
+        std::memmove(characters + to + gapLength_, characters + to,
+                     static_cast<std::size_t>(gapStart_ - to) * sizeof(QChar));
+    } else {
+        std::memmove(characters + gapStart_, characters + gapStart_ + gapLength_,
+                     static_cast<std::size_t>(to - gapStart_) * sizeof(QChar));
+    }
+    gapStart_ = to;
+}
+
+void LongTextView::CloseGap() const {
+    if (gapLength_ == 0) return;
+    MoveGap(Length());
+    text.truncate(gapStart_);
+    gapLength_ = 0;
+}
+
+void LongTextView::EditInGap(qsizetype from, qsizetype removed, const QString& inserted) {
+    // The paragraph's start: the gap's place when nothing but the paragraph stands between it
+    // and the edit. A closed gap may stand anywhere.
+    qsizetype paragraphStart = from >= gapStart_ && gapLength_ > 0 ? gapStart_ : 0;
+    for (qsizetype i = from; i > paragraphStart; --i) {
+        if (At(i - 1) == u'\n') {
+            paragraphStart = i;
+            break;
+        }
+    }
+    MoveGap(paragraphStart);
+    const qsizetype growth = inserted.size() - removed;
+    if (growth > gapLength_) {
+        // Room for this edit and for much typing after it.
+        const qsizetype extra = growth - gapLength_ + 4096 + Length() / 64;
+        text.insert(gapStart_, QString(extra, QChar()));
+        gapLength_ += extra;
+    }
+    // What stands before the edit in its paragraph moves into the gap or out of it, and the
+    // inserted characters follow it.
+    QChar* characters = text.data();
+    const qsizetype head = from - gapStart_;
+    const qsizetype headFrom = gapStart_ + gapLength_;
+    std::memmove(characters + headFrom - growth, characters + headFrom,
+                 static_cast<std::size_t>(head) * sizeof(QChar));
+    std::copy(inserted.begin(), inserted.end(), characters + headFrom - growth + head);
+    gapLength_ -= growth;
 }
 
 void LongTextView::SetSelection(qsizetype newAnchor, qsizetype newPosition) {
@@ -117,6 +193,7 @@ double LongTextView::WrapWidth() const {
 
 void LongTextView::Rewrap() {
     wrappedWidth = WrapWidth();
+    CloseGap();
     lines = hexDigits_.isNull() ? Wrap(text, wrappedWidth, *widths)
                                 : WrapHex(hexDigits_, wrappedWidth, *widths);
     UpdateScrollRange();
@@ -131,24 +208,30 @@ void LongTextView::RewrapEdit(qsizetype from, qsizetype removed, qsizetype inser
     const qsizetype shift = inserted - removed;
     // Wraps the text as it was before the edit back to where a line starts that the edit cannot
     // have changed; the characters before `from` are as they were.
-    const qsizetype restart = RewrapStart(text, lines, from);
-    const Rewrapped rewrapped =
-        RewrapAfter(text, lines, restart, from + inserted, shift, wrappedWidth, *widths);
+    // The edit's paragraph and all after it stand after the gap.
+    const QStringView after = QStringView(text).sliced(gapStart_ + gapLength_);
+    const qsizetype restart = RewrapStart(after, gapStart_, lines, from);
+    const Rewrapped rewrapped = RewrapAfter(after, gapStart_, lines, restart, from + inserted,
+                                            shift, wrappedWidth, *widths);
     lines.Replace(lines.LineOf(restart) + 1, rewrapped.oldLine, rewrapped.starts, shift);
     UpdateScrollRange();
     viewport()->update();
 }
 
 void LongTextView::OfferBackWhenSmall() {
-    if (Length() < LargeTextLength && !NeedsLongTextView(text.size(), MeasureExtent(text)))
-        emit FitsQtsEditor();
+    if (Length() >= LargeTextLength) return;
+    // The gap stands at a paragraph's start, so no paragraph or word spans it.
+    const Extent before = MeasureExtent(QStringView(text).first(gapStart_));
+    const Extent after = MeasureExtent(QStringView(text).sliced(gapStart_ + gapLength_));
+    const Extent extent{std::max(before.longestParagraph, after.longestParagraph),
+                        std::max(before.longestWord, after.longestWord)};
+    if (!NeedsLongTextView(Length(), extent)) emit FitsQtsEditor();
 }
 
 // Every edit goes through here, as one undo step: the caret lands after the new text, and the step
 // joins the previous one when it continues typing there.
 void LongTextView::Replace(qsizetype from, qsizetype to, const QString& with) {
-    Widen();
-    Edit edit{from, text.mid(from, to - from), with};
+    Edit edit{from, Mid(from, to - from), with};
     const QString removed = edit.removed;  // shared with the undo step, not copied
     Edit* last = done.empty() ? nullptr : &done.back();
     if (last && edit.removed.isEmpty() && last->removed.isEmpty() && with.size() == 1 &&
@@ -185,7 +268,7 @@ void LongTextView::Redo() {
 void LongTextView::Splice(qsizetype from, const QString& removed, const QString& inserted,
                           qsizetype newAnchor, qsizetype newPosition) {
     Widen();
-    text.replace(from, removed.size(), inserted);
+    EditInGap(from, removed.size(), inserted);
     TellScreenReaders(from, removed, inserted);
     RewrapEdit(from, removed.size(), inserted.size());
     anchor = newAnchor;

@@ -51,9 +51,12 @@ public:
     // byte a digit until it is edited.
     void SetHexText(QByteArray digits, qsizetype caret);
     // The text's length, one of its characters and a stretch of it, without a copy of the whole.
-    qsizetype Length() const { return hexDigits_.isNull() ? text.size() : hexDigits_.size(); }
+    qsizetype Length() const {
+        return hexDigits_.isNull() ? text.size() - gapLength_ : hexDigits_.size();
+    }
     QChar At(qsizetype i) const {
-        return hexDigits_.isNull() ? text.at(i) : QChar(static_cast<char16_t>(hexDigits_.at(i)));
+        if (!hexDigits_.isNull()) return QChar(static_cast<char16_t>(hexDigits_.at(i)));
+        return text.at(i < gapStart_ ? i : i + gapLength_);
     }
     QString Mid(qsizetype from, qsizetype length) const;
     // The first line feed from `from` on, or the last before `before`; -1 when there is none.
@@ -120,12 +123,19 @@ private:
         EndOfText
     };
 
+    // Follows a new text, which came in place of `old`: no undo steps, the caret at `caret`.
+    void Restart(const QString& old, qsizetype caret);
     double WrapWidth() const;
     void Rewrap();
     // Rewraps the lines an edit touched: `inserted` characters from `from` in place of `removed`.
     void RewrapEdit(qsizetype from, qsizetype removed, qsizetype inserted);
     // Makes a text of hex digits an ordinary one, to be edited.
     void Widen();
+    // Puts `inserted` in place of the `removed` characters from `from`, with the gap moved to the
+    // start of their paragraph first.
+    void EditInGap(qsizetype from, qsizetype removed, const QString& inserted);
+    void MoveGap(qsizetype to) const;
+    void CloseGap() const;
     void OfferBackWhenSmall();
     void Replace(qsizetype from, qsizetype to, const QString& with);
     void Splice(qsizetype from, const QString& removed, const QString& inserted,
@@ -150,7 +160,12 @@ private:
     QRectF CaretRect(qsizetype at) const;
     void TellScreenReaders(qsizetype from, const QString& removed, const QString& inserted);
 
-    QString text;
+    // The text, with a gap of unused characters at the start of the paragraph last edited, so
+    // that typing moves only what stands before it in its paragraph, and every line and
+    // paragraph lies whole on one side of the gap. Text() closes the gap.
+    mutable QString text;
+    mutable qsizetype gapStart_ = 0;
+    mutable qsizetype gapLength_ = 0;
     QByteArray hexDigits_;  // the text instead, while it is an unedited cipher text; else null
     WrappedText lines;
     double wrappedWidth = 0;

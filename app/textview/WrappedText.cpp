@@ -307,7 +307,7 @@ const CharacterWidths::HexDigits* CharacterWidths::Hex() {
             result = static_cast<std::int64_t>(scaled);
             return static_cast<double>(result) == scaled;
         };
-        bool whole = inSixtyFourths(largestOverhang, hex.largestOverhang);
+        bool whole = true;
         for (char16_t digit : u"0123456789ABCDEF") {
             if (digit == 0) break;
             const QChar c(digit);
@@ -316,6 +316,7 @@ const CharacterWidths::HexDigits* CharacterWidths::Hex() {
                     inSixtyFourths(Advance(QStringView(&c, 1), 0, 0, units), hex.advance[digit]) &&
                     inSixtyFourths(Overhang(QStringView(&c, 1), 0), hex.overhang[digit]);
             hex.largestAdvance = std::max(hex.largestAdvance, hex.advance[digit]);
+            hex.largestOverhang = std::max(hex.largestOverhang, hex.overhang[digit]);
         }
         hex_ = whole ? std::optional(hex) : std::nullopt;
     }
@@ -431,13 +432,14 @@ bool IsHex(QByteArrayView text) {
     return hex;
 }
 
-qsizetype RewrapStart(const QString& text, const WrappedText& lines, qsizetype editStart) {
+qsizetype RewrapStart(QStringView text, qsizetype base, const WrappedText& lines,
+                      qsizetype editStart) {
     const qsizetype line = lines.LineOf(std::max<qsizetype>(0, editStart - EditReach));
     const qsizetype start = lines.Start(std::max<qsizetype>(0, line - 2));
-    return ParagraphStartAfter(text, editStart, start);
+    return base + ParagraphStartAfter(text, editStart - base, start - base);
 }
 
-Rewrapped RewrapAfter(const QString& text, const WrappedText& old, qsizetype from,
+Rewrapped RewrapAfter(QStringView text, qsizetype base, const WrappedText& old, qsizetype from,
                       qsizetype editEnd, qsizetype shift, double width, CharacterWidths& widths) {
     Rewrapped result{{}, old.LineCount()};
     // A line from here on starts where an old one did, and wraps as that one did: the text after
@@ -449,24 +451,25 @@ Rewrapped RewrapAfter(const QString& text, const WrappedText& old, qsizetype fro
         result.oldLine = line;
         return true;
     };
+    // Positions in `text` from here on, which start at `base`.
     BreakRules rules(text);
-    qsizetype paragraphStart = ParagraphStartAfter(text, from, from - EditReach);
-    for (qsizetype lineStart = from;;) {
+    qsizetype paragraphStart = ParagraphStartAfter(text, from - base, from - base - EditReach);
+    for (qsizetype lineStart = from - base;;) {
         const qsizetype feed = text.indexOf(u'\n', lineStart);
         const qsizetype paragraphEnd = feed < 0 ? text.size() : feed;
         Line line{paragraphStart, paragraphEnd, lineStart};
         while ((line.start = LineEnd(text, line, width, widths, rules)) < paragraphEnd) {
-            if (rejoins(line.start, false)) return result;
-            result.starts.push_back(line.start);
+            if (rejoins(base + line.start, false)) return result;
+            result.starts.push_back(base + line.start);
         }
         if (feed < 0) return result;
         paragraphStart = lineStart = feed + 1;
-        if (rejoins(lineStart, true)) return result;
-        result.starts.push_back(lineStart);
+        if (rejoins(base + lineStart, true)) return result;
+        result.starts.push_back(base + lineStart);
     }
 }
 
-Extent MeasureExtent(const QString& text) {
+Extent MeasureExtent(QStringView text) {
     Extent extent;
     qsizetype paragraphStart = 0;
     qsizetype wordStart = 0;

@@ -45,9 +45,10 @@ public:
     // No character's overhang is larger.
     double LargestOverhang() const { return largestOverhang; }
 
-    // The advances and overhangs of the sixteen hex digits and the largest overhang, in 1/64
-    // pixels, indexed by the digit's character; empty when one of them is no whole number of
-    // them, and cipher text must be wrapped as any other text.
+    // The advances and overhangs of the sixteen hex digits and the largest of each, in 1/64
+    // pixels, indexed by the digit's character; null when one of them is no whole number of
+    // them, and cipher text must be wrapped as any other text. Where a line of digits ends, no
+    // overhang but theirs can count: the largest of all characters' only bounds the search.
     struct HexDigits {
         std::int64_t advance[128] = {};
         std::int64_t overhang[128] = {};
@@ -118,20 +119,22 @@ WrappedText WrapHex(QByteArrayView digits, double width, CharacterWidths& widths
 bool IsHex(QStringView text);
 bool IsHex(QByteArrayView text);
 
-// The lines around an edit of `text` that put new characters up to `editEnd` in place of others,
-// which moved the characters after them by `shift`: from `from`, a line start that RewrapStart
-// gave before the edit, the text is wrapped until a line starts where a line of `old` (the lines
-// before the edit) started, moved by the shift, and far enough after the edit that the rest wraps
-// as it did.
+// The lines around an edit that put new characters up to `editEnd` in place of others, which
+// moved the characters after them by `shift`, in a text of which `text` holds the characters from
+// the paragraph start `base` on: from `from`, a line start that RewrapStart gave, the text is
+// wrapped until a line starts where a line of `old` (the lines before the edit) started, moved
+// by the shift, and far enough after the edit that the rest wraps as it did.
 struct Rewrapped {
     std::vector<qsizetype> starts;  // of the lines after the one at `from`, up to the old ones
     qsizetype oldLine;              // the first line of `old` that stays, moved by the shift
 };
-Rewrapped RewrapAfter(const QString& text, const WrappedText& old, qsizetype from,
+Rewrapped RewrapAfter(QStringView text, qsizetype base, const WrappedText& old, qsizetype from,
                       qsizetype editEnd, qsizetype shift, double width, CharacterWidths& widths);
-// A line start before `editStart` from which the lines may change with an edit there: lines
-// before it end where they did.
-qsizetype RewrapStart(const QString& text, const WrappedText& lines, qsizetype editStart);
+// A line start from which the lines may change with an edit at `editStart`, which is in the
+// paragraph that starts at `base`, `text` holding the characters from there on: lines before it
+// end where they did.
+qsizetype RewrapStart(QStringView text, qsizetype base, const WrappedText& lines,
+                      qsizetype editStart);
 
 // The longest paragraph and the longest word of a text, in characters. A paragraph ends at any of
 // Qt's paragraph and line separators, a word at a blank or at the end of its paragraph.
@@ -139,4 +142,4 @@ struct Extent {
     qsizetype longestParagraph = 0;
     qsizetype longestWord = 0;
 };
-Extent MeasureExtent(const QString& text);
+Extent MeasureExtent(QStringView text);
