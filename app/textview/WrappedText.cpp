@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
 #include <utility>
 
@@ -258,7 +259,7 @@ qsizetype ParagraphStartAfter(QStringView text, qsizetype at, qsizetype limit) {
 // 16 ahead, and a line's end depends on the first word of the next line.
 constexpr qsizetype EditReach = 64;
 
-constexpr std::size_t BlockLines = 1024;
+constexpr std::size_t BlockLines = 512;
 
 }  // namespace
 
@@ -323,7 +324,7 @@ const CharacterWidths::HexDigits* CharacterWidths::Hex() {
     return *hex_ ? &**hex_ : nullptr;
 }
 
-WrappedText::WrappedText() : blocks_{Block{0, 0, {0}}} {}
+WrappedText::WrappedText() : blocks_{Block{0, 0, 0, {}}} {}
 
 std::size_t WrappedText::BlockOfLine(qsizetype line) const {
     const auto after = std::upper_bound(
@@ -334,7 +335,8 @@ std::size_t WrappedText::BlockOfLine(qsizetype line) const {
 
 qsizetype WrappedText::Start(qsizetype line) const {
     const Block& block = blocks_[BlockOfLine(line)];
-    return block.start + block.offsets[static_cast<std::size_t>(line - block.firstLine)];
+    const auto lengths = block.lengths.begin();
+    return std::accumulate(lengths, lengths + (line - block.firstLine), block.start);
 }
 
 qsizetype WrappedText::LineOf(qsizetype position) const {
@@ -342,29 +344,34 @@ qsizetype WrappedText::LineOf(qsizetype position) const {
         std::upper_bound(blocks_.begin(), blocks_.end(), position,
                          [](qsizetype wanted, const Block& block) { return wanted < block.start; });
     const Block& block = *(after - 1);
-    const auto offset =
-        static_cast<std::uint32_t>(std::min<qsizetype>(position - block.start, UINT32_MAX));
-    return block.firstLine +
-           (std::upper_bound(block.offsets.begin(), block.offsets.end(), offset) -
-            block.offsets.begin()) -
-           1;
+    qsizetype line = block.firstLine;
+    for (qsizetype start = block.start; const std::uint16_t length : block.lengths) {
+        start += length;
+        if (start > position) break;
+        ++line;
+    }
+    return line;
 }
 
 QList<qsizetype> WrappedText::Starts() const {
     QList<qsizetype> starts;
     starts.reserve(lineCount_);
     for (const Block& block : blocks_) {
-        for (const std::uint32_t offset : block.offsets) starts.push_back(block.start + offset);
+        qsizetype start = block.start;
+        starts.push_back(start);
+        for (const std::uint16_t length : block.lengths) starts.push_back(start += length);
     }
     return starts;
 }
 
 void WrappedText::Append(qsizetype start) {
     Block& last = blocks_.back();
-    if (last.offsets.size() < BlockLines && start - last.start <= UINT32_MAX) {
-        last.offsets.push_back(static_cast<std::uint32_t>(start - last.start));
+    const qsizetype length = start - last.lastLineStart;
+    if (last.LineCount() < static_cast<qsizetype>(BlockLines) && length <= UINT16_MAX) {
+        last.lengths.push_back(static_cast<std::uint16_t>(length));
+        last.lastLineStart = start;
     } else {
-        blocks_.push_back(Block{start, lineCount_, {0}});
+        blocks_.push_back(Block{start, lineCount_, start, {}});
     }
     ++lineCount_;
 }
@@ -375,18 +382,26 @@ void WrappedText::Replace(qsizetype first, qsizetype last, std::span<const qsize
     // are made again; the blocks after them only move.
     const std::size_t firstBlock = BlockOfLine(first - 1);
     const std::size_t lastBlock = last < lineCount_ ? BlockOfLine(last) : blocks_.size() - 1;
+    const qsizetype firstOld = blocks_[firstBlock].firstLine;
+    const qsizetype lastOldEnd = blocks_[lastBlock].firstLine + blocks_[lastBlock].LineCount();
     WrappedText made;
-    made.blocks_.front().start = blocks_[firstBlock].start;
-    const Block& lastOld = blocks_[lastBlock];
-    const qsizetype lastOldEnd = lastOld.firstLine + static_cast<qsizetype>(lastOld.offsets.size());
-    for (qsizetype line = blocks_[firstBlock].firstLine + 1; line < first; ++line)
-        made.Append(Start(line));
+    made.blocks_.front().start = made.blocks_.front().lastLineStart = blocks_[firstBlock].start;
+    std::vector<qsizetype> old;  // the starts of those blocks' lines, from line firstOld on
+    for (std::size_t block = firstBlock; block <= lastBlock; ++block) {
+        qsizetype start = blocks_[block].start;
+        old.push_back(start);
+        for (const std::uint16_t length : blocks_[block].lengths) old.push_back(start += length);
+    }
+    for (qsizetype line = firstOld + 1; line < first; ++line)
+        made.Append(old[static_cast<std::size_t>(line - firstOld)]);
     for (const qsizetype start : starts) made.Append(start);
-    for (qsizetype line = last; line < lastOldEnd; ++line) made.Append(Start(line) + shift);
+    for (qsizetype line = last; line < lastOldEnd; ++line)
+        made.Append(old[static_cast<std::size_t>(line - firstOld)] + shift);
     const qsizetype lineShift = static_cast<qsizetype>(starts.size()) - (last - first);
-    for (Block& block : made.blocks_) block.firstLine += blocks_[firstBlock].firstLine;
+    for (Block& block : made.blocks_) block.firstLine += firstOld;
     for (std::size_t after = lastBlock + 1; after < blocks_.size(); ++after) {
         blocks_[after].start += shift;
+        blocks_[after].lastLineStart += shift;
         blocks_[after].firstLine += lineShift;
     }
     const auto at = blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(firstBlock),

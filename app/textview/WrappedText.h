@@ -67,9 +67,9 @@ private:
     std::optional<std::optional<HexDigits>> hex_;  // outer: measured yet
 };
 
-// The first character of each line. They are kept in blocks of lines, each block's starts counted
-// from the block's own first character, so that an edit replaces the lines of the paragraphs it
-// touches and moves the lines after it by changing one number a block.
+// The first character of each line. They are kept in blocks of lines, each block's lines by
+// their lengths, so that a line takes two bytes and an edit replaces the lines of the paragraphs
+// it touches and moves the lines after it by changing a few numbers a block.
 class WrappedText {
 public:
     WrappedText();
@@ -100,9 +100,14 @@ public:
 
 private:
     struct Block {
-        qsizetype start;                     // of its first line
-        qsizetype firstLine;                 // its first line's number
-        std::vector<std::uint32_t> offsets;  // each line's start from `start`; offsets[0] is 0
+        qsizetype start;          // of its first line
+        qsizetype firstLine;      // that line's number
+        qsizetype lastLineStart;  // the start of its last line
+        // The length of each line but the last, which the next block's start ends; a longer line
+        // ends its block.
+        std::vector<std::uint16_t> lengths;
+
+        qsizetype LineCount() const { return static_cast<qsizetype>(lengths.size()) + 1; }
     };
     // The block that holds `line`.
     std::size_t BlockOfLine(qsizetype line) const;

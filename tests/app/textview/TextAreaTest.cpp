@@ -214,6 +214,9 @@ private slots:
             original += randomText(lengths[pick(4)]) + u"\n"_s;
         }
         original += Hex(3000 + pick(3000));
+        // A line too long for the two bytes a line length takes: a run of blanks hangs whole.
+        original.insert(original.indexOf(u'\n', pick(original.size())) + 1,
+                        u"x"_s + QString(70000, u' ') + u"y\n"_s);
 
         LongTextView view;
         view.resize(static_cast<int>(150 + pick(300)), 300);
