@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -152,13 +154,25 @@ void LongTextView::EditInGap(qsizetype from, qsizetype removed, const QString& i
             break;
         }
     }
-    MoveGap(paragraphStart);
     const qsizetype growth = inserted.size() - removed;
-    if (growth > gapLength_) {
-        // Room for this edit and for much typing after it.
-        const qsizetype extra = growth - gapLength_ + 4096 + Length() / 64;
-        text.insert(gapStart_, QString(extra, QChar()));
-        gapLength_ += extra;
+    if (growth > gapLength_ || !text.isDetached()) {
+        // A text of its own, made in one copy, with room for this edit and much typing after it.
+        const qsizetype length = Length();
+        const qsizetype gap = std::max<qsizetype>(growth, 0) + 4096 + length / 64;
+        QString made(length + gap, Qt::Uninitialized);
+        const auto copy = [&](qsizetype start, qsizetype end, QChar* into) {
+            const qsizetype split = std::clamp(gapStart_, start, end);
+            std::copy(text.constData() + start, text.constData() + split, into);
+            std::copy(text.constData() + split + gapLength_, text.constData() + end + gapLength_,
+                      into + (split - start));
+        };
+        copy(0, paragraphStart, made.data());
+        copy(paragraphStart, length, made.data() + paragraphStart + gap);
+        text = std::move(made);
+        gapStart_ = paragraphStart;
+        gapLength_ = gap;
+    } else {
+        MoveGap(paragraphStart);
     }
     // What stands before the edit in its paragraph moves into the gap or out of it, and the
     // inserted characters follow it.
@@ -200,10 +214,12 @@ void LongTextView::Rewrap() {
     viewport()->update();
 }
 
-void LongTextView::RewrapEdit(qsizetype from, qsizetype removed, qsizetype inserted) {
+std::optional<std::pair<qsizetype, qsizetype>> LongTextView::RewrapEdit(qsizetype from,
+                                                                        qsizetype removed,
+                                                                        qsizetype inserted) {
     if (WrapWidth() != wrappedWidth) {
         Rewrap();
-        return;
+        return std::nullopt;
     }
     const qsizetype shift = inserted - removed;
     // Wraps the text as it was before the edit back to where a line starts that the edit cannot
@@ -213,9 +229,16 @@ void LongTextView::RewrapEdit(qsizetype from, qsizetype removed, qsizetype inser
     const qsizetype restart = RewrapStart(after, gapStart_, lines, from);
     const Rewrapped rewrapped = RewrapAfter(after, gapStart_, lines, restart, from + inserted,
                                             shift, wrappedWidth, *widths);
-    lines.Replace(lines.LineOf(restart) + 1, rewrapped.oldLine, rewrapped.starts, shift);
+    const qsizetype restartLine = lines.LineOf(restart);
+    const qsizetype lineCount = lines.LineCount();
+    lines.Replace(restartLine + 1, rewrapped.oldLine, rewrapped.starts, shift);
     UpdateScrollRange();
-    viewport()->update();
+    // The lines after the rewrapped ones look as they did unless they moved up or down.
+    const qsizetype changedEnd =
+        lines.LineCount() == lineCount
+            ? restartLine + 1 + static_cast<qsizetype>(rewrapped.starts.size())
+            : lines.LineCount();
+    return std::pair(restartLine, changedEnd);
 }
 
 void LongTextView::OfferBackWhenSmall() {
@@ -267,13 +290,38 @@ void LongTextView::Redo() {
 // back (OfferBackWhenSmall), which empties the view and its undo steps.
 void LongTextView::Splice(qsizetype from, const QString& removed, const QString& inserted,
                           qsizetype newAnchor, qsizetype newPosition) {
+    // Only the lines the edit rewrapped are drawn again, and where the caret stood, unless a
+    // selection or an input method's text stands elsewhere.
+    const bool drawAll =
+        !preedit.isEmpty() ||
+        (anchor != position && (SelectionStart() < from || SelectionEnd() > from + removed.size()));
+    const QRect oldCaret = CaretRect(position).toAlignedRect();
     Widen();
     EditInGap(from, removed.size(), inserted);
     TellScreenReaders(from, removed, inserted);
-    RewrapEdit(from, removed.size(), inserted.size());
+    const auto changed = RewrapEdit(from, removed.size(), inserted.size());
     anchor = newAnchor;
     position = newPosition;
-    ShowCaret();
+    ScrollToShow(position);
+    if (drawAll || !changed) {
+        viewport()->update();
+    } else {
+        const qsizetype top = verticalScrollBar()->value();
+        const auto yOf = [&](qsizetype line) {
+            return Margin + static_cast<double>(line - top) * LineHeight();
+        };
+        const double bottom = changed->second == lines.LineCount()
+                                  ? viewport()->height()
+                                  : std::min<double>(yOf(changed->second), viewport()->height());
+        const double y = std::max(0.0, yOf(changed->first));
+        if (y < bottom) {
+            viewport()->update(QRectF(0, y, viewport()->width(), bottom - y)
+                                   .toAlignedRect()
+                                   .adjusted(0, -1, 0, 1));
+        }
+        viewport()->update(oldCaret);
+    }
+    TellCaret();
     OfferBackWhenSmall();
 }
 
@@ -359,6 +407,10 @@ void LongTextView::ScrollToShow(qsizetype at) {
 void LongTextView::ShowCaret() {
     ScrollToShow(position);
     viewport()->update();
+    TellCaret();
+}
+
+void LongTextView::TellCaret() {
     QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImSurroundingText |
                                            Qt::ImCursorPosition | Qt::ImAnchorPosition);
     QAccessibleTextCursorEvent caret(this, static_cast<int>(position));
@@ -443,7 +495,7 @@ qsizetype LongTextView::PositionAt(QPoint point) const {
     return start + shown.size();
 }
 
-void LongTextView::paintEvent(QPaintEvent* /*event*/) {
+void LongTextView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.setFont(font());
     const QPalette colours = palette();
@@ -451,14 +503,21 @@ void LongTextView::paintEvent(QPaintEvent* /*event*/) {
     const double ascent = QFontMetricsF(font()).ascent();
     const qsizetype selectionStart = SelectionStart();
     const qsizetype selectionEnd = SelectionEnd();
-    const qsizetype first = verticalScrollBar()->value();
-    const qsizetype last = std::min(lines.LineCount(), first + VisibleLines() + 1);
+    // The lines in the part to be drawn.
+    const qsizetype top = verticalScrollBar()->value();
+    const QRect drawn = event->rect();
+    const qsizetype first =
+        top + std::max<qsizetype>(
+                  0, static_cast<qsizetype>(std::floor((drawn.top() - Margin) / lineHeight)));
+    const qsizetype last = std::min(
+        {lines.LineCount(), top + VisibleLines() + 1,
+         top + static_cast<qsizetype>(std::ceil((drawn.bottom() + 1 - Margin) / lineHeight))});
     // An input method's text being composed stands in the line at the caret, as Qt's editor shows
     // it: underlined, with the rest of the line after it.
     const bool composing = hasFocus() && !preedit.isEmpty();
     const qsizetype caretLine = lines.LineOf(position);
     const double preeditWidth = composing ? QFontMetricsF(font()).horizontalAdvance(preedit) : 0;
-    double y = Margin;
+    double y = Margin + static_cast<double>(first - top) * lineHeight;
     for (qsizetype line = first; line < last; ++line, y += lineHeight) {
         const qsizetype end = LineEnd(line);
         const qsizetype start = lines.Start(line);

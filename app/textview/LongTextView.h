@@ -13,6 +13,8 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QMenu;
@@ -128,7 +130,9 @@ private:
     double WrapWidth() const;
     void Rewrap();
     // Rewraps the lines an edit touched: `inserted` characters from `from` in place of `removed`.
-    void RewrapEdit(qsizetype from, qsizetype removed, qsizetype inserted);
+    // Gives the lines that may look otherwise, [first, end), or nothing when it rewrapped all.
+    std::optional<std::pair<qsizetype, qsizetype>> RewrapEdit(qsizetype from, qsizetype removed,
+                                                              qsizetype inserted);
     // Makes a text of hex digits an ordinary one, to be edited.
     void Widen();
     // Puts `inserted` in place of the `removed` characters from `from`, with the gap moved to the
@@ -151,6 +155,8 @@ private:
     qsizetype VisibleLines() const;
     void UpdateScrollRange();
     void ShowCaret();
+    // Tells the input method and screen readers where the caret and the selection are.
+    void TellCaret();
     double LineHeight() const;
     double XOf(qsizetype position) const;
     // The characters of `line` as it shows them.
