@@ -6,6 +6,10 @@
 // or the mouse, copy, cut, paste, type, delete, undo and redo, and an input method's committed
 // text. It tells screen readers of every edit and caret move; they read it through
 // LongTextAccessible, which the start-up installs.
+// An edit costs what it touches, whatever the size of the text: the text keeps a gap where the
+// last edit's paragraph starts, only the lines around the edit are wrapped again and drawn, and
+// the lines after them move by a number a block. A cipher text from Encrypt stays one byte a
+// digit until it is edited.
 
 #include "WrappedText.h"
 
@@ -45,7 +49,8 @@ public:
     explicit LongTextView(QWidget* parent = nullptr);
     ~LongTextView() override;
 
-    // The text, whose paragraphs end with a line feed, as QTextDocument::toPlainText gives it.
+    // The text, whose paragraphs end with a line feed, as QTextDocument::toPlainText gives it: the
+    // view's own, shared, or made from the digits of a cipher text.
     QString Text() const;
     // Replaces the whole text, with the caret at `caret` and no selection; forgets the undo steps.
     void SetText(QString newText, qsizetype caret);

@@ -183,10 +183,6 @@ qsizetype LineEnd(QStringView text, const Line& line, double width, CharacterWid
     return line.paragraphEnd;
 }
 
-bool IsHexDigit(char16_t c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
-}
-
 // Calls `append` with the start of every line after the first of the paragraph of hex digits
 // from `start` to `end`, at a width of `width` 1/64 pixels. As LineEnd finds them: the paragraph
 // is one word, so each line takes every digit that fits and breaks before the first that crosses
@@ -435,16 +431,34 @@ WrappedText WrapHex(QByteArrayView digits, double width, CharacterWidths& widths
     return wrapped;
 }
 
+namespace {
+
+// Whether characters[0, size) are all upper-case hex digits: a stretch at a time, each asked
+// without a branch, so that the compiler asks many at once.
+template <typename Unit>
+bool AllHexDigits(const Unit* characters, qsizetype size) {
+    constexpr qsizetype Stretch = 4096;
+    for (qsizetype at = 0; at < size; at += Stretch) {
+        const qsizetype end = std::min(size, at + Stretch);
+        Unit other = 0;
+        for (qsizetype i = at; i < end; ++i) {
+            const Unit c = characters[i];
+            other |= static_cast<Unit>(static_cast<Unit>(c - u'0') > 9) &
+                     static_cast<Unit>(static_cast<Unit>(c - u'A') > 5);
+        }
+        if (other != 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool IsHex(QStringView text) {
-    bool hex = true;
-    for (const QChar c : text) hex &= IsHexDigit(c.unicode());
-    return hex;
+    return AllHexDigits(text.utf16(), text.size());
 }
 
 bool IsHex(QByteArrayView text) {
-    bool hex = true;
-    for (const char c : text) hex &= IsHexDigit(static_cast<unsigned char>(c));
-    return hex;
+    return AllHexDigits(reinterpret_cast<const unsigned char*>(text.data()), text.size());
 }
 
 qsizetype RewrapStart(QStringView text, qsizetype base, const WrappedText& lines,

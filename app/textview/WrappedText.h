@@ -9,7 +9,7 @@
 // the width, so it fills every line.
 // The lines come from per-character advances, not from Qt's text layout, and each line looks for
 // its break only near its own end, so a paragraph of millions of characters wraps in time linear
-// in its length and takes four bytes a line. A paragraph of nothing but upper-case hex digits
+// in its length and takes two bytes a line. A paragraph of nothing but upper-case hex digits
 // (cipher text) is one word whose lines follow from the digits' advances alone: it is wrapped by
 // adding them up in whole 1/64 pixels, the unit Qt measures glyphs in.
 

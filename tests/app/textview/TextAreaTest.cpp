@@ -466,6 +466,39 @@ private slots:
         QVERIFY(area->showsLongText());
     }
 
+    // A text given as Latin-1 bytes, as Encrypt gives cipher text, reads back as the same text,
+    // in the view its size and words call for, and edits and undoes as any other.
+    void takesLatin1Text_data() {
+        QTest::addColumn<QByteArray>("latin1");
+        QTest::addColumn<bool>("shownLong");
+        const QByteArray hex = Hex(LongWordLength).toLatin1();
+        // clang-format off
+        QTest::newRow("cipher text")                << hex                                    << true;
+        QTest::newRow("short cipher text")          << QByteArray("0123456789ABCDEF")         << false;
+        QTest::newRow("lower-case hex, one word")   << hex.toLower()                          << true;
+        QTest::newRow("digits and a Latin-1 letter") << hex + QByteArray("\xE9")              << true;
+        QTest::newRow("digits and blanks")          << QByteArray("0123 4567\n89AB")          << false;
+        // clang-format on
+    }
+
+    void takesLatin1Text() {
+        QFETCH(QByteArray, latin1);
+        QFETCH(bool, shownLong);
+        const QString text = QString::fromLatin1(latin1);
+        area->setPlainText(latin1);
+        QCOMPARE(area->showsLongText(), shownLong);
+        QCOMPARE(area->toPlainText(), text);
+        area->setSelection(text.size() - 1, text.size());
+        QCOMPARE(area->selectedText(), text.right(1));
+        area->setSelection(1, 1);
+        QWidget* view = area->focusProxy();
+        view->setFocus();
+        QTest::keyClicks(view, u"x"_s);
+        QCOMPARE(area->toPlainText(), text.left(1) + u"x"_s + text.mid(1));
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(area->toPlainText(), text);
+    }
+
     void copiesCutsAndPastesInTheLongView() {
         const QString hex = LongHex();
         area->setPlainText(u"😀"_s + hex);
