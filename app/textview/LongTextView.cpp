@@ -145,15 +145,7 @@ void LongTextView::CloseGap() const {
 }
 
 void LongTextView::EditInGap(qsizetype from, qsizetype removed, const QString& inserted) {
-    // The paragraph's start: the gap's place when nothing but the paragraph stands between it
-    // and the edit. A closed gap may stand anywhere.
-    qsizetype paragraphStart = from >= gapStart_ && gapLength_ > 0 ? gapStart_ : 0;
-    for (qsizetype i = from; i > paragraphStart; --i) {
-        if (At(i - 1) == u'\n') {
-            paragraphStart = i;
-            break;
-        }
-    }
+    const qsizetype paragraphStart = LastIndexOfFeed(from) + 1;
     const qsizetype growth = inserted.size() - removed;
     if (growth > gapLength_ || !text.isDetached()) {
         // A text of its own, made in one copy, with room for this edit and much typing after it.
