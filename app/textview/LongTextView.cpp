@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,9 @@
 #include <utility>
 
 namespace {
+
+// How many lines of a long paragraph after an edit are wrapped at a time while the window is idle.
+constexpr qsizetype WrapLaterLines = 1 << 14;
 
 // What Qt's plain-text editor keeps around its text and between its tab stops.
 constexpr double Margin = 4;
@@ -199,6 +203,7 @@ double LongTextView::WrapWidth() const {
 
 void LongTextView::Rewrap() {
     wrappedWidth = WrapWidth();
+    wrapLaterFrom_ = -1;
     CloseGap();
     lines = hexDigits_.isNull() ? Wrap(text, wrappedWidth, *widths)
                                 : WrapHex(hexDigits_, wrappedWidth, *widths);
@@ -215,15 +220,34 @@ std::optional<std::pair<qsizetype, qsizetype>> LongTextView::RewrapEdit(qsizetyp
     }
     const qsizetype shift = inserted - removed;
     // Wraps the text as it was before the edit back to where a line starts that the edit cannot
-    // have changed; the characters before `from` are as they were.
-    // The edit's paragraph and all after it stand after the gap.
-    const QStringView after = QStringView(text).sliced(gapStart_ + gapLength_);
-    const qsizetype restart = RewrapStart(after, gapStart_, lines, from);
-    const Rewrapped rewrapped = RewrapAfter(after, gapStart_, lines, restart, from + inserted,
-                                            shift, wrappedWidth, *widths);
+    // have changed; the characters before `from` are as they were. Lines still to be wrapped
+    // after an earlier edit follow this one, which lies before them (Splice), and move with it.
+    const auto [after, base] = TextFrom(from);
+    const qsizetype restart = RewrapStart(after, base, lines, from);
+    const bool waiting = wrapLaterFrom_ >= 0;
+    const qsizetype editEnd = from + inserted;
+    const qsizetype rejoinAfter = waiting ? std::max(editEnd, wrapLaterRejoin_ + shift) : editEnd;
+    const Rewrapped rewrapped =
+        RewrapAfter(after, base, lines, {restart, editEnd, rejoinAfter, shift, LinesAtOnce()},
+                    wrappedWidth, *widths);
     const qsizetype restartLine = lines.LineOf(restart);
     const qsizetype lineCount = lines.LineCount();
     lines.Replace(restartLine + 1, rewrapped.oldLine, rewrapped.starts, shift);
+    // The old lines still to be wrapped are those of a text before the earlier edits: new lines
+    // may meet them again only after those edits, and after the new lines wrapped since then.
+    if (rewrapped.stopped) {
+        WrapLater(rewrapped.starts.back(),
+                  waiting ? std::max(rejoinAfter, wrapLaterFrom_ + shift) : rejoinAfter);
+    } else if (waiting) {
+        const qsizetype rejoined =
+            restartLine + 1 + static_cast<qsizetype>(rewrapped.starts.size());
+        const qsizetype at = rejoined < lines.LineCount() ? lines.Start(rejoined) : Length();
+        if (at <= wrapLaterFrom_ + shift) {
+            WrapLater(wrapLaterFrom_ + shift, rejoinAfter);
+        } else {
+            wrapLaterFrom_ = -1;
+        }
+    }
     UpdateScrollRange();
     // The lines after the rewrapped ones look as they did unless they moved up or down.
     const qsizetype changedEnd =
@@ -231,6 +255,47 @@ std::optional<std::pair<qsizetype, qsizetype>> LongTextView::RewrapEdit(qsizetyp
             ? restartLine + 1 + static_cast<qsizetype>(rewrapped.starts.size())
             : lines.LineCount();
     return std::pair(restartLine, changedEnd);
+}
+
+std::pair<QStringView, qsizetype> LongTextView::TextFrom(qsizetype at) const {
+    if (gapLength_ == 0 || at < gapStart_) {
+        CloseGap();
+        return {QStringView(text), 0};
+    }
+    return {QStringView(text).sliced(gapStart_ + gapLength_), gapStart_};
+}
+
+qsizetype LongTextView::LinesAtOnce() const {
+    return VisibleLines() + 64;
+}
+
+void LongTextView::WrapLater(qsizetype from, qsizetype rejoinAfter) {
+    wrapLaterFrom_ = from;
+    wrapLaterRejoin_ = rejoinAfter;
+    if (!wrapLaterQueued_) {
+        wrapLaterQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            wrapLaterQueued_ = false;
+            WrapSome(WrapLaterLines);
+        });
+    }
+}
+
+void LongTextView::WrapSome(qsizetype lineLimit) {
+    if (wrapLaterFrom_ < 0) return;
+    const qsizetype from = wrapLaterFrom_;
+    const auto [after, base] = TextFrom(from);
+    const Rewrapped rewrapped = RewrapAfter(
+        after, base, lines, {from, from, wrapLaterRejoin_, 0, lineLimit}, wrappedWidth, *widths);
+    lines.Replace(lines.LineOf(from) + 1, rewrapped.oldLine, rewrapped.starts, 0);
+    wrapLaterFrom_ = -1;
+    if (rewrapped.stopped) WrapLater(rewrapped.starts.back(), wrapLaterRejoin_);
+    UpdateScrollRange();
+    viewport()->update();
+}
+
+void LongTextView::WrapAllNow() {
+    while (wrapLaterFrom_ >= 0) WrapSome(WrapLaterLines);
 }
 
 void LongTextView::OfferBackWhenSmall() {
@@ -288,6 +353,8 @@ void LongTextView::Splice(qsizetype from, const QString& removed, const QString&
         !preedit.isEmpty() ||
         (anchor != position && (SelectionStart() < from || SelectionEnd() > from + removed.size()));
     const QRect oldCaret = CaretRect(position).toAlignedRect();
+    // Lines still to be wrapped from before this edit are no place to start from.
+    if (wrapLaterFrom_ >= 0 && from + removed.size() >= wrapLaterFrom_) WrapAllNow();
     Widen();
     EditInGap(from, removed.size(), inserted);
     TellScreenReaders(from, removed, inserted);

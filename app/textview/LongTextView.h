@@ -82,8 +82,11 @@ public:
 
     QMenu* CreateContextMenu();
 
-    // The lines as the view wraps them.
+    // The lines as the view wraps them; right once Rewrapping() is false.
     const WrappedText& Lines() const { return lines; }
+    // Whether lines of a long paragraph after an edit are still to be wrapped: from the lines in
+    // sight on, they are wrapped while the window is idle, or at once when an edit reaches them.
+    bool Rewrapping() const { return wrapLaterFrom_ >= 0; }
     // The box of the character at `at` (a position before the end), in viewport coordinates.
     QRectF CharacterRect(qsizetype at) const;
     // The caret position nearest to a point of the viewport.
@@ -138,6 +141,17 @@ private:
     // Gives the lines that may look otherwise, [first, end), or nothing when it rewrapped all.
     std::optional<std::pair<qsizetype, qsizetype>> RewrapEdit(qsizetype from, qsizetype removed,
                                                               qsizetype inserted);
+    // The text from the paragraph that holds `at` on, without a gap, and the position it starts
+    // at.
+    std::pair<QStringView, qsizetype> TextFrom(qsizetype at) const;
+    // How many lines an edit wraps before it leaves the rest to WrapLater.
+    qsizetype LinesAtOnce() const;
+    // Wraps the lines from the line start `from` on while the window is idle; the old lines
+    // there, moved, stand for them until then. No edit since they were right reached further
+    // than `rejoinAfter`.
+    void WrapLater(qsizetype from, qsizetype rejoinAfter);
+    void WrapSome(qsizetype lineLimit);
+    void WrapAllNow();
     // Makes a text of hex digits an ordinary one, to be edited.
     void Widen();
     // Puts `inserted` in place of the `removed` characters from `from`, with the gap moved to the
@@ -178,6 +192,9 @@ private:
     mutable qsizetype gapStart_ = 0;
     mutable qsizetype gapLength_ = 0;
     QByteArray hexDigits_;  // the text instead, while it is an unedited cipher text; else null
+    qsizetype wrapLaterFrom_ = -1;  // where lines are still to be wrapped, or -1
+    qsizetype wrapLaterRejoin_ = 0;
+    bool wrapLaterQueued_ = false;
     WrappedText lines;
     double wrappedWidth = 0;
     std::unique_ptr<CharacterWidths> widths;

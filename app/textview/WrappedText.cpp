@@ -468,33 +468,46 @@ qsizetype RewrapStart(QStringView text, qsizetype base, const WrappedText& lines
     return base + ParagraphStartAfter(text, editStart - base, start - base);
 }
 
-Rewrapped RewrapAfter(QStringView text, qsizetype base, const WrappedText& old, qsizetype from,
-                      qsizetype editEnd, qsizetype shift, double width, CharacterWidths& widths) {
-    Rewrapped result{{}, old.LineCount()};
+Rewrapped RewrapAfter(QStringView text, qsizetype base, const WrappedText& old,
+                      const Reflow& reflow, double width, CharacterWidths& widths) {
+    Rewrapped result{{}, old.LineCount(), false};
     // A line from here on starts where an old one did, and wraps as that one did: the text after
     // it is the same, and so is as much before it as the break rules look at.
     const auto rejoins = [&](qsizetype start, bool paragraphStart) {
-        if (paragraphStart ? start <= editEnd : start < editEnd + EditReach) return false;
-        const qsizetype line = old.LineOf(start - shift);
-        if (old.Start(line) != start - shift) return false;
+        if (paragraphStart ? start <= reflow.rejoinAfter : start < reflow.rejoinAfter + EditReach) {
+            return false;
+        }
+        const qsizetype line = old.LineOf(start - reflow.shift);
+        if (old.Start(line) != start - reflow.shift) return false;
         result.oldLine = line;
+        return true;
+    };
+    // Enough lines for now: the old lines after the last new one stay, but those of the edit.
+    const auto enough = [&] {
+        if (static_cast<qsizetype>(result.starts.size()) < reflow.lineLimit) return false;
+        const qsizetype oldEditEnd = reflow.editEnd - reflow.shift;
+        result.oldLine = old.LineOf(std::max(oldEditEnd, result.starts.back() - reflow.shift)) + 1;
+        result.stopped = true;
         return true;
     };
     // Positions in `text` from here on, which start at `base`.
     BreakRules rules(text);
-    qsizetype paragraphStart = ParagraphStartAfter(text, from - base, from - base - EditReach);
-    for (qsizetype lineStart = from - base;;) {
+    qsizetype paragraphStart =
+        ParagraphStartAfter(text, reflow.from - base, reflow.from - base - EditReach);
+    for (qsizetype lineStart = reflow.from - base;;) {
         const qsizetype feed = text.indexOf(u'\n', lineStart);
         const qsizetype paragraphEnd = feed < 0 ? text.size() : feed;
         Line line{paragraphStart, paragraphEnd, lineStart};
         while ((line.start = LineEnd(text, line, width, widths, rules)) < paragraphEnd) {
             if (rejoins(base + line.start, false)) return result;
             result.starts.push_back(base + line.start);
+            if (enough()) return result;
         }
         if (feed < 0) return result;
         paragraphStart = lineStart = feed + 1;
         if (rejoins(base + lineStart, true)) return result;
         result.starts.push_back(base + lineStart);
+        if (enough()) return result;
     }
 }
 

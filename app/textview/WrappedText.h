@@ -128,13 +128,23 @@ bool IsHex(QByteArrayView text);
 // moved the characters after them by `shift`, in a text of which `text` holds the characters from
 // the paragraph start `base` on: from `from`, a line start that RewrapStart gave, the text is
 // wrapped until a line starts where a line of `old` (the lines before the edit) started, moved
-// by the shift, and far enough after the edit that the rest wraps as it did.
+// by the shift, and far enough after `rejoinAfter` (at least the edit's end) that the rest wraps
+// as it did; or until `lineLimit` lines are wrapped, which leaves the old lines after the last
+// new one standing for the lines still to be wrapped from there.
+struct Reflow {
+    qsizetype from;
+    qsizetype editEnd;
+    qsizetype rejoinAfter;
+    qsizetype shift;
+    qsizetype lineLimit;
+};
 struct Rewrapped {
     std::vector<qsizetype> starts;  // of the lines after the one at `from`, up to the old ones
     qsizetype oldLine;              // the first line of `old` that stays, moved by the shift
+    bool stopped;                   // at the line limit: the lines after it are still to wrap
 };
-Rewrapped RewrapAfter(QStringView text, qsizetype base, const WrappedText& old, qsizetype from,
-                      qsizetype editEnd, qsizetype shift, double width, CharacterWidths& widths);
+Rewrapped RewrapAfter(QStringView text, qsizetype base, const WrappedText& old,
+                      const Reflow& reflow, double width, CharacterWidths& widths);
 // A line start from which the lines may change with an edit at `editStart`, which is in the
 // paragraph that starts at `base`, `text` holding the characters from there on: lines before it
 // end where they did.

@@ -218,12 +218,16 @@ private slots:
         original.insert(original.indexOf(u'\n', pick(original.size())) + 1,
                         u"x"_s + QString(70000, u' ') + u"y\n"_s);
 
+        // As a text area sets it up, so that the width stays whatever the lines.
         LongTextView view;
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view.resize(static_cast<int>(150 + pick(300)), 300);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.SetText(original, 0);
         view.setFocus();
+        QCoreApplication::processEvents();
         CharacterWidths widths(view.font(), 80);
         const double width = view.viewport()->width() - 8;
         const auto placeIn = [&](qsizetype at) {
@@ -271,6 +275,7 @@ private slots:
                 done = u"undo and redo"_s;
                 const QString before = Whole(view);
                 QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+                while (view.Rewrapping()) QCoreApplication::processEvents();
                 QCOMPARE(view.Lines().Starts(), Wrap(Whole(view), width, widths).Starts());
                 QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
                 QCOMPARE(Whole(view), before);
@@ -283,6 +288,10 @@ private slots:
                 ++steps;
                 break;
             }
+            // Lines of a long paragraph after the edit are wrapped while the window is idle:
+            // some edits follow before that, others once it is done.
+            if (pick(3) == 0) continue;
+            while (view.Rewrapping()) QCoreApplication::processEvents();
             const QList<qsizetype> expected = Wrap(Whole(view), width, widths).Starts();
             if (view.Lines().Starts() != expected)
                 qInfo() << "after edit" << edit << done << "at width" << width;
@@ -291,10 +300,12 @@ private slots:
         const QString edited = view.Text();
         for (int step = 0; step <= steps; ++step)
             QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+        while (view.Rewrapping()) QCoreApplication::processEvents();
         QCOMPARE(view.Text(), original);
         QCOMPARE(view.Lines().Starts(), Wrap(original, width, widths).Starts());
         for (int step = 0; step <= steps; ++step)
             QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        while (view.Rewrapping()) QCoreApplication::processEvents();
         QCOMPARE(view.Text(), edited);
         const WrappedText& lines = view.Lines();
         for (qsizetype line = 0; line < lines.LineCount(); ++line)
