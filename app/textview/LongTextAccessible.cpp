@@ -29,14 +29,16 @@ int AsInt(qsizetype value) {
 }
 
 // The unit of `type` around `offset`, within FinderReach of it.
-std::pair<qsizetype, qsizetype> FinderUnit(const QString& text, qsizetype offset,
+std::pair<qsizetype, qsizetype> FinderUnit(const LongTextView& view, qsizetype offset,
                                            QTextBoundaryFinder::BoundaryType type) {
+    const qsizetype size = view.Length();
     qsizetype from = std::max<qsizetype>(0, offset - FinderReach);
-    qsizetype to = std::min(text.size(), offset + FinderReach);
+    qsizetype to = std::min(size, offset + FinderReach);
     // A window's edge never splits a surrogate pair.
-    if (from > 0 && text.at(from).isLowSurrogate()) --from;
-    if (to < text.size() && text.at(to).isLowSurrogate()) ++to;
-    QTextBoundaryFinder finder(type, QStringView(text).mid(from, to - from));
+    if (from > 0 && view.At(from).isLowSurrogate()) --from;
+    if (to < size && view.At(to).isLowSurrogate()) ++to;
+    const QString window = view.Mid(from, to - from);
+    QTextBoundaryFinder finder(type, window);
     finder.setPosition(offset - from);
     qsizetype start = finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary();
     finder.setPosition(offset - from);
@@ -110,20 +112,19 @@ void LongTextAccessible::setCursorPosition(int position) {
 }
 
 QString LongTextAccessible::text(int startOffset, int endOffset) const {
-    const QString& text = View()->Text();
-    const qsizetype start = std::clamp<qsizetype>(startOffset, 0, text.size());
-    const qsizetype end =
-        endOffset < 0 ? text.size() : std::clamp<qsizetype>(endOffset, start, text.size());
-    return text.mid(start, end - start);
+    const LongTextView* view = View();
+    const qsizetype size = view->Length();
+    const qsizetype start = std::clamp<qsizetype>(startOffset, 0, size);
+    const qsizetype end = endOffset < 0 ? size : std::clamp<qsizetype>(endOffset, start, size);
+    return view->Mid(start, end - start);
 }
 
 std::pair<qsizetype, qsizetype> LongTextAccessible::UnitAt(
     qsizetype offset, QAccessible::TextBoundaryType boundaryType) const {
     const LongTextView* view = View();
-    const QString& text = view->Text();
+    const qsizetype size = view->Length();
     const auto found = [&](QTextBoundaryFinder::BoundaryType type) {
-        return offset < text.size() ? FinderUnit(text, offset, type)
-                                    : std::pair(text.size(), text.size());
+        return offset < size ? FinderUnit(*view, offset, type) : std::pair(size, size);
     };
     switch (boundaryType) {
     case QAccessible::CharBoundary: return found(QTextBoundaryFinder::Grapheme);
@@ -133,15 +134,15 @@ std::pair<qsizetype, qsizetype> LongTextAccessible::UnitAt(
         // The line as the view wraps it, with its line feed; the caret at the end is on the last.
         const WrappedText& lines = view->Lines();
         const qsizetype line = lines.LineOf(offset);
-        const qsizetype end = line + 1 < lines.LineCount() ? lines.starts[line + 1] : text.size();
-        return {lines.starts[line], end};
+        const qsizetype end = line + 1 < lines.LineCount() ? lines.Start(line + 1) : size;
+        return {lines.Start(line), end};
     }
     case QAccessible::ParagraphBoundary: {
-        const qsizetype start = offset == 0 ? 0 : text.lastIndexOf(u'\n', offset - 1) + 1;
-        const qsizetype feed = offset < text.size() ? text.indexOf(u'\n', offset) : -1;
-        return {start, feed < 0 ? text.size() : feed + 1};
+        const qsizetype start = view->LastIndexOfFeed(offset) + 1;
+        const qsizetype feed = offset < size ? view->IndexOfFeed(offset) : -1;
+        return {start, feed < 0 ? size : feed + 1};
     }
-    case QAccessible::NoBoundary: return {0, text.size()};
+    case QAccessible::NoBoundary: return {0, size};
     }
     return {offset, offset};
 }
@@ -150,19 +151,19 @@ QString LongTextAccessible::Unit(std::pair<qsizetype, qsizetype> unit, int* star
                                  int* endOffset) const {
     *startOffset = AsInt(unit.first);
     *endOffset = AsInt(unit.second);
-    return View()->Text().mid(unit.first, unit.second - unit.first);
+    return View()->Mid(unit.first, unit.second - unit.first);
 }
 
 QString LongTextAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                          int* startOffset, int* endOffset) const {
-    const qsizetype size = View()->Text().size();
+    const qsizetype size = View()->Length();
     const qsizetype at = OffsetIn(offset, size);
     return Unit(UnitAt(at, boundaryType), startOffset, endOffset);
 }
 
 QString LongTextAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                              int* startOffset, int* endOffset) const {
-    const qsizetype size = View()->Text().size();
+    const qsizetype size = View()->Length();
     const qsizetype at = OffsetIn(offset, size);
     const qsizetype start = UnitAt(at, boundaryType).first;
     if (start == 0 || boundaryType == QAccessible::NoBoundary) {
@@ -174,7 +175,7 @@ QString LongTextAccessible::textBeforeOffset(int offset, QAccessible::TextBounda
 
 QString LongTextAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                             int* startOffset, int* endOffset) const {
-    const qsizetype size = View()->Text().size();
+    const qsizetype size = View()->Length();
     const qsizetype at = OffsetIn(offset, size);
     const qsizetype end = UnitAt(at, boundaryType).second;
     if (end >= size || boundaryType == QAccessible::NoBoundary) {
@@ -185,12 +186,12 @@ QString LongTextAccessible::textAfterOffset(int offset, QAccessible::TextBoundar
 }
 
 int LongTextAccessible::characterCount() const {
-    return AsInt(View()->Text().size());
+    return AsInt(View()->Length());
 }
 
 QRect LongTextAccessible::characterRect(int offset) const {
     const LongTextView* view = View();
-    if (offset < 0 || offset >= view->Text().size()) return QRect();
+    if (offset < 0 || offset >= view->Length()) return QRect();
     const QRect rect = view->CharacterRect(offset).toAlignedRect();
     return QRect(view->viewport()->mapToGlobal(rect.topLeft()), rect.size());
 }

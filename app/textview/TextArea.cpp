@@ -83,6 +83,15 @@ void TextArea::setPlainText(const QString& text) {
     }
 }
 
+void TextArea::setPlainText(QByteArray latin1) {
+    // One word of hex digits long enough to be the long-text view's, which keeps it as it is.
+    if (latin1.size() >= LongWordLength && IsHex(latin1)) {
+        ShowLongView([&] { longView_->SetHexText(std::move(latin1), 0); });
+    } else {
+        setPlainText(QString::fromLatin1(latin1));
+    }
+}
+
 void TextArea::clear() {
     ShowOrdinary(QString(), 0);
 }
@@ -116,7 +125,7 @@ void TextArea::insertPlainText(const QString& text) {
 
 void TextArea::selectAll() {
     if (showsLongText()) {
-        longView_->SetSelection(0, longView_->Text().size());
+        longView_->SetSelection(0, longView_->Length());
     } else {
         editor_->selectAll();
     }
@@ -141,7 +150,7 @@ QString TextArea::selectedText() const {
 }
 
 bool TextArea::isEmpty() const {
-    return showsLongText() ? longView_->Text().isEmpty() : editor_->document()->isEmpty();
+    return showsLongText() ? longView_->Length() == 0 : editor_->document()->isEmpty();
 }
 
 QMenu* TextArea::createStandardContextMenu() {
@@ -173,12 +182,16 @@ bool TextArea::event(QEvent* event) {
 }
 
 void TextArea::ShowLong(QString text, qsizetype caret) {
+    ShowLongView([&] { longView_->SetText(std::move(text), caret); });
+}
+
+void TextArea::ShowLongView(const std::function<void()>& fill) {
     const bool focused = editor_->hasFocus();
     editor_->clear();
     // Shown first, so that the text wraps once, at the view's real width.
     longView_->setGeometry(editor_->geometry());
     stack_->setCurrentWidget(longView_);
-    longView_->SetText(std::move(text), caret);
+    fill();
     setFocusProxy(longView_);
     if (focused) longView_->setFocus();
 }

@@ -8,8 +8,11 @@
 // Either way the area reads and gives the same text: the form QPlainTextEdit gives back
 // (PlainTextForm).
 
+#include <QByteArray>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class LongTextView;
 class QMenu;
@@ -25,6 +28,9 @@ public:
     QString toPlainText() const;
     // Replaces the whole text, with the caret at its start.
     void setPlainText(const QString& text);
+    // The same for a text of Latin-1 characters; a cipher text of hex digits is kept one byte a
+    // digit.
+    void setPlainText(QByteArray latin1);
     void clear();
     // Replaces the selection with `text` and puts the caret after it.
     void insertPlainText(const QString& text);
@@ -45,6 +51,8 @@ protected:
 
 private:
     void ShowLong(QString text, qsizetype caret);
+    // Puts the long-text view in front and lets `fill` give it its text.
+    void ShowLongView(const std::function<void()>& fill);
     void ShowOrdinary(const QString& text, qsizetype caret);
     void CatchLongParagraph();
 

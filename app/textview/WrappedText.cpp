@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
 #include <utility>
 
@@ -50,7 +51,7 @@ Break QuickBreak(QChar before, QChar after) {
 // characters to either side, except across long runs of blanks.
 class BreakRules {
 public:
-    explicit BreakRules(const QString& paragraphs) : text_(paragraphs) {}
+    explicit BreakRules(QStringView paragraphs) : text_(paragraphs) {}
 
     // Whether a line may break before text[at], where text[at - 1] is in the same paragraph,
     // which runs from paragraphStart to paragraphEnd. Calls for falling positions share the
@@ -76,7 +77,7 @@ public:
 private:
     static constexpr qsizetype Context = 16;
 
-    const QString& text_;
+    QStringView text_;
     qsizetype from_ = 0;
     qsizetype to_ = 0;
     std::optional<QTextBoundaryFinder> finder_;
@@ -96,8 +97,7 @@ struct Breaks {
 
     // The start of the word that holds the character at `at`, the latest place before it where
     // the line may break; -1 when that word is the line's first.
-    qsizetype WordStart(const QString& text, const Line& line, qsizetype at,
-                        BreakRules& rules) const {
+    qsizetype WordStart(QStringView text, const Line& line, qsizetype at, BreakRules& rules) const {
         if (unsureFrom <= latest) return latest;
         for (qsizetype before = at; before >= unsureFrom; --before) {
             if (text[before].isLowSurrogate() && text[before - 1].isHighSurrogate()) continue;
@@ -110,7 +110,7 @@ struct Breaks {
 // Where the line's first word, longer than the line, breaks when the character at `overflow`,
 // which starts at `x`, crosses the width. Qt then fills the line a character at a time and counts
 // each one's overhang, so the break may come a character or two earlier.
-qsizetype BreakInFirstWord(const QString& text, qsizetype firstWord, qsizetype overflow, double x,
+qsizetype BreakInFirstWord(QStringView text, qsizetype firstWord, qsizetype overflow, double x,
                            double width, CharacterWidths& widths) {
     qsizetype end = overflow;
     double right = x;  // where the character before `at` ends
@@ -128,7 +128,7 @@ qsizetype BreakInFirstWord(const QString& text, qsizetype firstWord, qsizetype o
 // Where `line` ends: its paragraph's end when the rest fits. Qt's layout commits a line word by
 // word; as advances only add up, the first character to cross the width is in the first word
 // that does not fit, and only the stretch before it is searched for the word's start.
-qsizetype LineEnd(const QString& text, const Line& line, double width, CharacterWidths& widths,
+qsizetype LineEnd(QStringView text, const Line& line, double width, CharacterWidths& widths,
                   BreakRules& rules) {
     double x = 0;
     double blanksFrom = 0;     // x where the latest run of blanks started
@@ -183,6 +183,80 @@ qsizetype LineEnd(const QString& text, const Line& line, double width, Character
     return line.paragraphEnd;
 }
 
+// Calls `append` with the start of every line after the first of the paragraph of hex digits
+// from `start` to `end`, at a width of `width` 1/64 pixels. As LineEnd finds them: the paragraph
+// is one word, so each line takes every digit that fits and breaks before the first that crosses
+// the width, or a digit or two earlier where the ink of the last ones would cross it
+// (BreakInFirstWord). The digits that fit even at the largest advance are added up without a
+// comparison each.
+template <typename Char, typename Append>
+void WrapHexParagraph(const Char* digits, qsizetype start, qsizetype end, std::int64_t width,
+                      const CharacterWidths::HexDigits& hex, Append append) {
+    const auto advance = [&](qsizetype i) { return hex.advance[digits[i] & 0x7F]; };
+    const qsizetype sure = hex.largestAdvance > 0 ? width / hex.largestAdvance : 0;
+    for (qsizetype line = start; line < end;) {
+        const qsizetype sureEnd = line + std::min(sure, end - line);
+        std::int64_t sums[4] = {};
+        qsizetype i = line;
+        for (; i + 4 <= sureEnd; i += 4) {
+            for (int lane = 0; lane < 4; ++lane) sums[lane] += advance(i + lane);
+        }
+        for (; i < sureEnd; ++i) sums[0] += advance(i);
+        std::int64_t x = sums[0] + sums[1] + sums[2] + sums[3];
+        for (; i < end; ++i) {
+            const std::int64_t reach = x + advance(i);
+            if (i > line && reach > width) break;
+            x = reach;
+        }
+        if (i == end) return;
+        qsizetype lineEnd = i;
+        std::int64_t right = x;
+        for (qsizetype at = i; right + hex.largestOverhang > width;) {
+            if (--at <= line) break;
+            if (right + hex.overhang[digits[at] & 0x7F] > width) lineEnd = at;
+            right -= advance(at);
+        }
+        append(lineEnd);
+        line = lineEnd;
+    }
+}
+
+// The width in the 1/64 pixels that hex digits are measured in: a sum of them crosses `width`
+// exactly when it crosses this.
+std::int64_t HexWidth(double width) {
+    return static_cast<std::int64_t>(std::floor(width * 64));
+}
+
+// The lines of one paragraph, from `start` to `end`, after its first.
+template <typename Append>
+void WrapParagraph(QStringView text, qsizetype start, qsizetype end, double width,
+                   CharacterWidths& widths, BreakRules& rules, Append append) {
+    const CharacterWidths::HexDigits* hex = widths.Hex();
+    if (hex && end - start > 1 && IsHex(text.mid(start, end - start))) {
+        WrapHexParagraph(text.utf16(), start, end, HexWidth(width), *hex, append);
+        return;
+    }
+    Line line{start, end, start};
+    while ((line.start = LineEnd(text, line, width, widths, rules)) < end) append(line.start);
+}
+
+// The start of the paragraph that holds `at`, looked for no further back than `limit`: a
+// paragraph that starts before it is taken to start there, which changes no break rule's answer
+// for characters from limit + 48 on.
+qsizetype ParagraphStartAfter(QStringView text, qsizetype at, qsizetype limit) {
+    const qsizetype floor = std::max<qsizetype>(limit, 0);
+    for (qsizetype i = at; i > floor; --i) {
+        if (text[i - 1] == u'\n') return i;
+    }
+    return floor;
+}
+
+// How far an edit reaches in the lines around it: Qt's break rules look 48 characters back and
+// 16 ahead, and a line's end depends on the first word of the next line.
+constexpr qsizetype EditReach = 64;
+
+constexpr std::size_t BlockLines = 512;
+
 }  // namespace
 
 QFont UnshapedFont(QFont font) {
@@ -198,7 +272,7 @@ CharacterWidths::CharacterWidths(const QFont& font, double tabDistance)
       bmp_(0x10000, -1.0F),
       bmpOverhang_(0x10000, -1.0F) {}
 
-double CharacterWidths::Advance(const QString& text, qsizetype i, double x, int& units) {
+double CharacterWidths::Advance(QStringView text, qsizetype i, double x, int& units) {
     const QChar c = text[i];
     units = 1;
     if (c == u'\t') return (std::floor(x / tabStop_) + 1) * tabStop_ - x;
@@ -206,7 +280,7 @@ double CharacterWidths::Advance(const QString& text, qsizetype i, double x, int&
         units = 2;
         const char32_t code = QChar::surrogateToUcs4(c, text[i + 1]);
         const auto [entry, added] = supplementary_.try_emplace(code, 0.0);
-        if (added) entry->second = metrics_.horizontalAdvance(text.mid(i, 2));
+        if (added) entry->second = metrics_.horizontalAdvance(text.mid(i, 2).toString());
         return entry->second;
     }
     float& advance = bmp_[c.unicode()];
@@ -214,7 +288,7 @@ double CharacterWidths::Advance(const QString& text, qsizetype i, double x, int&
     return advance;
 }
 
-double CharacterWidths::Overhang(const QString& text, qsizetype i) {
+double CharacterWidths::Overhang(QStringView text, qsizetype i) {
     const QChar c = text[i];
     if (c.isSurrogate()) return 0;
     float& overhang = bmpOverhang_[c.unicode()];
@@ -222,33 +296,222 @@ double CharacterWidths::Overhang(const QString& text, qsizetype i) {
     return overhang;
 }
 
-qsizetype WrappedText::LineOf(qsizetype position) const {
-    return std::upper_bound(starts.begin(), starts.end(), position) - starts.begin() - 1;
+const CharacterWidths::HexDigits* CharacterWidths::Hex() {
+    if (!hex_) {
+        HexDigits hex;
+        const auto inSixtyFourths = [](double value, std::int64_t& result) {
+            const double scaled = value * 64;
+            result = static_cast<std::int64_t>(scaled);
+            return static_cast<double>(result) == scaled;
+        };
+        bool whole = true;
+        for (char16_t digit : u"0123456789ABCDEF") {
+            if (digit == 0) break;
+            const QChar c(digit);
+            int units = 1;
+            whole = whole &&
+                    inSixtyFourths(Advance(QStringView(&c, 1), 0, 0, units), hex.advance[digit]) &&
+                    inSixtyFourths(Overhang(QStringView(&c, 1), 0), hex.overhang[digit]);
+            hex.largestAdvance = std::max(hex.largestAdvance, hex.advance[digit]);
+            hex.largestOverhang = std::max(hex.largestOverhang, hex.overhang[digit]);
+        }
+        hex_ = whole ? std::optional(hex) : std::nullopt;
+    }
+    return *hex_ ? &**hex_ : nullptr;
 }
 
-qsizetype WrappedText::End(const QString& text, qsizetype line) const {
-    const qsizetype end = line + 1 < LineCount() ? starts[line + 1] : text.size();
-    return end > starts[line] && text[end - 1] == u'\n' ? end - 1 : end;
+WrappedText::WrappedText() : blocks_{Block{0, 0, 0, {}}} {}
+
+std::size_t WrappedText::BlockOfLine(qsizetype line) const {
+    const auto after = std::upper_bound(
+        blocks_.begin(), blocks_.end(), line,
+        [](qsizetype wanted, const Block& block) { return wanted < block.firstLine; });
+    return static_cast<std::size_t>(after - blocks_.begin()) - 1;
+}
+
+qsizetype WrappedText::Start(qsizetype line) const {
+    const Block& block = blocks_[BlockOfLine(line)];
+    const auto lengths = block.lengths.begin();
+    return std::accumulate(lengths, lengths + (line - block.firstLine), block.start);
+}
+
+qsizetype WrappedText::LineOf(qsizetype position) const {
+    const auto after =
+        std::upper_bound(blocks_.begin(), blocks_.end(), position,
+                         [](qsizetype wanted, const Block& block) { return wanted < block.start; });
+    const Block& block = *(after - 1);
+    qsizetype line = block.firstLine;
+    for (qsizetype start = block.start; const std::uint16_t length : block.lengths) {
+        start += length;
+        if (start > position) break;
+        ++line;
+    }
+    return line;
+}
+
+QList<qsizetype> WrappedText::Starts() const {
+    QList<qsizetype> starts;
+    starts.reserve(lineCount_);
+    for (const Block& block : blocks_) {
+        qsizetype start = block.start;
+        starts.push_back(start);
+        for (const std::uint16_t length : block.lengths) starts.push_back(start += length);
+    }
+    return starts;
+}
+
+void WrappedText::Append(qsizetype start) {
+    Block& last = blocks_.back();
+    const qsizetype length = start - last.lastLineStart;
+    if (last.LineCount() < static_cast<qsizetype>(BlockLines) && length <= UINT16_MAX) {
+        last.lengths.push_back(static_cast<std::uint16_t>(length));
+        last.lastLineStart = start;
+    } else {
+        blocks_.push_back(Block{start, lineCount_, start, {}});
+    }
+    ++lineCount_;
+}
+
+void WrappedText::Replace(qsizetype first, qsizetype last, std::span<const qsizetype> starts,
+                          qsizetype shift) {
+    // The blocks from the one that holds the line before `first` to the one that holds `last`
+    // are made again; the blocks after them only move.
+    const std::size_t firstBlock = BlockOfLine(first - 1);
+    const std::size_t lastBlock = last < lineCount_ ? BlockOfLine(last) : blocks_.size() - 1;
+    const qsizetype firstOld = blocks_[firstBlock].firstLine;
+    const qsizetype lastOldEnd = blocks_[lastBlock].firstLine + blocks_[lastBlock].LineCount();
+    WrappedText made;
+    made.blocks_.front().start = made.blocks_.front().lastLineStart = blocks_[firstBlock].start;
+    std::vector<qsizetype> old;  // the starts of those blocks' lines, from line firstOld on
+    for (std::size_t block = firstBlock; block <= lastBlock; ++block) {
+        qsizetype start = blocks_[block].start;
+        old.push_back(start);
+        for (const std::uint16_t length : blocks_[block].lengths) old.push_back(start += length);
+    }
+    for (qsizetype line = firstOld + 1; line < first; ++line)
+        made.Append(old[static_cast<std::size_t>(line - firstOld)]);
+    for (const qsizetype start : starts) made.Append(start);
+    for (qsizetype line = last; line < lastOldEnd; ++line)
+        made.Append(old[static_cast<std::size_t>(line - firstOld)] + shift);
+    const qsizetype lineShift = static_cast<qsizetype>(starts.size()) - (last - first);
+    for (Block& block : made.blocks_) block.firstLine += firstOld;
+    for (std::size_t after = lastBlock + 1; after < blocks_.size(); ++after) {
+        blocks_[after].start += shift;
+        blocks_[after].lastLineStart += shift;
+        blocks_[after].firstLine += lineShift;
+    }
+    const auto at = blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(firstBlock),
+                                  blocks_.begin() + static_cast<std::ptrdiff_t>(lastBlock) + 1);
+    blocks_.insert(at, std::make_move_iterator(made.blocks_.begin()),
+                   std::make_move_iterator(made.blocks_.end()));
+    lineCount_ += lineShift;
 }
 
 WrappedText Wrap(const QString& text, double width, CharacterWidths& widths) {
     WrappedText wrapped;
     BreakRules rules(text);
+    const auto append = [&](qsizetype start) { wrapped.Append(start); };
     for (qsizetype paragraphStart = 0;;) {
         const qsizetype feed = text.indexOf(u'\n', paragraphStart);
         const qsizetype paragraphEnd = feed < 0 ? text.size() : feed;
-        Line line{paragraphStart, paragraphEnd, paragraphStart};
-        while ((line.start = LineEnd(text, line, width, widths, rules)) < paragraphEnd) {
-            wrapped.starts.push_back(line.start);
-        }
+        WrapParagraph(text, paragraphStart, paragraphEnd, width, widths, rules, append);
         if (feed < 0) break;
         paragraphStart = feed + 1;
-        wrapped.starts.push_back(paragraphStart);
+        wrapped.Append(paragraphStart);
     }
     return wrapped;
 }
 
-Extent MeasureExtent(const QString& text) {
+WrappedText WrapHex(QByteArrayView digits, double width, CharacterWidths& widths) {
+    const CharacterWidths::HexDigits* hex = widths.Hex();
+    if (!hex) return Wrap(QString::fromLatin1(digits), width, widths);
+    WrappedText wrapped;
+    WrapHexParagraph(digits.data(), 0, digits.size(), HexWidth(width), *hex,
+                     [&](qsizetype start) { wrapped.Append(start); });
+    return wrapped;
+}
+
+namespace {
+
+// Whether characters[0, size) are all upper-case hex digits: a stretch at a time, each asked
+// without a branch, so that the compiler asks many at once.
+template <typename Unit>
+bool AllHexDigits(const Unit* characters, qsizetype size) {
+    constexpr qsizetype stretch = 4096;
+    for (qsizetype at = 0; at < size; at += stretch) {
+        const qsizetype end = std::min(size, at + stretch);
+        Unit other = 0;
+        for (qsizetype i = at; i < end; ++i) {
+            const Unit c = characters[i];
+            other |= static_cast<Unit>(static_cast<Unit>(c - u'0') > 9) &
+                     static_cast<Unit>(static_cast<Unit>(c - u'A') > 5);
+        }
+        if (other != 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsHex(QStringView text) {
+    return AllHexDigits(text.utf16(), text.size());
+}
+
+bool IsHex(QByteArrayView text) {
+    return AllHexDigits(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+}
+
+qsizetype RewrapStart(QStringView text, qsizetype base, const WrappedText& lines,
+                      qsizetype editStart) {
+    const qsizetype line = lines.LineOf(std::max<qsizetype>(0, editStart - EditReach));
+    const qsizetype start = lines.Start(std::max<qsizetype>(0, line - 2));
+    return base + ParagraphStartAfter(text, editStart - base, start - base);
+}
+
+Rewrapped RewrapAfter(QStringView text, qsizetype base, const WrappedText& old,
+                      const Reflow& reflow, double width, CharacterWidths& widths) {
+    Rewrapped result{{}, old.LineCount(), false};
+    // A line from here on starts where an old one did, and wraps as that one did: the text after
+    // it is the same, and so is as much before it as the break rules look at.
+    const auto rejoins = [&](qsizetype start, bool paragraphStart) {
+        if (paragraphStart ? start <= reflow.rejoinAfter : start < reflow.rejoinAfter + EditReach) {
+            return false;
+        }
+        const qsizetype line = old.LineOf(start - reflow.shift);
+        if (old.Start(line) != start - reflow.shift) return false;
+        result.oldLine = line;
+        return true;
+    };
+    // Enough lines for now: the old lines after the last new one stay, but those of the edit.
+    const auto enough = [&] {
+        if (static_cast<qsizetype>(result.starts.size()) < reflow.lineLimit) return false;
+        const qsizetype oldEditEnd = reflow.editEnd - reflow.shift;
+        result.oldLine = old.LineOf(std::max(oldEditEnd, result.starts.back() - reflow.shift)) + 1;
+        result.stopped = true;
+        return true;
+    };
+    // Positions in `text` from here on, which start at `base`.
+    BreakRules rules(text);
+    qsizetype paragraphStart =
+        ParagraphStartAfter(text, reflow.from - base, reflow.from - base - EditReach);
+    for (qsizetype lineStart = reflow.from - base;;) {
+        const qsizetype feed = text.indexOf(u'\n', lineStart);
+        const qsizetype paragraphEnd = feed < 0 ? text.size() : feed;
+        Line line{paragraphStart, paragraphEnd, lineStart};
+        while ((line.start = LineEnd(text, line, width, widths, rules)) < paragraphEnd) {
+            if (rejoins(base + line.start, false)) return result;
+            result.starts.push_back(base + line.start);
+            if (enough()) return result;
+        }
+        if (feed < 0) return result;
+        paragraphStart = lineStart = feed + 1;
+        if (rejoins(base + lineStart, true)) return result;
+        result.starts.push_back(base + lineStart);
+        if (enough()) return result;
+    }
+}
+
+Extent MeasureExtent(QStringView text) {
     Extent extent;
     qsizetype paragraphStart = 0;
     qsizetype wordStart = 0;

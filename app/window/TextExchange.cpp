@@ -46,17 +46,25 @@ std::optional<ExchangeFormat::MessageFaultAt> FirstFault(const QString& message)
     return ExchangeFormat::FirstMessageFault(check.Faults());
 }
 
-QString Encrypt(const QString& message, const ExchangeFormat::DesKey& key) {
+QByteArray Encrypt(const QString& message, const ExchangeFormat::DesKey& key) {
     ExchangeFormat::MessageEncryptor encryptor(key, Encoding::Text);
-    std::string hex;
-    // Two bytes a UTF-16 unit hold all but the rare characters that take four bytes for one unit.
-    hex.reserve(4 * static_cast<std::size_t>(message.size()) + 2 * ExchangeFormat::BlockSize);
+    QByteArray hex;
+    // Two bytes a UTF-16 unit hold all but the rare characters that take four bytes for one unit;
+    // what is reserved and not written is never touched.
+    hex.reserve(4 * message.size() + 2 * static_cast<qsizetype>(ExchangeFormat::BlockSize));
+    std::string piece;
+    const auto passOn = [&] {
+        hex.append(piece.data(), static_cast<qsizetype>(piece.size()));
+        piece.clear();
+    };
     ForEachUtf8Slice(message, [&](std::string_view slice) {
-        encryptor.Feed(slice, hex);
+        encryptor.Feed(slice, piece);
+        passOn();
         return true;
     });
-    encryptor.Finish(hex);
-    return QString::fromLatin1(hex.data(), static_cast<qsizetype>(hex.size()));
+    encryptor.Finish(piece);
+    passOn();
+    return hex;
 }
 
 Decrypted Decrypt(const QString& hex, const ExchangeFormat::DesKey& key) {

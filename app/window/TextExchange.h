@@ -5,6 +5,7 @@
 
 #include "ExchangeFormat.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -19,8 +20,8 @@ bool IsBlank(const QString& text);
 // a control character that the partner's copy would take for a wrong key.
 std::optional<ExchangeFormat::MessageFaultAt> FirstFault(const QString& message);
 
-// The hex cipher text of a text area's message.
-QString Encrypt(const QString& message, const ExchangeFormat::DesKey& key);
+// The hex cipher text of a text area's message, one byte a digit.
+QByteArray Encrypt(const QString& message, const ExchangeFormat::DesKey& key);
 
 struct Decrypted {
     QString message;  // whatever the digits decipher to

@@ -12,8 +12,10 @@
 // Exits 1 when an area does not hold what it should. With HUGE_PASTE_GRAB=FILE.png it saves a
 // picture of the window at the end.
 
+#include "ChatText.h"
 #include "CodePage.h"
 #include "MessageBox.h"
+#include "PeakMemory.h"
 #include "TextArea.h"
 #include "TextCipher.h"
 #include "Unit1.h"
@@ -26,8 +28,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,23 +35,6 @@
 #include <string>
 
 namespace {
-
-// Chat-like lines of Chinese and ASCII in UTF-8, exactly `bytes` long in code page 936 with CR LF
-// line breaks; 'x' fills what whole lines leave.
-std::string ChatText(std::size_t bytes) {
-    std::string lines;
-    for (int number = 0; number < 64; ++number) {
-        lines += "第" + std::to_string(number) +
-                 "行：今天下午三点在老地方见面，带上资料。 see you at 3pm\n";
-    }
-    const std::size_t linesBytes = CodePage::Encode(lines).size();
-    std::string text;
-    text.reserve(bytes / linesBytes * lines.size() + lines.size());
-    std::size_t textBytes = 0;
-    for (; textBytes + linesBytes <= bytes; textBytes += linesBytes) text += lines;
-    text.append(bytes - textBytes, 'x');
-    return text;
-}
 
 // One word of `bytes` letters and digits, with nowhere to break a line but anywhere.
 std::string OneWord(std::size_t bytes) {
@@ -65,27 +48,6 @@ QByteArray Digest(const QString& text) {
     return QCryptographicHash::hash(
         QByteArrayView(reinterpret_cast<const char*>(text.constData()), 2 * text.size()),
         QCryptographicHash::Sha256);
-}
-
-// A figure in MiB from /proc/self/status: VmHWM is the peak resident memory, VmRSS the current.
-long StatusMebibytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind(field + ":", 0) == 0)
-            return std::strtol(line.c_str() + field.size() + 1, nullptr, 10) / 1024;
-    }
-    return -1;
-}
-
-long PeakRssMebibytes() {
-    return StatusMebibytes("VmHWM");
-}
-
-// Gives the allocator's free memory back to the system and makes the current resident memory the
-// peak, so that a later peak is what came after this point.
-void ResetPeakRss() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // Runs `step`, lets the window handle what it queued (layout, painting), and prints the time.

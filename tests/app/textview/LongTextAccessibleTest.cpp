@@ -174,8 +174,8 @@ private slots:
         const qsizetype wrappedStart = SampleText().indexOf(u'a');
         QVERIFY(lines.LineCount() >= 5);
         const qsizetype third = lines.LineOf(wrappedStart) + 1;  // the paragraph's second row
-        const qsizetype rowStart = lines.starts[third];
-        const qsizetype rowEnd = lines.starts[third + 1];
+        const qsizetype rowStart = lines.Start(third);
+        const qsizetype rowEnd = lines.Start(third + 1);
         QVERIFY(rowStart > wrappedStart && rowEnd - rowStart < 300);
 
         int start = -1, end = -1;
@@ -190,7 +190,7 @@ private slots:
 
         // The caret at the end reads the last row.
         reader_->textAtOffset(reader_->characterCount(), QAccessible::LineBoundary, &start, &end);
-        QCOMPARE(start, lines.starts.last());
+        QCOMPARE(start, lines.Start(lines.LineCount() - 1));
         QCOMPARE(end, reader_->characterCount());
     }
 
@@ -198,7 +198,7 @@ private slots:
     void characterBoxesAndPointsAgree() {
         const QString text = SampleText();
         const qsizetype secondRowOfWrap =
-            view_->Lines().starts[view_->Lines().LineOf(text.indexOf(u'a')) + 1];
+            view_->Lines().Start(view_->Lines().LineOf(text.indexOf(u'a')) + 1);
         for (qsizetype offset : {qsizetype{0}, qsizetype{7}, text.indexOf(u"\U0001F600"_s),
                                  text.indexOf(u"here"_s) + 2, secondRowOfWrap + 5}) {
             const QRect box = reader_->characterRect(static_cast<int>(offset));

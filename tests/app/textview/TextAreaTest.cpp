@@ -37,6 +37,12 @@ QString LongHex() {
     return Hex(LongParagraphLength);
 }
 
+// The long-text view's text read as screen readers read it, which leaves the view's own keeping
+// of it as it is.
+QString Whole(const LongTextView& view) {
+    return view.Mid(0, view.Length());
+}
+
 // What Qt's own editor gives back for `text`.
 QString AsQtEditorGivesIt(const QString& text) {
     QPlainTextEdit editor;
@@ -176,10 +182,160 @@ private slots:
             const double width = 20 + static_cast<double>(generator() % 300);
             const WrappedText lines = Wrap(text, width, widths);
             const QList<qsizetype> expected = QtLineStarts(text, font, width);
-            if (lines.starts != expected) qInfo() << "at width" << width << "the text" << text;
-            QCOMPARE(lines.starts, expected);
+            if (lines.Starts() != expected) qInfo() << "at width" << width << "the text" << text;
+            QCOMPARE(lines.Starts(), expected);
             for (qsizetype line = 0; line < lines.LineCount(); ++line)
-                QCOMPARE(lines.LineOf(lines.starts[line]), line);
+                QCOMPARE(lines.LineOf(lines.Start(line)), line);
+        }
+    }
+
+    // An edit rewraps only around itself and moves the lines after it; whatever the edit, the
+    // lines are those a fresh wrapping of the whole text gives, and undo and redo bring each text
+    // back. Random inserts, deletions, pastes and typing at random places, over paragraphs of
+    // varied lengths with blanks, tabs, Chinese, characters beyond the BMP and long words.
+    void editsRewrapAsAFreshWrappingDoes() {
+        TestSupport::Generator generator = TestSupport::SeededGenerator("TextAreaTest.edits");
+        const auto pick = [&](qsizetype count) {
+            return static_cast<qsizetype>(generator() % static_cast<std::size_t>(count));
+        };
+        const QStringList pieces = {u"0"_s,  u"7"_s,  u"B"_s,  u"E"_s,      u"a"_s,
+                                    u"x"_s,  u" "_s,  u"  "_s, u"\t"_s,     u"\n"_s,
+                                    u"中"_s, u"文"_s, u"，"_s, u"😀"_s,      u"-"_s,
+                                    u"("_s,  u"V"_s,  u"f"_s,  u"\u3000"_s, u"0123456789ABCDEF"_s};
+        const auto randomText = [&](qsizetype pieceCount) {
+            QString text;
+            for (qsizetype i = 0; i < pieceCount; ++i) text += pieces[pick(pieces.size())];
+            return text;
+        };
+        // Paragraphs short and long, empty ones, and a word longer than many lines.
+        QString original;
+        for (int paragraph = 0; paragraph < 40; ++paragraph) {
+            const qsizetype lengths[] = {0, 1 + pick(20), 50 + pick(300), 1000 + pick(3000)};
+            original += randomText(lengths[pick(4)]) + u"\n"_s;
+        }
+        original += Hex(3000 + pick(3000));
+        // A line too long for the two bytes a line length takes: a run of blanks hangs whole.
+        original.insert(original.indexOf(u'\n', pick(original.size())) + 1,
+                        u"x"_s + QString(70000, u' ') + u"y\n"_s);
+
+        // As a text area sets it up, so that the width stays whatever the lines.
+        LongTextView view;
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.resize(static_cast<int>(150 + pick(300)), 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.SetText(original, 0);
+        view.setFocus();
+        QCoreApplication::processEvents();
+        CharacterWidths widths(view.font(), 80);
+        const double width = view.viewport()->width() - 8;
+        const auto placeIn = [&](qsizetype at) {
+            return at > 0 && at < view.Length() && view.At(at).isLowSurrogate() ? at - 1 : at;
+        };
+        int steps = 0;
+        for (int edit = 0; edit < 400; ++edit) {
+            const qsizetype at = placeIn(pick(view.Length() + 1));
+            QString done;
+            switch (pick(6)) {
+            case 0:
+                done = u"insert at %1"_s.arg(at);
+                view.SetSelection(at, at);
+                view.Insert(randomText(1 + pick(4)));
+                ++steps;
+                break;
+            case 1: {
+                const qsizetype end = placeIn(std::min(view.Length(), at + 1 + pick(400)));
+                done = u"delete %1 to %2"_s.arg(at).arg(end);
+                view.SetSelection(at, end);
+                view.Insert(QString());
+                ++steps;
+                break;
+            }
+            case 2: {
+                const qsizetype end = placeIn(std::min(view.Length(), at + pick(10)));
+                done = u"paste over %1 to %2"_s.arg(at).arg(end);
+                QGuiApplication::clipboard()->setText(randomText(pick(200)));
+                view.SetSelection(at, end);
+                QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+                ++steps;
+                break;
+            }
+            case 3:
+                done = u"type at %1"_s.arg(at);
+                view.SetSelection(at, at);
+                QTest::keyClicks(&view, u"ab "_s);
+                {
+                    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, u"中"_s);
+                    QApplication::sendEvent(&view, &typed);
+                }
+                steps += 4;
+                break;
+            case 4: {
+                done = u"undo and redo"_s;
+                const QString before = Whole(view);
+                QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+                while (view.Rewrapping()) QCoreApplication::processEvents();
+                QCOMPARE(view.Lines().Starts(), Wrap(Whole(view), width, widths).Starts());
+                QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+                QCOMPARE(Whole(view), before);
+                break;
+            }
+            default:
+                done = u"backspace at %1"_s.arg(at);
+                view.SetSelection(at, at);
+                QTest::keyClick(&view, Qt::Key_Backspace);
+                ++steps;
+                break;
+            }
+            // Lines of a long paragraph after the edit are wrapped while the window is idle:
+            // some edits follow before that, others once it is done.
+            if (pick(3) == 0) continue;
+            while (view.Rewrapping()) QCoreApplication::processEvents();
+            const QList<qsizetype> expected = Wrap(Whole(view), width, widths).Starts();
+            if (view.Lines().Starts() != expected)
+                qInfo() << "after edit" << edit << done << "at width" << width;
+            QCOMPARE(view.Lines().Starts(), expected);
+        }
+        const QString edited = view.Text();
+        for (int step = 0; step <= steps; ++step)
+            QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+        while (view.Rewrapping()) QCoreApplication::processEvents();
+        QCOMPARE(view.Text(), original);
+        QCOMPARE(view.Lines().Starts(), Wrap(original, width, widths).Starts());
+        for (int step = 0; step <= steps; ++step)
+            QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        while (view.Rewrapping()) QCoreApplication::processEvents();
+        QCOMPARE(view.Text(), edited);
+        const WrappedText& lines = view.Lines();
+        for (qsizetype line = 0; line < lines.LineCount(); ++line)
+            QCOMPARE(lines.LineOf(lines.Start(line)), line);
+    }
+
+    // Cipher text is wrapped by adding up the digits' advances: the lines are those of the
+    // general wrapping, where a blank after the digits (hanging past the width) sends the
+    // paragraph, and of Qt's layout, in fonts of several sizes, kept one byte a digit or not.
+    void cipherTextWrapsAsAnyTextDoes() {
+        TestSupport::Generator generator = TestSupport::SeededGenerator("TextAreaTest.hex");
+        for (const double points : {7.0, 9.0, 10.5, 13.0, 17.25}) {
+            QFont font = UnshapedFont(QApplication::font());
+            font.setPointSizeF(points);
+            CharacterWidths widths(font, 80);
+            QVERIFY(widths.Hex());
+            for (int round = 0; round < 40; ++round) {
+                QByteArray digits;
+                const std::size_t length = 1 + generator() % 3000;
+                for (std::size_t i = 0; i < length; ++i)
+                    digits += "0123456789ABCDEF"[generator() % 16];
+                const QString text = QString::fromLatin1(digits);
+                const double width = 20 + static_cast<double>(generator() % 400);
+                const QList<qsizetype> general = Wrap(text + u' ', width, widths).Starts();
+                if (WrapHex(digits, width, widths).Starts() != general)
+                    qInfo() << "at" << points << "points, width" << width << "the digits" << text;
+                QCOMPARE(WrapHex(digits, width, widths).Starts(), general);
+                QCOMPARE(Wrap(text, width, widths).Starts(), general);
+                if (length < 600) QCOMPARE(general, QtLineStarts(text, font, width));
+            }
         }
     }
 
@@ -271,8 +427,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QCOMPARE(view.viewport()->width(), Editor()->viewport()->width());
         view.SetText(text, 0);
-        if (view.Lines().starts != editorStarts) qInfo() << view.Lines().starts << editorStarts;
-        QCOMPARE(view.Lines().starts, editorStarts);
+        if (view.Lines().Starts() != editorStarts) qInfo() << view.Lines().Starts() << editorStarts;
+        QCOMPARE(view.Lines().Starts(), editorStarts);
 
         const auto isLetter = [&](qsizetype at) {
             return at < text.size() && text[at].unicode() < 128 && text[at].isLetterOrNumber();
@@ -319,6 +475,39 @@ private slots:
         QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(area_->toPlainText(), hex + u"xyz"_s);
         QVERIFY(area_->showsLongText());
+    }
+
+    // A text given as Latin-1 bytes, as Encrypt gives cipher text, reads back as the same text,
+    // in the view its size and words call for, and edits and undoes as any other.
+    void takesLatin1Text_data() {
+        QTest::addColumn<QByteArray>("latin1");
+        QTest::addColumn<bool>("shownLong");
+        const QByteArray hex = Hex(LongWordLength).toLatin1();
+        // clang-format off
+        QTest::newRow("cipher text")                << hex                                    << true;
+        QTest::newRow("short cipher text")          << QByteArray("0123456789ABCDEF")         << false;
+        QTest::newRow("lower-case hex, one word")   << hex.toLower()                          << true;
+        QTest::newRow("digits and a Latin-1 letter") << hex + QByteArray("\xE9")              << true;
+        QTest::newRow("digits and blanks")          << QByteArray("0123 4567\n89AB")          << false;
+        // clang-format on
+    }
+
+    void takesLatin1Text() {
+        QFETCH(QByteArray, latin1);
+        QFETCH(bool, shownLong);
+        const QString text = QString::fromLatin1(latin1);
+        area_->setPlainText(latin1);
+        QCOMPARE(area_->showsLongText(), shownLong);
+        QCOMPARE(area_->toPlainText(), text);
+        area_->setSelection(text.size() - 1, text.size());
+        QCOMPARE(area_->selectedText(), text.right(1));
+        area_->setSelection(1, 1);
+        QWidget* view = area_->focusProxy();
+        view->setFocus();
+        QTest::keyClicks(view, u"x"_s);
+        QCOMPARE(area_->toPlainText(), text.left(1) + u"x"_s + text.mid(1));
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(area_->toPlainText(), text);
     }
 
     void copiesCutsAndPastesInTheLongView() {
