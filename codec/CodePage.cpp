@@ -37,6 +37,38 @@ inline bool IsPlainAsciiWord(const unsigned char* input) {
     return (word & EveryByte(0x80)) == 0 && !HasByte(word, '\n') && !HasByte(word, '\r');
 }
 
+// True when the eight bytes at input are printable ASCII (0x20..0x7E): no line break, and nothing
+// the encoder must note as a fault. Below 0x80 a byte plus 0x60 reaches the high bit exactly from
+// 0x20 on, and plus 0x01 exactly at 0x7F, and neither sum carries into the next byte.
+inline bool IsPrintableAsciiWord(const unsigned char* input) {
+    std::uint64_t word;
+    std::memcpy(&word, input, sizeof word);
+    const std::uint64_t high = EveryByte(0x80);
+    return (word & high) == 0 && ((word + EveryByte(0x60)) & high) == high &&
+           ((word + EveryByte(0x01)) & high) == 0;
+}
+
+constexpr bool IsControlByte(unsigned byte) {
+    return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F;
+}
+
+// Notes the first of each fault the encoder meets, at offset base + at.
+struct FaultNotes {
+    TextFaults& faults;
+    std::uint64_t base;
+
+    void NotUtf8(std::size_t at) const {
+        if (!faults.firstNonUtf8Byte) faults.firstNonUtf8Byte = base + at;
+    }
+    void Control(std::size_t at, std::uint32_t character) const {
+        if (character == 0) {
+            if (!faults.firstZeroByte) faults.firstZeroByte = base + at;
+        } else if (!faults.firstControlCharacter) {
+            faults.firstControlCharacter = ControlCharacterAt{base + at, character};
+        }
+    }
+};
+
 inline char* PutByte(unsigned value, char* output) {
     *output = static_cast<char>(static_cast<unsigned char>(value));
     return output + 1;
@@ -100,12 +132,15 @@ constexpr Utf8Lead Utf8LeadOf(unsigned byte) {
 // many bytes they used, advancing output. When atEnd is false they stop before a last unit that
 // more bytes could still complete (at most three bytes); when atEnd is true they use everything.
 
+// The encoder also notes, at the offset of each unit's first byte, the first ill-formed sequence,
+// zero byte and control character: the check costs nothing on runs of printable ASCII, which
+// leave the word loop only at a byte that needs a look anyway.
 std::size_t EncodeUnits(const Tables& tables, const unsigned char* input, std::size_t size,
-                        bool atEnd, char*& outputEnd) {
+                        bool atEnd, char*& outputEnd, const FaultNotes& notes) {
     char* output = outputEnd;  // a local, which the bytes written cannot alias
     std::size_t i = 0;
     while (i < size) {
-        while (i + 8 <= size && IsPlainAsciiWord(input + i)) {
+        while (i + 8 <= size && IsPrintableAsciiWord(input + i)) {
             std::memcpy(output, input + i, 8);
             output += 8;
             i += 8;
@@ -126,6 +161,7 @@ std::size_t EncodeUnits(const Tables& tables, const unsigned char* input, std::s
                 output = PutByte('\n', output);
                 ++i;
             } else {
+                if (IsControlByte(byte)) notes.Control(i, byte);
                 output = PutByte(byte, output);
                 ++i;
             }
@@ -151,9 +187,11 @@ std::size_t EncodeUnits(const Tables& tables, const unsigned char* input, std::s
             character = character << 6 | (next & 0x3F);
         }
         if (lead.length != 0 && length == lead.length) {
+            if (character <= 0x9F) notes.Control(i, character);  // C1, U+0080..U+009F
             output = PutCodePageBytes(tables, character, output);
         } else {
             if (lead.length != 0 && i + length == size && !atEnd) break;
+            notes.NotUtf8(i);
             output = PutCodePageBytes(tables, ReplacementCharacter, output);
         }
         i += length;
@@ -226,50 +264,51 @@ std::size_t DecodeUnits(const Tables& tables, const unsigned char* input, std::s
 }
 
 template <typename Converter>
-char* FeedPiece(std::array<char, 8>& held, std::size_t& heldSize, std::string_view piece,
-                char* output, Converter convert) {
+char* FeedPiece(HeldUnit& held, std::string_view piece, char* output, Converter convert) {
     std::size_t start = 0;
-    if (heldSize > 0) {
-        const std::size_t taken = std::min(piece.size(), held.size() - heldSize);
-        std::memcpy(held.data() + heldSize, piece.data(), taken);
-        const std::size_t joinedSize = heldSize + taken;
-        const std::size_t used =
-            convert(reinterpret_cast<const unsigned char*>(held.data()), joinedSize, false, output);
-        if (used < heldSize) {
+    if (held.size > 0) {
+        const std::size_t taken = std::min(piece.size(), held.bytes.size() - held.size);
+        std::memcpy(held.bytes.data() + held.size, piece.data(), taken);
+        const std::size_t joinedSize = held.size + taken;
+        const std::size_t used = convert(reinterpret_cast<const unsigned char*>(held.bytes.data()),
+                                         joinedSize, false, output, held.position);
+        held.position += used;
+        if (used < held.size) {
             // The held unit is still incomplete, so the whole piece went into it.
-            std::memmove(held.data(), held.data() + used, joinedSize - used);
-            heldSize = joinedSize - used;
+            std::memmove(held.bytes.data(), held.bytes.data() + used, joinedSize - used);
+            held.size = joinedSize - used;
             return output;
         }
-        start = used - heldSize;
-        heldSize = 0;
+        start = used - held.size;
+        held.size = 0;
     }
     const auto* rest = reinterpret_cast<const unsigned char*>(piece.data()) + start;
     const std::size_t restSize = piece.size() - start;
-    const std::size_t used = convert(rest, restSize, false, output);
-    heldSize = restSize - used;
-    std::memcpy(held.data(), rest + used, heldSize);
+    const std::size_t used = convert(rest, restSize, false, output, held.position);
+    held.position += used;
+    held.size = restSize - used;
+    std::memcpy(held.bytes.data(), rest + used, held.size);
     return output;
 }
 
 template <typename Converter>
-char* FinishPieces(std::array<char, 8>& held, std::size_t& heldSize, char* output,
-                   Converter convert) {
-    convert(reinterpret_cast<const unsigned char*>(held.data()), heldSize, true, output);
-    heldSize = 0;
+char* FinishPieces(HeldUnit& held, char* output, Converter convert) {
+    convert(reinterpret_cast<const unsigned char*>(held.bytes.data()), held.size, true, output,
+            held.position);
+    held = HeldUnit{};
     return output;
 }
 
-auto Encoder() {
-    return [](const unsigned char* input, std::size_t size, bool atEnd, char*& output) {
-        return EncodeUnits(CodePageTables, input, size, atEnd, output);
+auto Encoder(TextFaults& faults) {
+    return [&faults](const unsigned char* input, std::size_t size, bool atEnd, char*& output,
+                     std::uint64_t base) {
+        return EncodeUnits(CodePageTables, input, size, atEnd, output, FaultNotes{faults, base});
     };
 }
 
 auto Decoder() {
-    return [](const unsigned char* input, std::size_t size, bool atEnd, char*& output) {
-        return DecodeUnits(CodePageTables, input, size, atEnd, output);
-    };
+    return [](const unsigned char* input, std::size_t size, bool atEnd, char*& output,
+              std::uint64_t) { return DecodeUnits(CodePageTables, input, size, atEnd, output); };
 }
 
 // Converts a whole text slice by slice, so that the worst-case room the converters need is a
@@ -281,13 +320,12 @@ std::string ConvertWhole(std::string_view input, std::size_t (*maxOutputSize)(st
     std::string output;
     output.reserve(input.size() + input.size() / 4);
     std::vector<char> buffer(maxOutputSize(std::min(input.size(), SliceSize)));
-    std::array<char, 8> held{};
-    std::size_t heldSize = 0;
+    HeldUnit held;
     for (std::size_t at = 0; at < input.size(); at += SliceSize) {
-        char* end = FeedPiece(held, heldSize, input.substr(at, SliceSize), buffer.data(), convert);
+        char* end = FeedPiece(held, input.substr(at, SliceSize), buffer.data(), convert);
         output.append(buffer.data(), end);
     }
-    char* end = FinishPieces(held, heldSize, buffer.data(), convert);
+    char* end = FinishPieces(held, buffer.data(), convert);
     output.append(buffer.data(), end);
     return output;
 }
@@ -295,7 +333,8 @@ std::string ConvertWhole(std::string_view input, std::size_t (*maxOutputSize)(st
 }  // namespace
 
 std::string Encode(std::string_view utf8) {
-    return ConvertWhole(utf8, StreamEncoder::MaxOutputSize, Encoder());
+    TextFaults faults;
+    return ConvertWhole(utf8, StreamEncoder::MaxOutputSize, Encoder(faults));
 }
 
 std::string Decode(std::string_view bytes) {
@@ -307,6 +346,10 @@ std::string_view WithoutByteOrderMark(std::string_view utf8) {
 }
 
 char* StreamEncoder::Feed(std::string_view utf8, char* output) {
+    if (ended_) {
+        faults_ = {};
+        ended_ = false;
+    }
     if (dropMark_ && atTextStart_) {
         while (markBytesSeen_ < ByteOrderMark.size() && !utf8.empty() &&
                utf8.front() == ByteOrderMark[markBytesSeen_]) {
@@ -315,30 +358,34 @@ char* StreamEncoder::Feed(std::string_view utf8, char* output) {
         }
         if (utf8.empty() && markBytesSeen_ < ByteOrderMark.size()) return output;
         atTextStart_ = false;
-        if (markBytesSeen_ == ByteOrderMark.size()) markBytesSeen_ = 0;
+        if (markBytesSeen_ == ByteOrderMark.size()) {
+            markBytesSeen_ = 0;
+            held_.position += ByteOrderMark.size();
+        }
         output = PassOnMarkStart(output);
     }
-    return FeedPiece(held_, heldSize_, utf8, output, Encoder());
+    return FeedPiece(held_, utf8, output, Encoder(faults_));
 }
 
 char* StreamEncoder::Finish(char* output) {
     output = PassOnMarkStart(output);
     atTextStart_ = true;
-    return FinishPieces(held_, heldSize_, output, Encoder());
+    ended_ = true;
+    return FinishPieces(held_, output, Encoder(faults_));
 }
 
 char* StreamEncoder::PassOnMarkStart(char* output) {
     const std::string_view start = ByteOrderMark.substr(0, markBytesSeen_);
     markBytesSeen_ = 0;
-    return FeedPiece(held_, heldSize_, start, output, Encoder());
+    return FeedPiece(held_, start, output, Encoder(faults_));
 }
 
 char* StreamDecoder::Feed(std::string_view bytes, char* output) {
-    return FeedPiece(held_, heldSize_, bytes, output, Decoder());
+    return FeedPiece(held_, bytes, output, Decoder());
 }
 
 char* StreamDecoder::Finish(char* output) {
-    return FinishPieces(held_, heldSize_, output, Decoder());
+    return FinishPieces(held_, output, Decoder());
 }
 
 }  // namespace CodePage

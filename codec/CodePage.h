@@ -20,6 +20,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +48,31 @@ std::string_view WithoutByteOrderMark(std::string_view utf8);
 
 enum class LeadingByteOrderMark { Keep, Drop };
 
+// A control character of a text and the offset of its first byte.
+struct ControlCharacterAt {
+    std::uint64_t offset;
+    std::uint32_t codePoint;
+};
+
+// What the encoder met in a UTF-8 text that the code page's text cannot carry back as it was: the
+// first of each kind, at the offset of its first byte counted over the whole text as fed, a
+// leading byte-order mark included.
+struct TextFaults {
+    std::optional<std::uint64_t> firstZeroByte;
+    // The first byte of an ill-formed sequence, which is written as U+FFFD.
+    std::optional<std::uint64_t> firstNonUtf8Byte;
+    // C0 but tab, LF and CR; DEL; C1 (U+0080..U+009F). A zero byte is firstZeroByte.
+    std::optional<ControlCharacterAt> firstControlCharacter;
+};
+
+// The bytes of a unit that the end of a piece cut, which the streams below hold for the next
+// piece, and where the first byte not yet converted stands in the input.
+struct HeldUnit {
+    std::array<char, 8> bytes{};
+    std::size_t size = 0;
+    std::uint64_t position = 0;
+};
+
 // Encode for a text that arrives in pieces of any size: the pieces fed in order, followed by
 // Finish, give exactly the bytes Encode gives for the whole text. A piece may end inside a
 // UTF-8 sequence or between CR and LF; those bytes are held until the next piece or Finish.
@@ -69,12 +96,17 @@ public:
     // what it wrote. The encoder is then ready for a new text.
     char* Finish(char* output);
 
+    // The faults of the text so far: the pieces fed since the last Finish, or up to and with it
+    // until the next Feed begins a new text.
+    const TextFaults& Faults() const { return faults_; }
+
 private:
     // Passes the bytes held as the start of a possible mark on as text.
     char* PassOnMarkStart(char* output);
 
-    std::array<char, 8> held_{};
-    std::size_t heldSize_ = 0;
+    HeldUnit held_;
+    TextFaults faults_;
+    bool ended_ = false;
     bool dropMark_ = false;
     bool atTextStart_ = true;
     std::size_t markBytesSeen_ = 0;  // the start of the text so far, all of it a prefix of the mark
@@ -98,8 +130,7 @@ public:
     char* Finish(char* output);
 
 private:
-    std::array<char, 8> held_{};
-    std::size_t heldSize_ = 0;
+    HeldUnit held_;
 };
 
 }  // namespace CodePage

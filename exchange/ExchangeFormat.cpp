@@ -68,9 +68,10 @@ DesKey KeyOf(std::string_view password, Encoding encoding) {
 }
 
 std::optional<std::uint64_t> FirstNonUtf8Byte(std::string_view text) {
-    CodePage::Utf8Check check;
-    const std::optional<std::uint64_t> fault = check.Feed(text);
-    return fault ? fault : check.Finish();
+    CodePage::StreamEncoder encoder;
+    std::string bytes(CodePage::StreamEncoder::MaxOutputSize(text.size()), '\0');
+    encoder.Finish(encoder.Feed(text, bytes.data()));
+    return encoder.Faults().firstNonUtf8Byte;
 }
 
 bool IsWhiteSpace(char byte) {
@@ -82,25 +83,27 @@ bool IsWhiteSpace(char byte) {
 MessageEncoder::MessageEncoder(Encoding encoding) : encoding_(encoding) {}
 
 char* MessageEncoder::Feed(std::string_view message, char* output) {
-    if (!faults_.firstZeroByte) {
+    if (encoding_ == Encoding::Text) return encoder_.Feed(message, output);
+    if (!zeroByte_) {
         if (const void* zero = std::memchr(message.data(), 0, message.size())) {
-            faults_.firstZeroByte = offset_ + static_cast<std::uint64_t>(
-                                                  static_cast<const char*>(zero) - message.data());
+            zeroByte_ = offset_ + static_cast<std::uint64_t>(static_cast<const char*>(zero) -
+                                                             message.data());
         }
     }
     offset_ += message.size();
-    if (encoding_ == Encoding::CodePage) {
-        std::memmove(output, message.data(), message.size());
-        return output + message.size();
-    }
-    if (!faults_.firstNonUtf8Byte) faults_.firstNonUtf8Byte = utf8_.Feed(message);
-    return encoder_.Feed(message, output);
+    std::memmove(output, message.data(), message.size());
+    return output + message.size();
 }
 
 char* MessageEncoder::Finish(char* output) {
     if (encoding_ == Encoding::CodePage) return output;
-    if (!faults_.firstNonUtf8Byte) faults_.firstNonUtf8Byte = utf8_.Finish();
     return encoder_.Finish(output);
+}
+
+MessageFaults MessageEncoder::Faults() const {
+    if (encoding_ == Encoding::CodePage) return {zeroByte_, std::nullopt};
+    const CodePage::TextFaults& faults = encoder_.Faults();
+    return {faults.firstZeroByte, faults.firstNonUtf8Byte};
 }
 
 void EncipherBlocksToHex(const DesKey& key, std::span<const std::uint8_t> blocks,

@@ -38,7 +38,6 @@
 #include "CodePage.h"
 #include "TextCheck.h"
 #include "Unit_DESCrypt.h"
-#include "Utf8Check.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -110,14 +109,15 @@ public:
     // Writes what the last piece left incomplete and returns the end of what it wrote.
     char* Finish(char* output);
 
-    const MessageFaults& Faults() const { return faults_; }
+    // The faults of the message so far. Text is checked as it is encoded, in the same pass.
+    MessageFaults Faults() const;
 
 private:
     Encoding encoding_;
     CodePage::StreamEncoder encoder_{CodePage::LeadingByteOrderMark::Drop};
-    CodePage::Utf8Check utf8_;
+    // CodePage:
     std::uint64_t offset_ = 0;
-    MessageFaults faults_;
+    std::optional<std::uint64_t> zeroByte_;
 };
 
 // Writes the 16 upper-case digits of each enciphered block of blocks to hex, on any thread.
@@ -137,7 +137,7 @@ public:
     // Fills the last block up with zero bytes and appends its digits; the encryptor is spent.
     void Finish(std::string& hex);
 
-    const MessageFaults& Faults() const { return encoder_.Faults(); }
+    MessageFaults Faults() const { return encoder_.Faults(); }
 
 private:
     // Enciphers the whole blocks of the code-page bytes held and keeps the rest.
