@@ -16,7 +16,9 @@ std::string_view UsageText() {
 
 Enciphers a text message as the Quillmere window does: DES in ECB mode under an 8-byte key
 folded from the key text, written as upper-case hex. The format carries text, not binary
-files: a message ends at its first zero byte, so encrypt refuses a message that holds one.
+files: a message ends at its first zero byte, so encrypt refuses a message that holds one,
+and as text one with a control character (but tab and line breaks), which decrypt would take
+for a sign of a wrong key.
 
 Commands:
   encrypt   Read the message from INPUT (standard input when INPUT is absent or -) and
@@ -55,7 +57,7 @@ on Linux or on Windows, give the same hex for the same message and key. decrypt 
 back to UTF-8 with LF line breaks. Use --raw for a message or key already in code page 936.
 
 Exit status: 0 on success; 1 when the run fails (input that is not UTF-8 or holds a zero
-byte, an empty key, a wrong key or damaged cipher text, a byte that is no hex digit, an
+byte or a control character, an empty key, a wrong key or damaged cipher text, a byte that is no hex digit, an
 unreadable file, a read or write error); 2 on a usage error (an unknown option, a missing
 command, no key source). On status 1 or 2 the --output file is left as it was; standard
 output may hold an incomplete result.

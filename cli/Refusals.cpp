@@ -2,6 +2,8 @@
 
 #include "Failures.h"
 
+#include <cstdio>
+#include <optional>
 #include <string>
 
 namespace Cli {
@@ -20,11 +22,22 @@ void RefuseZeroByte(std::uint64_t offset) {
 }
 
 void RefuseFaults(const ExchangeFormat::MessageFaults& faults) {
-    if (faults.firstZeroByte) RefuseZeroByte(*faults.firstZeroByte);
-    if (faults.firstNonUtf8Byte) {
-        throw RunError("byte " + std::to_string(*faults.firstNonUtf8Byte) +
-                       " of the message is not UTF-8; use --raw for a message already in code "
-                       "page 936");
+    using ExchangeFormat::MessageFault;
+    const std::optional<ExchangeFormat::MessageFaultAt> first =
+        ExchangeFormat::FirstMessageFault(faults);
+    if (!first) return;
+    const std::string at = "byte " + std::to_string(first->offset) + " of the message";
+    switch (first->fault) {
+    case MessageFault::ZeroByte: RefuseZeroByte(first->offset);
+    case MessageFault::NotUtf8:
+        throw RunError(at + " is not UTF-8; use --raw for a message already in code page 936");
+    case MessageFault::ControlCharacter: {
+        char codePoint[8];
+        std::snprintf(codePoint, sizeof codePoint, "U+%04X",
+                      static_cast<unsigned>(first->codePoint));
+        throw RunError(at + " is the control character " + codePoint +
+                       ", which decrypt would take for a sign of a wrong key");
+    }
     }
 }
 

@@ -60,7 +60,7 @@ struct FaultNotes {
     void NotUtf8(std::size_t at) const {
         if (!faults.firstNonUtf8Byte) faults.firstNonUtf8Byte = base + at;
     }
-    void Control(std::size_t at, std::uint32_t character) const {
+    void Control(std::size_t at, char32_t character) const {
         if (character == 0) {
             if (!faults.firstZeroByte) faults.firstZeroByte = base + at;
         } else if (!faults.firstControlCharacter) {

@@ -51,7 +51,7 @@ enum class LeadingByteOrderMark { Keep, Drop };
 // A control character of a text and the offset of its first byte.
 struct ControlCharacterAt {
     std::uint64_t offset;
-    std::uint32_t codePoint;
+    char32_t codePoint;
 };
 
 // What the encoder met in a UTF-8 text that the code page's text cannot carry back as it was: the

@@ -80,17 +80,66 @@ bool IsWhiteSpace(char byte) {
 
 // ---- Message to cipher text -------------------------------------------------------------------
 
-MessageEncoder::MessageEncoder(Encoding encoding) : encoding_(encoding) {}
-
-char* MessageEncoder::Feed(std::string_view message, char* output) {
-    if (encoding_ == Encoding::Text) return encoder_.Feed(message, output);
-    if (!zeroByte_) {
+void MessageCheck::Feed(std::string_view message) {
+    if (encoding_ == Encoding::Text) {
+        // The check of a whole text in slices, so that the bytes written need a small buffer.
+        constexpr std::size_t SliceSize = 1 << 14;
+        std::array<char, CodePage::StreamEncoder::MaxOutputSize(SliceSize)> dropped;
+        for (std::size_t at = 0; at < message.size(); at += SliceSize)
+            encoder_.Feed(message.substr(at, SliceSize), dropped.data());
+        return;
+    }
+    if (!faults_.firstZeroByte) {
         if (const void* zero = std::memchr(message.data(), 0, message.size())) {
-            zeroByte_ = offset_ + static_cast<std::uint64_t>(static_cast<const char*>(zero) -
-                                                             message.data());
+            faults_.firstZeroByte = offset_ + static_cast<std::uint64_t>(
+                                                  static_cast<const char*>(zero) - message.data());
         }
     }
     offset_ += message.size();
+}
+
+void MessageCheck::Finish() {
+    std::array<char, CodePage::StreamEncoder::MaxOutputSize(0)> dropped;
+    if (encoding_ == Encoding::Text) encoder_.Finish(dropped.data());
+}
+
+const MessageFaults& MessageCheck::Faults() const {
+    return encoding_ == Encoding::Text ? encoder_.Faults() : faults_;
+}
+
+std::optional<MessageFaultAt> FirstMessageFault(const MessageFaults& faults) {
+    std::optional<MessageFaultAt> first;
+    const auto consider = [&](MessageFault fault, std::uint64_t offset, char32_t codePoint) {
+        if (!first || offset < first->offset) first = MessageFaultAt{fault, offset, codePoint};
+    };
+    if (faults.firstZeroByte) consider(MessageFault::ZeroByte, *faults.firstZeroByte, 0);
+    if (faults.firstNonUtf8Byte) consider(MessageFault::NotUtf8, *faults.firstNonUtf8Byte, 0);
+    if (const auto& control = faults.firstControlCharacter)
+        consider(MessageFault::ControlCharacter, control->offset, control->codePoint);
+    return first;
+}
+
+MessageFaults FaultsOfMessage(std::string_view message, Encoding encoding) {
+    MessageCheck check(encoding);
+    check.Feed(message);
+    check.Finish();
+    return check.Faults();
+}
+
+std::string_view MessageFaultSentence(MessageFault fault) {
+    switch (fault) {
+    case MessageFault::ZeroByte: return "明文中有空字符,请删除后再加密.";
+    case MessageFault::NotUtf8: return "明文中有残缺的字符,请删除后再加密.";
+    case MessageFault::ControlCharacter: return "明文中有控制字符,请删除后再加密.";
+    }
+    return {};
+}
+
+MessageEncoder::MessageEncoder(Encoding encoding) : encoding_(encoding), check_(encoding) {}
+
+char* MessageEncoder::Feed(std::string_view message, char* output) {
+    if (encoding_ == Encoding::Text) return encoder_.Feed(message, output);
+    check_.Feed(message);
     std::memmove(output, message.data(), message.size());
     return output + message.size();
 }
@@ -100,10 +149,8 @@ char* MessageEncoder::Finish(char* output) {
     return encoder_.Finish(output);
 }
 
-MessageFaults MessageEncoder::Faults() const {
-    if (encoding_ == Encoding::CodePage) return {zeroByte_, std::nullopt};
-    const CodePage::TextFaults& faults = encoder_.Faults();
-    return {faults.firstZeroByte, faults.firstNonUtf8Byte};
+const MessageFaults& MessageEncoder::Faults() const {
+    return encoding_ == Encoding::Text ? encoder_.Faults() : check_.Faults();
 }
 
 void EncipherBlocksToHex(const DesKey& key, std::span<const std::uint8_t> blocks,

@@ -83,13 +83,60 @@ bool IsWhiteSpace(char byte);
 
 // ---- Message to cipher text -------------------------------------------------------------------
 
-// A message's faults that no face can carry back, counted in bytes of the message as given.
-struct MessageFaults {
-    // A zero byte, where deciphering would end the message.
-    std::optional<std::uint64_t> firstZeroByte;
-    // The first byte of a sequence that is not UTF-8 (Text only); it is enciphered as U+FFFD.
-    std::optional<std::uint64_t> firstNonUtf8Byte;
+// A control character of a Text message: one the text check of a deciphered message refuses (C0
+// but tab, LF and CR; DEL; C1), so that the partner's copy would take the message for a wrong key.
+using CodePage::ControlCharacterAt;
+
+// A message's faults that no face can carry back, counted in bytes of the message as given: a zero
+// byte, where deciphering would end the message; for Text also the first byte of a sequence that
+// is not UTF-8 (enciphered as U+FFFD) and the first control character. The codec's encoder finds
+// them as it converts (CodePage.h).
+using MessageFaults = CodePage::TextFaults;
+
+// What keeps a message from being enciphered. Every face refuses such a message at encrypt, since
+// the partner's decrypt would end it early or call the key wrong.
+enum class MessageFault {
+    ZeroByte,
+    NotUtf8,  // for the page also a string that is not well-formed UTF-16: a character cut in two
+    ControlCharacter,
 };
+
+struct MessageFaultAt {
+    MessageFault fault;
+    std::uint64_t offset;
+    char32_t codePoint;  // the character, for ControlCharacter; 0 for a zero byte
+};
+
+// Finds the faults of a message that arrives in pieces of any size; the pieces fed in order, then
+// Finish, find what the whole holds.
+class MessageCheck {
+public:
+    explicit MessageCheck(Encoding encoding) : encoding_(encoding) {}
+
+    void Feed(std::string_view message);
+    void Finish();
+
+    const MessageFaults& Faults() const;
+
+private:
+    Encoding encoding_;
+    // Text is checked by the encoder, which notes the faults as it converts; what it writes is
+    // dropped.
+    CodePage::StreamEncoder encoder_{CodePage::LeadingByteOrderMark::Drop};
+    // CodePage:
+    std::uint64_t offset_ = 0;
+    MessageFaults faults_;
+};
+
+// The fault that comes first in the message, if any.
+std::optional<MessageFaultAt> FirstMessageFault(const MessageFaults& faults);
+
+// The faults of a whole message.
+MessageFaults FaultsOfMessage(std::string_view message, Encoding encoding);
+
+// The short Chinese sentence the window and the page show in their status line when they refuse
+// to encipher a message, in UTF-8.
+std::string_view MessageFaultSentence(MessageFault fault);
 
 // Turns a message that arrives in pieces into code-page bytes, in order: the part of enciphering
 // that cannot be spread over threads.
@@ -110,14 +157,12 @@ public:
     char* Finish(char* output);
 
     // The faults of the message so far. Text is checked as it is encoded, in the same pass.
-    MessageFaults Faults() const;
+    const MessageFaults& Faults() const;
 
 private:
     Encoding encoding_;
     CodePage::StreamEncoder encoder_{CodePage::LeadingByteOrderMark::Drop};
-    // CodePage:
-    std::uint64_t offset_ = 0;
-    std::optional<std::uint64_t> zeroByte_;
+    MessageCheck check_;  // for CodePage
 };
 
 // Writes the 16 upper-case digits of each enciphered block of blocks to hex, on any thread.
@@ -137,7 +182,7 @@ public:
     // Fills the last block up with zero bytes and appends its digits; the encryptor is spent.
     void Finish(std::string& hex);
 
-    MessageFaults Faults() const { return encoder_.Faults(); }
+    const MessageFaults& Faults() const { return encoder_.Faults(); }
 
 private:
     // Enciphers the whole blocks of the code-page bytes held and keeps the rest.

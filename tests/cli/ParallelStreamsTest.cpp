@@ -66,6 +66,22 @@ std::string RandomMessage(std::size_t size, TestSupport::Generator& generator) {
     return message;
 }
 
+// The UTF-8 text of random code-page bytes, without the control characters that encrypt refuses
+// as text.
+std::string TextWithoutControlCharacters(const std::string& codePage) {
+    const std::string text = CodePage::Decode(codePage);
+    std::string kept;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool c0 = byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
+        const bool c1 =
+            byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c1) ++i;
+        if (!c0 && !c1 && byte != 0x7F) kept += text[i];
+    }
+    return kept;
+}
+
 // Message sizes around the ends of chunks of chunkSize bytes.
 std::vector<std::size_t> SizesAround(std::size_t chunkSize) {
     return {0,
@@ -218,7 +234,7 @@ TEST(ParallelStreams, EncryptOnWorkersEqualsTheCallingThreadAndTheWholeText) {
         for (const std::size_t size : SizesAround(chunkSize)) {
             const std::string message = RandomMessage(size, generator);
             const std::string expected = Unit_DESCrypt::EncryptTextToHex(message, key) + "\n";
-            const std::string text = CodePage::Decode(message);  // UTF-8 with line breaks
+            const std::string text = TextWithoutControlCharacters(message);  // with line breaks
             const std::string textHex =
                 Unit_DESCrypt::EncryptTextToHex(CodePage::Encode(text), key) + "\n";
             for (const Source source : Sources) {

@@ -292,19 +292,73 @@ TEST(ExchangeFormat, TextMessagesCrossInCodePage936) {
 }
 
 TEST(ExchangeFormat, EncoderNamesWhatNoFaceCanCarryBack) {
+    using ExchangeFormat::MessageFault;
     const struct {
         const char* name;
         std::string message;
         Encoding encoding;
         std::optional<std::uint64_t> zeroByte;
         std::optional<std::uint64_t> nonUtf8Byte;
+        std::optional<std::uint64_t> controlAt;
+        char32_t control;
+        std::optional<MessageFault> first;  // at the lowest of the offsets
     } cases[] = {
-        {"clean text", "abc 请", Encoding::Text, std::nullopt, std::nullopt},
-        {"a zero byte", "ab\0c\0"s, Encoding::Text, 2, std::nullopt},
-        {"a stray continuation byte", "abc\x80", Encoding::Text, std::nullopt, 3},
-        {"a sequence cut short at the end", "ab\xE8\xAF", Encoding::Text, std::nullopt, 2},
-        {"both", "\xFF\0"s, Encoding::Text, 1, 0},
-        {"code-page bytes are never UTF-8", "\xC7\xEB\0"s, Encoding::CodePage, 2, std::nullopt},
+        {"clean text", "abc 请\t\r\n", Encoding::Text, {}, {}, {}, 0, {}},
+        {"a zero byte", "ab\0c\0"s, Encoding::Text, 2, {}, {}, 0, MessageFault::ZeroByte},
+        {"a stray continuation byte",
+         "abc\x80",
+         Encoding::Text,
+         {},
+         3,
+         {},
+         0,
+         MessageFault::NotUtf8},
+        {"a sequence cut short at the end",
+         "ab\xE8\xAF",
+         Encoding::Text,
+         {},
+         2,
+         {},
+         0,
+         MessageFault::NotUtf8},
+        {"both", "\xFF\0"s, Encoding::Text, 1, 0, {}, 0, MessageFault::NotUtf8},
+        {"escape", "ok\x1B[31m", Encoding::Text, {}, {}, 2, 0x1B, MessageFault::ControlCharacter},
+        {"bell", "\a", Encoding::Text, {}, {}, 0, 0x07, MessageFault::ControlCharacter},
+        {"delete", "a\x7F", Encoding::Text, {}, {}, 1, 0x7F, MessageFault::ControlCharacter},
+        {"next line, C1",
+         "你\xC2\x85",
+         Encoding::Text,
+         {},
+         {},
+         3,
+         0x85,
+         MessageFault::ControlCharacter},
+        {"control sequence introducer, C1",
+         "\xC2\x9B",
+         Encoding::Text,
+         {},
+         {},
+         0,
+         0x9B,
+         MessageFault::ControlCharacter},
+        {"no-break space is no control", "a\xC2\xA0", Encoding::Text, {}, {}, {}, 0, {}},
+        {"a control character after a zero byte",
+         "\0\x1B"s,
+         Encoding::Text,
+         0,
+         {},
+         1,
+         0x1B,
+         MessageFault::ZeroByte},
+        {"code-page bytes are never UTF-8",
+         "\xC7\xEB\0"s,
+         Encoding::CodePage,
+         2,
+         {},
+         {},
+         0,
+         MessageFault::ZeroByte},
+        {"nor judged as text", "\x1B\x7F", Encoding::CodePage, {}, {}, {}, 0, {}},
     };
     for (const auto& c : cases) {
         for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{4096}}) {
@@ -315,10 +369,35 @@ TEST(ExchangeFormat, EncoderNamesWhatNoFaceCanCarryBack) {
             for (std::size_t at = 0; at < c.message.size(); at += pieceSize)
                 encryptor.Feed(std::string_view(c.message).substr(at, pieceSize), hex);
             encryptor.Finish(hex);
-            EXPECT_EQ(encryptor.Faults().firstZeroByte, c.zeroByte);
-            EXPECT_EQ(encryptor.Faults().firstNonUtf8Byte, c.nonUtf8Byte);
+            const ExchangeFormat::MessageFaults& faults = encryptor.Faults();
+            EXPECT_EQ(faults.firstZeroByte, c.zeroByte);
+            EXPECT_EQ(faults.firstNonUtf8Byte, c.nonUtf8Byte);
+            ASSERT_EQ(faults.firstControlCharacter.has_value(), c.controlAt.has_value());
+            if (c.controlAt) {
+                EXPECT_EQ(faults.firstControlCharacter->offset, *c.controlAt);
+                EXPECT_EQ(faults.firstControlCharacter->codePoint, c.control);
+            }
+            const auto first = ExchangeFormat::FirstMessageFault(faults);
+            ASSERT_EQ(first.has_value(), c.first.has_value());
+            if (first) {
+                EXPECT_EQ(static_cast<int>(first->fault), static_cast<int>(*c.first));
+            }
+            const ExchangeFormat::MessageFaults whole =
+                ExchangeFormat::FaultsOfMessage(c.message, c.encoding);
+            EXPECT_EQ(whole.firstZeroByte, faults.firstZeroByte);
+            EXPECT_EQ(whole.firstNonUtf8Byte, faults.firstNonUtf8Byte);
+            EXPECT_EQ(whole.firstControlCharacter.has_value(),
+                      faults.firstControlCharacter.has_value());
         }
     }
+}
+
+// A refused message is refused in every face with a sentence of its own.
+TEST(ExchangeFormat, EveryMessageFaultHasASentence) {
+    using ExchangeFormat::MessageFault;
+    for (const MessageFault fault :
+         {MessageFault::ZeroByte, MessageFault::NotUtf8, MessageFault::ControlCharacter})
+        EXPECT_NE(ExchangeFormat::MessageFaultSentence(fault).find("明文"), std::string::npos);
 }
 
 // Whatever the engine form, the whole-block functions agree with the text layer, so batches

@@ -2,8 +2,9 @@
 // hex pairs, white space, UTF-8 sequences or CR LF pairs fall across chunk edges, a run that
 // succeeds writes what EncryptTextToHex and DecryptHexToText (with the codec, and a text's
 // leading byte-order mark dropped) give for the whole, and a run fails exactly when the input is
-// what the tool must refuse: a message holding a zero byte or, as text, not UTF-8; cipher text
-// holding a byte that is neither digit nor white space, or whose digits make no whole blocks.
+// what the tool must refuse: a message holding a zero byte or, as text, not UTF-8 or holding a
+// control character; cipher text holding a byte that is neither digit nor white space, or whose
+// digits make no whole blocks.
 //
 // Input layout: byte 0 picks the chunk size; byte 1 the mode (bit 0 decrypt, bit 1 text rather
 // than raw bytes, bit 2 from a pipe rather than a regular file, bit 3 a worker thread rather
@@ -45,6 +46,19 @@ constexpr std::size_t PipeCapacity = 1 << 16;
 
 ORACLE bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// Whether well-formed UTF-8 holds a control character that decrypt refuses: C0 but tab, LF and
+// CR, DEL, or C1 (U+0080 to U+009F, which UTF-8 writes as C2 80 to C2 9F).
+ORACLE bool HoldsControls(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == 0x7F || (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r'))
+            return true;
+        if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0)
+            return true;
+    }
+    return false;
 }
 
 // Well-formed UTF-8, by decoding each sequence to its code point and checking its range.
@@ -138,8 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string plain = Unit_DESCrypt::DecryptHexToText(*hex, key);
         if (streamed != (convertText ? CodePage::Decode(plain) : plain)) std::abort();
     } else {
-        const bool refused =
-            text.find('\0') != std::string_view::npos || (convertText && !IsWellFormedUtf8(text));
+        const bool refused = text.find('\0') != std::string_view::npos ||
+                             (convertText && (!IsWellFormedUtf8(text) || HoldsControls(text)));
         if (failed != refused) std::abort();
         if (refused) return 0;
         // As text, a leading byte-order mark is no part of the message.

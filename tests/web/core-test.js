@@ -28,13 +28,15 @@ const loadCore = () => {
 };
 
 // quillmere-cli's status and output; encrypt ends its hex with a line break, which is no digit.
+// command is a word or a list of them; input a string (UTF-8) or a Buffer.
 const cli = (command, input, key) => {
-  const run = spawnSync(cliPath, [command], {
-    input: Buffer.from(input, 'utf8'),
+  const words = [].concat(command);
+  const run = spawnSync(cliPath, words, {
+    input: Buffer.isBuffer(input) ? input : Buffer.from(input, 'utf8'),
     env: { ...process.env, QUILLMERE_KEY: key },
   });
   let output = run.stdout.toString('utf8');
-  if (command === 'encrypt') output = output.replace(/\n$/, '');
+  if (words[words.length - 1] === 'encrypt') output = output.replace(/\n$/, '');
   return { status: run.status, output, error: run.stderr.toString() };
 };
 
@@ -117,6 +119,8 @@ const verdicts = (core) => {
   const hex = (message, key) => cli('encrypt', message, key).output;
   const hello = hex('hello', '580');
   const twoTexts = hex('abc', '580') + hex('def', '580');
+  // Encrypt refuses control characters as text; their code-page bytes still make cipher text.
+  const rawHex = (bytes, key) => cli(['--raw', 'encrypt'], Buffer.from(bytes), key).output;
   return [
     // name,                     cipher text,                              key,   verdict
     ['whole', hello, '580', 'Whole'],
@@ -126,8 +130,10 @@ const verdicts = (core) => {
     ['extra digit', hello + '7', '580', 'NotWholeBlocks'],
     ['byte that is no hex digit', hello.slice(0, 6) + 'G' + hello.slice(7), '580', 'NotHex'],
     ['data after the end', twoTexts, '580', 'DataAfterEnd'],
-    ['control byte', hex('\u0007bell', '580'), '580', 'ControlCharacters'],
-    ['C1 control', hex('A\u009b[31mX', '580'), '580', 'ControlCharacters'],
+    ['control byte', rawHex([0x07, 0x62, 0x65, 0x6c, 0x6c], '580'), '580', 'ControlCharacters'],
+    // U+009B, as the four-byte code 81 30 83 37
+    ['C1 control', rawHex([0x41, 0x81, 0x30, 0x83, 0x37, 0x5b, 0x33, 0x31, 0x6d, 0x58], '580'), '580',
+      'ControlCharacters'],
     ['no digit at all', ' \r\n ', '580', 'Empty'],
   ];
 };
