@@ -128,6 +128,35 @@ constexpr Utf8Lead Utf8LeadOf(unsigned byte) {
     return {0, 0, 0};
 }
 
+// A lead byte of a three-byte sequence that takes any continuation bytes: E1..EC and EE..EF,
+// U+1000..U+FFFF without the surrogates.
+constexpr bool IsAnyContinuationThreeByteLead(unsigned byte) {
+    return byte - 0xE1 < 0x0F && byte != 0xED;
+}
+
+// The run of CJK text that follows a CJK character: three-byte sequences whose code-page form is
+// two bytes, in a loop of its own with one test for the sequence and one for its form. Advances i
+// past the run and returns the end of the output.
+inline char* EncodeTwoByteRun(const Tables& tables, const unsigned char* input, std::size_t size,
+                              std::size_t& i, char* output) {
+    while (i + 3 <= size) {
+        const unsigned lead = input[i];
+        const unsigned second = input[i + 1];
+        const unsigned third = input[i + 2];
+        if (!IsAnyContinuationThreeByteLead(lead) || ((second & third) & 0xC0) != 0x80 ||
+            ((second | third) & 0x40) != 0)
+            break;
+        const std::uint32_t shortForm =
+            tables.shortForm[(lead & 0x0F) << 12 | (second & 0x3F) << 6 | (third & 0x3F)];
+        if (shortForm <= 0xFF) break;
+        output[0] = static_cast<char>(shortForm >> 8);
+        output[1] = static_cast<char>(shortForm & 0xFF);
+        output += 2;
+        i += 3;
+    }
+    return output;
+}
+
 // The two converters share one contract: convert the units of input[0, size) and return how
 // many bytes they used, advancing output. When atEnd is false they stop before a last unit that
 // more bytes could still complete (at most three bytes); when atEnd is true they use everything.
@@ -168,12 +197,13 @@ std::size_t EncodeUnits(const Tables& tables, const unsigned char* input, std::s
             continue;
         }
         // Most CJK characters: a three-byte sequence whose lead byte allows any continuation.
-        if (byte >= 0xE1 && byte <= 0xEF && byte != 0xED && i + 2 < size &&
-            (input[i + 1] & 0xC0) == 0x80 && (input[i + 2] & 0xC0) == 0x80) {
+        if (IsAnyContinuationThreeByteLead(byte) && i + 2 < size && (input[i + 1] & 0xC0) == 0x80 &&
+            (input[i + 2] & 0xC0) == 0x80) {
             output = PutCodePageBytes(
                 tables, (byte & 0x0F) << 12 | (input[i + 1] & 0x3FU) << 6 | (input[i + 2] & 0x3FU),
                 output);
             i += 3;
+            output = EncodeTwoByteRun(tables, input, size, i, output);
             continue;
         }
         const Utf8Lead lead = Utf8LeadOf(byte);
