@@ -13,6 +13,7 @@
 
 #include "HexStreams.h"
 
+#include "ChunkPhases.h"
 #include "Failures.h"
 #include "FileDescriptorIo.h"
 #include "InputReading.h"
@@ -21,38 +22,12 @@
 #include "StreamMemory.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace Cli {
 namespace {
-
-// Where each chunk of cipher text read in parallel stands among the blocks: how many digits the
-// chunks before it hold, modulo a block's. Each chunk learns it once the one before has added its
-// own count; chunks start in order, so none waits on a chunk that has not started.
-class DigitPhases {
-public:
-    // Waits for the count of the chunks before chunk, adds digits (chunk's count) and returns
-    // the phase chunk begins at.
-    std::size_t Pass(std::uint64_t chunk, std::uint64_t digits) {
-        std::unique_lock lock(mutex_);
-        turn_.wait(lock, [&] { return passed_ == chunk; });
-        const std::size_t phase = phase_;
-        phase_ = static_cast<std::size_t>((phase_ + digits) % DigitsPerBlock);
-        ++passed_;
-        turn_.notify_all();
-        return phase;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable turn_;
-    std::uint64_t passed_ = 0;
-    std::size_t phase_ = 0;
-};
 
 // Reads on from offset in the file span, appends up to wanted digits to digits, white space left
 // out, and returns how many it appended. Stops early at the span's end, or at a byte that is
@@ -96,6 +71,7 @@ struct DecryptSlot {
     bool decoded = false;      // bytes already hold the decoded cipher text
     std::string failure;       // why reading failed
     std::span<const std::uint8_t> deciphered;
+    bool zeroFree = false;  // no zero byte among the deciphered bytes
     std::optional<ExchangeFormat::BadByte> bad;
 };
 
@@ -131,7 +107,7 @@ private:
     std::size_t chunkSize_;
     std::size_t workerCount_;
     std::optional<FileSpan> file_;
-    DigitPhases phases_;
+    ChunkPhases phases_;
     std::vector<DecryptSlot> slots_;
 
     // Reading in order:
@@ -152,8 +128,9 @@ Decryption::Decryption(int input, int output, const DesKey& key, Encoding encodi
       output_(output),
       key_(key),
       chunkSize_(chunkSize),
-      workerCount_(std::min(workerCount, MaxWorkers)),
+      workerCount_(workerCount),
       file_(SpanToReadInParallel(input, chunkSize)),
+      phases_(DigitsPerBlock, SlotCount(workerCount)),
       assembler_(encoding) {
     // A slot holds the digits carried from the last chunk (fewer than a block's), then the chunk.
     for (std::size_t i = 0; i < SlotCount(workerCount_); ++i)
@@ -247,6 +224,7 @@ void Decryption::Decipher(std::size_t slot) {
     }
     ExchangeFormat::DecipherBlocks(key_, {bytes, count / BlockSize * BlockSize});
     s.deciphered = {bytes, count};
+    s.zeroFree = std::memchr(bytes, 0, count) == nullptr;
 }
 
 void Decryption::Take(std::size_t slot) {
@@ -256,6 +234,13 @@ void Decryption::Take(std::size_t slot) {
     digitsTaken_ += s.digits;
     // The last block of digits that make no whole blocks is no block a sender wrote.
     if (digitsTaken_ % DigitsPerBlock != 0) return;
+    // Raw bytes are written from the slot, where a copy through the assembler would leave the
+    // calling thread the one that holds the others up.
+    if (s.zeroFree && assembler_.PassesBytesAsTheyAre()) {
+        WriteAll(output_,
+                 {reinterpret_cast<const char*>(s.deciphered.data()), s.deciphered.size()});
+        return;
+    }
     text_.clear();
     assembler_.Feed(s.deciphered, text_, true);
     WriteAll(output_, text_);

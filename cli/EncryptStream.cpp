@@ -87,7 +87,7 @@ Encryption::Encryption(int input, int output, const DesKey& key, Encoding encodi
       key_(key),
       encoding_(encoding),
       chunkSize_(chunkSize),
-      workerCount_(std::min(workerCount, MaxWorkers)),
+      workerCount_(workerCount),
       // A slot holds the bytes of a block carried from the last chunk, then what the chunk adds
       // (read into it, or what the codec made of it), then up to a block of zero fill at the end.
       capacity_(BlockSize +

@@ -69,11 +69,8 @@ char* ThreadChunk(std::size_t size);
 
 // The slots of a ring that workerCount threads and the calling thread work through.
 constexpr std::size_t SlotCount(std::size_t workerCount) {
-    return workerCount + 2;
+    return 2 * workerCount + 2;
 }
-
-// The worker threads a stream starts at most.
-inline constexpr std::size_t MaxWorkers = 6;
 
 inline std::span<const std::uint8_t> BytesOf(const char* bytes, std::size_t size) {
     return {reinterpret_cast<const std::uint8_t*>(bytes), size};

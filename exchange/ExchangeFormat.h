@@ -275,6 +275,10 @@ public:
     // The first fault in the bytes so far (DataAfterEnd, NotText or ControlCharacters), or Whole.
     Verdict Fault() const { return fault_; }
 
+    // Whether deciphered bytes with no zero byte among them are, as they stand, what Feed would
+    // append (CodePage, before the text's end), so that a face can write them from where they lie.
+    bool PassesBytesAsTheyAre() const { return encoding_ == Encoding::CodePage && !ended_; }
+
 private:
     // Checks and converts bytes of the text, before its end.
     void PassText(std::span<const std::uint8_t> text, std::string& message, bool stopAtFault);
