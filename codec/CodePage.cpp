@@ -371,6 +371,28 @@ std::string Decode(std::string_view bytes) {
     return ConvertWhole(bytes, StreamDecoder::MaxOutputSize, Decoder());
 }
 
+std::size_t CutPointAtOrAfter(std::string_view utf8, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+    const auto isContinuation = [](unsigned value) { return (value & 0xC0) == 0x80; };
+    if (at == 0 || at >= utf8.size()) return std::min(at, utf8.size());
+    if (byte(at) == '\n') return byte(at - 1) == '\r' ? at + 1 : at;
+    if (!isContinuation(byte(at))) return at;
+    // A continuation byte continues the unit of the lead byte before it, if that is within three
+    // bytes and the sequence is still in range up to here; otherwise it stands alone.
+    std::size_t start = at;
+    while (start > 0 && at - start < 3 && isContinuation(byte(start - 1))) --start;
+    if (start == 0 || at - start == 3) return at;
+    const std::size_t leadAt = start - 1;
+    const Utf8Lead lead = Utf8LeadOf(byte(leadAt));
+    std::size_t length = 1;
+    for (; length < lead.length && leadAt + length < utf8.size(); ++length) {
+        const unsigned low = length == 1 ? lead.secondLow : 0x80;
+        const unsigned high = length == 1 ? lead.secondHigh : 0xBF;
+        if (byte(leadAt + length) < low || byte(leadAt + length) > high) break;
+    }
+    return std::max(at, leadAt + length);
+}
+
 std::string_view WithoutByteOrderMark(std::string_view utf8) {
     return utf8.starts_with(ByteOrderMark) ? utf8.substr(ByteOrderMark.size()) : utf8;
 }

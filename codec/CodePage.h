@@ -46,6 +46,13 @@ inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 // The text without its leading byte-order mark, if it has one; a mark further on stays.
 std::string_view WithoutByteOrderMark(std::string_view utf8);
 
+// Where a UTF-8 text can be cut at or after at so that its two parts, the first encoded to its
+// Finish and the second by an encoder that keeps a leading mark, give the bytes and the faults
+// of the whole: the start of the encoder's first unit (a character, a CR LF pair, an ill-formed
+// sequence) from at on. It looks at most three bytes before and after at, so utf8 may be a
+// window of the text that reaches that far on each side of at, or to the text's own ends.
+std::size_t CutPointAtOrAfter(std::string_view utf8, std::size_t at);
+
 enum class LeadingByteOrderMark { Keep, Drop };
 
 // A control character of a text and the offset of its first byte.
