@@ -9,6 +9,8 @@
 
 #include "CodePageTables.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -22,19 +24,6 @@ constexpr std::uint32_t ByteFFCharacter = 0xF8F5;
 
 constexpr std::uint64_t EveryByte(std::uint8_t value) {
     return 0x0101010101010101ULL * value;
-}
-
-// True when one of the eight bytes of word is value.
-constexpr bool HasByte(std::uint64_t word, std::uint8_t value) {
-    const std::uint64_t difference = word ^ EveryByte(value);
-    return ((difference - EveryByte(0x01)) & ~difference & EveryByte(0x80)) != 0;
-}
-
-// True when the eight bytes at input are ASCII other than CR and LF, which both directions copy.
-inline bool IsPlainAsciiWord(const unsigned char* input) {
-    std::uint64_t word;
-    std::memcpy(&word, input, sizeof word);
-    return (word & EveryByte(0x80)) == 0 && !HasByte(word, '\n') && !HasByte(word, '\r');
 }
 
 // True when the eight bytes at input are printable ASCII (0x20..0x7E): no line break, and nothing
@@ -230,12 +219,46 @@ std::size_t EncodeUnits(const Tables& tables, const unsigned char* input, std::s
     return i;
 }
 
+// Notes the first fault the decoder meets, at offset base + at. With stop, the decoder writes
+// nothing from the faulty character on.
+struct DecodeNotes {
+    DecodeFault& fault;
+    std::uint64_t base;
+    bool stop;
+
+    // True when the decoder is to stop here.
+    bool Fault(TextFault kind, std::size_t at) const {
+        if (fault.kind == TextFault::None) fault = {kind, base + at};
+        return stop;
+    }
+};
+
+// Whether a well-formed four-byte code carries text: a character the codec writes in four bytes
+// (a BMP one the code page lacks, U+FFFD itself included, or one of the supplementary planes),
+// not a C1 control among them.
+TextFault FourByteCodeFault(const Tables& tables, std::uint32_t index,
+                            const std::optional<std::uint32_t>& character) {
+    if (!character) return TextFault::NotText;
+    // A BMP index whose character has a shorter form carries U+FFFD in the table.
+    if (*character == ReplacementCharacter && index != tables.fourByteIndex[ReplacementCharacter] &&
+        index < FourByteBmpCount)
+        return TextFault::NotText;
+    return *character >= 0x80 && *character <= 0x9F ? TextFault::ControlCharacter : TextFault::None;
+}
+
+// The decoder also judges the text as it converts, as the comment on TextFault says; runs of
+// printable ASCII need no look.
 std::size_t DecodeUnits(const Tables& tables, const unsigned char* input, std::size_t size,
-                        bool atEnd, char*& outputEnd) {
+                        bool atEnd, char*& outputEnd, const DecodeNotes& notes) {
     char* output = outputEnd;  // a local, which the bytes written cannot alias
     std::size_t i = 0;
+    const auto fault = [&](TextFault kind) {
+        if (!notes.Fault(kind, i)) return false;
+        outputEnd = output;
+        return true;
+    };
     while (i < size) {
-        while (i + 8 <= size && IsPlainAsciiWord(input + i)) {
+        while (i + 8 <= size && IsPrintableAsciiWord(input + i)) {
             std::memcpy(output, input + i, 8);
             output += 8;
             i += 8;
@@ -251,6 +274,7 @@ std::size_t DecodeUnits(const Tables& tables, const unsigned char* input, std::s
                     continue;
                 }
             }
+            if (IsControlByte(byte) && fault(TextFault::ControlCharacter)) return size;
             output = PutByte(byte, output);
             ++i;
             continue;
@@ -273,19 +297,23 @@ std::size_t DecodeUnits(const Tables& tables, const unsigned char* input, std::s
         const std::size_t available = std::min<std::size_t>(size - i, 4);
         std::uint32_t character = ReplacementCharacter;
         std::size_t length = 1;
+        TextFault kind = TextFault::NotText;
         if (available >= 2 && IsFourByteDigit(input[i + 1])) {
             const bool thirdFits = available < 3 || IsLead(input[i + 2]);
             const bool fourthFits = available < 4 || IsFourByteDigit(input[i + 3]);
             if (thirdFits && fourthFits && available < 4) {
                 if (!atEnd) break;
             } else if (thirdFits && fourthFits) {
-                character = FourByteCharacter(tables, FourByteIndex(input + i))
-                                .value_or(ReplacementCharacter);
+                const std::uint32_t index = FourByteIndex(input + i);
+                const std::optional<std::uint32_t> carried = FourByteCharacter(tables, index);
+                character = carried.value_or(ReplacementCharacter);
+                kind = FourByteCodeFault(tables, index, carried);
                 length = 4;
             }
         } else if (available < 2 && !atEnd) {
             break;
         }
+        if (kind != TextFault::None && fault(kind)) return size;
         output = PutUtf8(character, output);
         i += length;
     }
@@ -336,9 +364,13 @@ auto Encoder(TextFaults& faults) {
     };
 }
 
-auto Decoder() {
-    return [](const unsigned char* input, std::size_t size, bool atEnd, char*& output,
-              std::uint64_t) { return DecodeUnits(CodePageTables, input, size, atEnd, output); };
+auto Decoder(DecodeFault& fault, bool stopAtFault) {
+    return [&fault, stopAtFault](const unsigned char* input, std::size_t size, bool atEnd,
+                                 char*& output, std::uint64_t base) -> std::size_t {
+        if (stopAtFault && fault.kind != TextFault::None) return size;
+        return DecodeUnits(CodePageTables, input, size, atEnd, output,
+                           DecodeNotes{fault, base, stopAtFault});
+    };
 }
 
 // Converts a whole text slice by slice, so that the worst-case room the converters need is a
@@ -368,7 +400,8 @@ std::string Encode(std::string_view utf8) {
 }
 
 std::string Decode(std::string_view bytes) {
-    return ConvertWhole(bytes, StreamDecoder::MaxOutputSize, Decoder());
+    DecodeFault fault;
+    return ConvertWhole(bytes, StreamDecoder::MaxOutputSize, Decoder(fault, false));
 }
 
 std::size_t CutPointAtOrAfter(std::string_view utf8, std::size_t at) {
@@ -432,12 +465,12 @@ char* StreamEncoder::PassOnMarkStart(char* output) {
     return FeedPiece(held_, start, output, Encoder(faults_));
 }
 
-char* StreamDecoder::Feed(std::string_view bytes, char* output) {
-    return FeedPiece(held_, bytes, output, Decoder());
+char* StreamDecoder::Feed(std::string_view bytes, char* output, bool stopAtFault) {
+    return FeedPiece(held_, bytes, output, Decoder(fault_, stopAtFault));
 }
 
-char* StreamDecoder::Finish(char* output) {
-    return FinishPieces(held_, output, Decoder());
+char* StreamDecoder::Finish(char* output, bool stopAtFault) {
+    return FinishPieces(held_, output, Decoder(fault_, stopAtFault));
 }
 
 }  // namespace CodePage

@@ -119,8 +119,28 @@ private:
     std::size_t markBytesSeen_ = 0;  // the start of the text so far, all of it a prefix of the mark
 };
 
+// Whether code-page bytes read as a text a person wrote: every byte sequence forms a character of
+// the code page (or one of the four-byte codes the codec writes for characters it lacks), and no
+// control character other than tab, CR and LF occurs. Deciphering under a wrong key almost always
+// gives something else. Control characters are C0 (bytes below 32), DEL and C1 (U+0080 to
+// U+009F, which only four-byte codes carry): a terminal acts on any of them, U+009B as the start
+// of an escape sequence.
+enum class TextFault {
+    None,
+    NotText,           // a byte sequence that forms no character, or a text cut inside one
+    ControlCharacter,  // a control character other than tab, CR and LF
+};
+
+// The first fault of a text and the offset of the first byte of its character.
+struct DecodeFault {
+    TextFault kind = TextFault::None;
+    std::uint64_t offset = 0;
+};
+
 // Decode for bytes that arrive in pieces of any size, in the same way as StreamEncoder: a piece
-// may end inside a two- or four-byte code or between CR and LF.
+// may end inside a two- or four-byte code or between CR and LF. The decoder judges the text in
+// the same pass (TextFault); with stopAtFault it writes nothing from the first faulty character
+// on, in this call and every later one.
 class StreamDecoder {
 public:
     // The most bytes one Feed of inputSize bytes, or Finish (inputSize 0), writes.
@@ -130,14 +150,18 @@ public:
 
     // Writes the UTF-8 of the piece's complete characters to output, which has room for
     // MaxOutputSize(bytes.size()), and returns the end of what it wrote.
-    char* Feed(std::string_view bytes, char* output);
+    char* Feed(std::string_view bytes, char* output, bool stopAtFault = false);
 
-    // Writes what the last piece left incomplete, as the end of the text, and returns the end of
-    // what it wrote. The decoder is then ready for new bytes.
-    char* Finish(char* output);
+    // Writes what the last piece left incomplete, as the end of the text (a character it cuts
+    // is NotText), and returns the end of what it wrote. The decoder is then ready for new bytes.
+    char* Finish(char* output, bool stopAtFault = false);
+
+    // The first fault of the bytes so far, its offset counted over everything fed.
+    const DecodeFault& Fault() const { return fault_; }
 
 private:
     HeldUnit held_;
+    DecodeFault fault_;
 };
 
 }  // namespace CodePage

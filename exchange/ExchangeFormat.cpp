@@ -314,27 +314,23 @@ void MessageAssembler::PassText(std::span<const std::uint8_t> text, std::string&
         message.append(TextOf(text));
         return;
     }
-    const std::size_t clean = check_.Feed(TextOf(text));
+    AppendConverted(message, CodePage::StreamDecoder::MaxOutputSize(text.size()),
+                    [&](char* output) { return decoder_.Feed(TextOf(text), output, stopAtFault); });
     NoteTextFault();
-    const std::string_view passed = TextOf(stopAtFault ? text.first(clean) : text);
-    AppendConverted(message, CodePage::StreamDecoder::MaxOutputSize(passed.size()),
-                    [&](char* output) { return decoder_.Feed(passed, output); });
 }
 
 void MessageAssembler::EndText(std::string& message, bool stopAtFault) {
     ended_ = true;
     if (encoding_ == Encoding::CodePage) return;
     // A text that ends inside a character is no text.
-    check_.Finish();
-    NoteTextFault();
-    if (stopAtFault && fault_ != Verdict::Whole) return;
     AppendConverted(message, CodePage::StreamDecoder::MaxOutputSize(0),
-                    [&](char* output) { return decoder_.Finish(output); });
+                    [&](char* output) { return decoder_.Finish(output, stopAtFault); });
+    NoteTextFault();
 }
 
 void MessageAssembler::NoteTextFault() {
     if (fault_ != Verdict::Whole) return;
-    switch (check_.Fault()) {
+    switch (decoder_.Fault().kind) {
     case CodePage::TextFault::NotText: fault_ = Verdict::NotText; break;
     case CodePage::TextFault::ControlCharacter: fault_ = Verdict::ControlCharacters; break;
     case CodePage::TextFault::None: break;

@@ -36,7 +36,6 @@
 // spreads the blocks of one message over threads and joins the results in order.
 
 #include "CodePage.h"
-#include "TextCheck.h"
 #include "Unit_DESCrypt.h"
 
 #include <cstddef>
@@ -280,15 +279,14 @@ public:
     bool PassesBytesAsTheyAre() const { return encoding_ == Encoding::CodePage && !ended_; }
 
 private:
-    // Checks and converts bytes of the text, before its end.
+    // Converts bytes of the text, before its end, and judges them in the same pass.
     void PassText(std::span<const std::uint8_t> text, std::string& message, bool stopAtFault);
     // The text has ended, at a zero byte or at the end of the cipher text.
     void EndText(std::string& message, bool stopAtFault);
-    // Takes the text check's first fault as the first fault, unless one came before it.
+    // Takes the decoder's first fault as the first fault, unless one came before it.
     void NoteTextFault();
 
     Encoding encoding_;
-    CodePage::TextCheck check_;
     CodePage::StreamDecoder decoder_;
     bool ended_ = false;  // a zero byte has ended the text
     Verdict fault_ = Verdict::Whole;
