@@ -71,7 +71,8 @@ struct DecryptSlot {
     bool decoded = false;      // bytes already hold the decoded cipher text
     std::string failure;       // why reading failed
     std::span<const std::uint8_t> deciphered;
-    bool zeroFree = false;  // no zero byte among the deciphered bytes
+    bool zeroFree = false;             // no zero byte among the deciphered bytes
+    ExchangeFormat::ConvertedRun run;  // of Text, when zeroFree
     std::optional<ExchangeFormat::BadByte> bad;
 };
 
@@ -104,6 +105,7 @@ private:
     int input_;
     int output_;
     DesKey key_;
+    Encoding encoding_;
     std::size_t chunkSize_;
     std::size_t workerCount_;
     std::optional<FileSpan> file_;
@@ -127,6 +129,7 @@ Decryption::Decryption(int input, int output, const DesKey& key, Encoding encodi
     : input_(input),
       output_(output),
       key_(key),
+      encoding_(encoding),
       chunkSize_(chunkSize),
       workerCount_(workerCount),
       file_(SpanToReadInParallel(input, chunkSize)),
@@ -227,6 +230,10 @@ void Decryption::Decipher(std::size_t slot) {
     ExchangeFormat::DecipherBlocks(key_, {bytes, count / BlockSize * BlockSize});
     s.deciphered = {bytes, count};
     s.zeroFree = std::memchr(bytes, 0, count) == nullptr;
+    s.run.end = s.run.begin = 0;
+    // The text between the first and the last place to cut is converted here, on any thread;
+    // the calling thread joins the bytes around it.
+    if (encoding_ == Encoding::Text && s.zeroFree) ExchangeFormat::ConvertRun(s.deciphered, s.run);
 }
 
 void Decryption::Take(std::size_t slot) {
@@ -244,7 +251,7 @@ void Decryption::Take(std::size_t slot) {
         return;
     }
     text_.clear();
-    assembler_.Feed(s.deciphered, text_, true);
+    assembler_.FeedAround(s.deciphered, s.run, text_);
     WriteAll(output_, text_);
 }
 

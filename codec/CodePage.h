@@ -131,6 +131,18 @@ enum class TextFault {
     ControlCharacter,  // a control character other than tab, CR and LF
 };
 
+// Whether code-page bytes can be cut before bytes[at] (0 < at < size) so that the part before,
+// decoded to its Finish, and the part after, by a decoder of its own, give the text and the first
+// fault of the whole: bytes[at] is no byte that a two- or four-byte code holds after its first
+// (it is below 0x30, 0x3A..0x3F, 0x7F or 0xFF), nor the LF of a CR LF pair. A trail byte can be
+// almost any byte, so no other place is sure without reading from the text's start.
+constexpr bool IsDecoderCut(std::string_view bytes, std::size_t at) {
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    const bool heldByNoCode =
+        byte < 0x30 || (byte >= 0x3A && byte < 0x40) || byte == 0x7F || byte == 0xFF;
+    return heldByNoCode && !(byte == '\n' && bytes[at - 1] == '\r');
+}
+
 // The first fault of a text and the offset of the first byte of its character.
 struct DecodeFault {
     TextFault kind = TextFault::None;

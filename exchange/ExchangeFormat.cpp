@@ -308,12 +308,55 @@ Verdict MessageAssembler::Finish(std::uint64_t digits, const std::optional<BadBy
     return fault_;
 }
 
+void ConvertRun(std::span<const std::uint8_t> deciphered, ConvertedRun& run) {
+    const std::string_view bytes = TextOf(deciphered);
+    run.begin = run.end = 0;
+    run.text.clear();
+    run.fault = Verdict::Whole;
+    if (bytes.size() < 3) return;
+    std::size_t begin = 1;
+    while (begin < bytes.size() && !CodePage::IsDecoderCut(bytes, begin)) ++begin;
+    std::size_t end = bytes.size() - 1;
+    while (end > begin && !CodePage::IsDecoderCut(bytes, end)) --end;
+    if (end <= begin) return;
+    run.begin = begin;
+    run.end = end;
+    CodePage::StreamDecoder decoder;
+    const std::string_view text = bytes.substr(begin, end - begin);
+    AppendConverted(run.text, CodePage::StreamDecoder::MaxOutputSize(text.size()),
+                    [&](char* out) { return decoder.Finish(decoder.Feed(text, out, true), true); });
+    if (decoder.Fault().kind == CodePage::TextFault::NotText) run.fault = Verdict::NotText;
+    if (decoder.Fault().kind == CodePage::TextFault::ControlCharacter)
+        run.fault = Verdict::ControlCharacters;
+}
+
+void MessageAssembler::FeedAround(std::span<const std::uint8_t> deciphered, const ConvertedRun& run,
+                                  std::string& message) {
+    if (ended_ || run.end == run.begin) {
+        Feed(deciphered, message, true);
+        return;
+    }
+    PassText(deciphered.first(run.begin), message, true);
+    // The run begins a unit: what the decoder holds is finished as the whole text would finish it.
+    if (fault_ == Verdict::Whole) {
+        AppendConverted(message, CodePage::StreamDecoder::MaxOutputSize(0),
+                        [&](char* output) { return decoder_.Finish(output, true); });
+        NoteTextFault();
+    }
+    if (fault_ != Verdict::Whole) return;
+    message.append(run.text);
+    fault_ = run.fault;
+    PassText(deciphered.subspan(run.end), message, true);
+}
+
 void MessageAssembler::PassText(std::span<const std::uint8_t> text, std::string& message,
                                 bool stopAtFault) {
     if (encoding_ == Encoding::CodePage) {
         message.append(TextOf(text));
         return;
     }
+    // A fault found in a run converted apart is not the decoder's own.
+    if (stopAtFault && fault_ != Verdict::Whole) return;
     AppendConverted(message, CodePage::StreamDecoder::MaxOutputSize(text.size()),
                     [&](char* output) { return decoder_.Feed(TextOf(text), output, stopAtFault); });
     NoteTextFault();
@@ -321,7 +364,7 @@ void MessageAssembler::PassText(std::span<const std::uint8_t> text, std::string&
 
 void MessageAssembler::EndText(std::string& message, bool stopAtFault) {
     ended_ = true;
-    if (encoding_ == Encoding::CodePage) return;
+    if (encoding_ == Encoding::CodePage || (stopAtFault && fault_ != Verdict::Whole)) return;
     // A text that ends inside a character is no text.
     AppendConverted(message, CodePage::StreamDecoder::MaxOutputSize(0),
                     [&](char* output) { return decoder_.Finish(output, stopAtFault); });

@@ -256,6 +256,21 @@ using Unit_DESCrypt::IsHexDigit;
 // Deciphers whole blocks in place, on any thread. blocks.size() must be a multiple of 8.
 void DecipherBlocks(const DesKey& key, std::span<std::uint8_t> blocks);
 
+// A run of deciphered text converted on a thread of its own, for a face that spreads the
+// conversion of one message over threads: the run lies between two places where the decoder can
+// be cut (CodePage::IsDecoderCut) within a piece of deciphered bytes, and its UTF-8 ends at its
+// first fault.
+struct ConvertedRun {
+    std::size_t begin = 0;  // of the run in the piece
+    std::size_t end = 0;
+    std::string text;
+    Verdict fault = Verdict::Whole;  // NotText, ControlCharacters or Whole
+};
+
+// Finds the run of a piece of Text that holds no zero byte, from its first place to cut to its
+// last, and converts it, on any thread; an empty run when the piece has no two such places.
+void ConvertRun(std::span<const std::uint8_t> deciphered, ConvertedRun& run);
+
 // Makes the message of deciphered bytes that arrive in order, and judges them: the message ends
 // at the first zero byte, and every byte after it must be zero too.
 class MessageAssembler {
@@ -265,6 +280,11 @@ public:
     // Appends the message the bytes continue (UTF-8 for Text) to message. With
     // stopAtFault, nothing from the first faulty character on is appended.
     void Feed(std::span<const std::uint8_t> deciphered, std::string& message, bool stopAtFault);
+
+    // Feed with stopAtFault of a piece of Text with no zero byte whose run ConvertRun converted:
+    // the bytes before and after the run are converted here, the run's text taken as it is.
+    void FeedAround(std::span<const std::uint8_t> deciphered, const ConvertedRun& run,
+                    std::string& message);
 
     // Appends what the last piece left incomplete, and gives the verdict on a cipher text of
     // `digits` digits whose reader found `bad`.

@@ -387,6 +387,81 @@ TEST(ParallelStreams, DecryptOnWorkersEqualsTheCallingThreadAndTheWholeText) {
     }
 }
 
+// Deciphered text is converted on the workers between places where a code-page decoder can be
+// cut, and joined around them on the calling thread: every kind of code and fault at every place
+// around the first chunk ends must give what one assembler, fed the whole in order, gives.
+struct CodePageSample {
+    const char* name;
+    std::string bytes;
+};
+const CodePageSample CodePageSamples[] = {
+    {"ASCII", "ab"},
+    {"a blank and a question mark, where a cut may fall", " ?"},
+    {"a two-byte code", "\xD6\xD0"},
+    {"a two-byte code whose trail byte is ASCII", "\x81\x40"},
+    {"a four-byte code", "\x94\x39\xFC\x36"},
+    {"a four-byte code around a blank", " \x94\x39\xFC\x36 "},
+    {"the euro sign and byte FF", "\x80\xFF"},
+    {"CR LF", "\r\n"},
+    {"CR alone", "\rx"},
+    {"a lead byte before a blank", "\x81 "},
+    {"a lead byte before a digit", "\x81\x30 "},
+    {"a control byte", "\x01"},
+    {"DEL", "\x7F"},
+    {"a C1 control in four bytes", "\x81\x30\x81\x30"},
+    {"a zero byte, then more text", "a\0b"s},
+};
+
+// What the command line writes and says for hex, the whole deciphered text fed to one assembler.
+StreamResult WholeDecryptResult(const std::string& hex, std::string_view key) {
+    const Unit_DESCrypt::DesKey desKey = Unit_DESCrypt::FoldPassword(key);
+    ExchangeFormat::CipherTextReader reader;
+    std::vector<std::uint8_t> bytes(ExchangeFormat::CipherTextReader::MaxOutputSize(hex.size()));
+    std::size_t count = reader.Feed(hex, bytes.data());
+    count += reader.Finish(bytes.data() + count);
+    bytes.resize(count);
+    ExchangeFormat::DecipherBlocks(desKey, bytes);
+    ExchangeFormat::MessageAssembler assembler(ExchangeFormat::Encoding::Text);
+    StreamResult result;
+    assembler.Feed(bytes, result.output, true);
+    const ExchangeFormat::Verdict verdict =
+        assembler.Finish(reader.Digits(), reader.FirstBadByte(), result.output, true);
+    try {
+        Cli::RefuseUnlessWhole(verdict);
+    } catch (const Cli::RunError& error) {
+        result.error = error.what();
+    }
+    return result;
+}
+
+TEST(ParallelStreams, TextCutAtEveryKindOfCodeDecryptsAsTheWhole) {
+    const std::string key = "580";
+    const Unit_DESCrypt::DesKey desKey = Unit_DESCrypt::FoldPassword(key);
+    for (const std::size_t chunkSize : {32u, 48u}) {
+        const std::size_t chunkBytes = chunkSize / 2;
+        for (const CodePageSample& sample : CodePageSamples) {
+            for (std::size_t place = 0; place <= 2 * chunkBytes + 4; ++place) {
+                const std::string message = std::string(place, 'x') + sample.bytes + "y" +
+                                            sample.bytes + std::string(chunkBytes, 'z');
+                const std::string hex = ExchangeFormat::EncryptMessage(
+                    message, desKey, ExchangeFormat::Encoding::CodePage);
+                const StreamResult expected = WholeDecryptResult(hex, key);
+                for (const Source source : Sources) {
+                    for (const std::size_t workers : {0u, 3u}) {
+                        SCOPED_TRACE(std::string(sample.name) + " at " + std::to_string(place) +
+                                     ", chunk " + std::to_string(chunkSize) + ", from a " +
+                                     NameOf(source) + ", " + std::to_string(workers) + " workers");
+                        const StreamResult result = RunStream(source, Direction::Decrypt, hex, key,
+                                                              true, chunkSize, workers);
+                        ASSERT_EQ(result.error, expected.error);
+                        ASSERT_EQ(result.output, expected.output);
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(ParallelStreams, TheEndOfTheTextAndFailuresCrossSlots) {
     const std::string key = "k";
     const std::size_t chunkSize = 32;
