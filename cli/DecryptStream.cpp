@@ -257,25 +257,22 @@ void Decryption::Take(std::size_t slot) {
 
 void Decryption::FromFile(OrderedPipeline& pipeline, const FileSpan& file) {
     for (const DecryptSlot& each : slots_) each.bytes.MapIn();
-    for (std::uint64_t offset = 0; offset < file.size; offset += chunkSize_) {
-        DecryptSlot& slot = slots_[pipeline.NextSlot([this](std::size_t done) { Take(done); })];
-        slot.chunkOffset = offset;
-        slot.ownChunk =
-            static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize_, file.size - offset));
-        slot.last = offset + slot.ownChunk == file.size;
-        pipeline.Submit();
-    }
+    pipeline.SubmitChunksOf(
+        file.size, chunkSize_, [this](std::size_t done) { Take(done); },
+        [&](std::size_t slot, std::uint64_t offset, std::size_t size) {
+            slots_[slot].chunkOffset = offset;
+            slots_[slot].ownChunk = size;
+            slots_[slot].last = offset + size == file.size;
+        });
     SeekPast(input_, file);
 }
 
 void Decryption::InOrder(OrderedPipeline& pipeline) {
     reader_.emplace(input_, "the cipher text");
     bool firstChunk = true;
-    for (bool atEnd = false; !atEnd;) {
-        DecryptSlot& slot = slots_[pipeline.NextSlot([this](std::size_t done) { Take(done); })];
-        atEnd = FillInOrder(slot, firstChunk);
-        pipeline.Submit();
-    }
+    pipeline.SubmitUntilEnd(
+        [this](std::size_t done) { Take(done); },
+        [&](std::size_t slot) { return FillInOrder(slots_[slot], firstChunk); });
 }
 
 bool Decryption::FillInOrder(DecryptSlot& slot, bool& firstChunk) {

@@ -143,24 +143,21 @@ void Encryption::Write(std::size_t slot) {
 
 void Encryption::FromFile(OrderedPipeline& pipeline, const FileSpan& file) {
     for (const EncryptSlot& each : slots_) each.hex.MapIn();
-    for (std::uint64_t offset = 0; offset < file.size; offset += ownChunkSize_) {
-        EncryptSlot& slot = slots_[pipeline.NextSlot([this](std::size_t done) { Write(done); })];
-        slot.offset = offset;
-        slot.ownChunk =
-            static_cast<std::size_t>(std::min<std::uint64_t>(ownChunkSize_, file.size - offset));
-        pipeline.Submit();
-    }
+    pipeline.SubmitChunksOf(
+        file.size, ownChunkSize_, [this](std::size_t done) { Write(done); },
+        [this](std::size_t slot, std::uint64_t offset, std::size_t size) {
+            slots_[slot].offset = offset;
+            slots_[slot].ownChunk = size;
+        });
     SeekPast(input_, file);
 }
 
 void Encryption::InOrder(OrderedPipeline& pipeline) {
     reader_.emplace(input_, "the message");
     bool firstChunk = true;
-    for (bool atEnd = false; !atEnd;) {
-        EncryptSlot& slot = slots_[pipeline.NextSlot([this](std::size_t done) { Write(done); })];
-        atEnd = FillInOrder(slot, firstChunk);
-        pipeline.Submit();
-    }
+    pipeline.SubmitUntilEnd(
+        [this](std::size_t done) { Write(done); },
+        [&](std::size_t slot) { return FillInOrder(slots_[slot], firstChunk); });
 }
 
 bool Encryption::FillInOrder(EncryptSlot& slot, bool& firstChunk) {

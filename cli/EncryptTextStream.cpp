@@ -226,25 +226,22 @@ void TextEncryption::Write(std::size_t slot) {
 
 void TextEncryption::FromFile(OrderedPipeline& pipeline, const FileSpan& file) {
     for (const TextSlot& each : slots_) each.hex.MapIn(2 * WindowSize(chunkSize_));
-    for (std::uint64_t offset = 0; offset < file.size; offset += chunkSize_) {
-        TextSlot& slot = slots_[pipeline.NextSlot([this](std::size_t done) { Write(done); })];
-        slot.chunk = chunks_++;
-        slot.offset = offset;
-        slot.ownChunk =
-            static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize_, file.size - offset));
-        pipeline.Submit();
-    }
+    pipeline.SubmitChunksOf(
+        file.size, chunkSize_, [this](std::size_t done) { Write(done); },
+        [this](std::size_t slot, std::uint64_t offset, std::size_t size) {
+            slots_[slot].chunk = chunks_++;
+            slots_[slot].offset = offset;
+            slots_[slot].ownChunk = size;
+        });
     SeekPast(input_, file);
 }
 
 void TextEncryption::InOrder(OrderedPipeline& pipeline) {
     reader_.emplace(input_, "the message");
     bool firstChunk = true;
-    for (bool atEnd = false; !atEnd;) {
-        TextSlot& slot = slots_[pipeline.NextSlot([this](std::size_t done) { Write(done); })];
-        atEnd = FillInOrder(slot, firstChunk);
-        pipeline.Submit();
-    }
+    pipeline.SubmitUntilEnd(
+        [this](std::size_t done) { Write(done); },
+        [&](std::size_t slot) { return FillInOrder(slots_[slot], firstChunk); });
 }
 
 bool TextEncryption::FillInOrder(TextSlot& slot, bool& firstChunk) {
