@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the tests need, checks the C++ files' format, builds from scratch and runs every
 # test: the tests of the ordinary build (the long ones included), the offline page's tests (its
-# core under Node against quillmere-cli, the page in headless Chromium), the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target for a bounded time (when clang
-# is present), and the Debian package's checks, the page included. Each build is a preset of
-# CMakePresets.json.
+# core under Node against quillmere-cli, its engine forms against the known answers under Node,
+# the page in Chromium, Firefox and WebKit), the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, each fuzz target for a bounded time (when clang is present), and the
+# Debian package's checks, the page included. Each build is a preset of CMakePresets.json.
 #
 # Every random test of the run draws from QUILLMERE_TEST_SEED, printed at the start; setting it
 # replays the run.
@@ -12,6 +12,13 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
 scripts/ensure-packages.sh "${TEST_PACKAGES[@]}"
+# Debian's nodejs leaves npm to a package of its own; a nodejs that carries npm conflicts with it.
+command -v npm >/dev/null || scripts/ensure-packages.sh npm
+# The page's browser tests drive Debian's browsers with npm's puppeteer-core, at the version
+# tests/web/package-lock.json names, without the browser of its own it would download.
+if [[ ! -d tests/web/node_modules/puppeteer-core ]]; then
+  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/web --no-audit --no-fund
+fi
 
 jobs=$(nproc)
 fuzz_seconds=${QUILLMERE_FUZZ_SECONDS:-45}
@@ -78,8 +85,47 @@ check_no_conflict_markers() {
   ! git grep -nE '^(<{7}|>{7})( |$)|^={7}$'
 }
 
-# The generated S-box circuits and code-page tables are as their generators write them, which
-# tests check.
+# Every tracked C++ file passes clang-tidy with .clang-tidy: the naming convention and the chosen
+# bugprone and performance checks, each file with the flags of the build that compiles it (the
+# test build, the fuzz build's clang, Emscripten's for the page's calls), in parallel. The
+# compiler's own warnings are the builds' business, and GCC's scheduling flags mean nothing to
+# clang. The generated code-page table is left out, as from clang-format.
+check_tidy() {
+  local databases status=0 build file
+  databases=$(mktemp -d)
+  for build in test fuzz web; do
+    mkdir "$databases/$build"
+    sed 's/ -fschedule-insns//g; s/ -fsched-pressure//g' "build-$build/compile_commands.json" \
+      >"$databases/$build/compile_commands.json" || status=1
+  done
+  local -A files=()
+  while IFS= read -r file; do
+    case $file in
+    tests/fuzz/*) build=fuzz ;;
+    web/*) build=web ;;
+    *) build=test ;;
+    esac
+    if ! grep -qF "/$file\"" "$databases/$build/compile_commands.json"; then
+      echo "clang-tidy: the $build build does not compile $file" >&2
+      status=1
+    fi
+    files[$build]+="$file"$'\n'
+  done < <(git ls-files '*.cpp' ':!codec/CodePageTableData.cpp')
+  local emscripten
+  emscripten=$(em++ --cflags | sed -E 's/-mllvm [^ ]+//g; s/-fignore-exceptions//')
+  for build in test fuzz web; do
+    local extra=(--extra-arg=-Wno-error --extra-arg=-Wno-unknown-warning-option)
+    if [[ $build == web ]]; then
+      for file in $emscripten; do extra+=("--extra-arg=$file"); done
+    fi
+    printf '%s' "${files[$build]}" |
+      xargs -d '\n' -P "$jobs" -n 4 clang-tidy-14 --quiet -p "$databases/$build" "${extra[@]}" \
+        2> >(grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' >&2) || status=1
+  done
+  rm -r "$databases"
+  return "$status"
+}
+
 echo "== Format of the C++ files (clang-format), no conflict markers"
 check_one check_format
 check_one check_no_conflict_markers
@@ -88,12 +134,18 @@ echo "== Build and tests"
 build_preset test
 run_ctest test
 
-echo "== The offline page: its core under Node, and the page in headless Chromium"
-build_preset web
+echo "== The offline page: its core and its engine forms under Node, and the page in Chromium, Firefox and WebKit"
+build_preset web --target quillmere_page quillmere_web_folder engine_known_answers \
+  engine_known_answers_simd128
 page=build-web/web/quillmere.html
+for known_answers in "engine_known_answers portable" "engine_known_answers_simd128 wasm-simd128 portable"; do
+  read -r program forms <<<"$known_answers"
+  node "build-web/tests/web/$program.js" tests/data/des-kat.txt $forms | tee "$log" || true
+  count_closing_line
+done
 node tests/web/core-test.js "$page" build-test/cli/quillmere-cli | tee "$log" || true
 count_closing_line
-/usr/bin/python3 tests/web/page-test.py "$page" build-test/cli/quillmere-cli | tee "$log" || true
+node tests/web/page-test.js "$page" build-test/cli/quillmere-cli | tee "$log" || true
 count_closing_line
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
@@ -130,6 +182,9 @@ if command -v clang++ >/dev/null; then
 else
   echo "== clang++ not found: the fuzz targets are not run"
 fi
+
+echo "== clang-tidy on every tracked C++ file"
+check_one check_tidy
 
 echo "== Debian package: dpkg-buildpackage twice, lintian, the bytes of both builds"
 check_one packaging/check-package.sh

@@ -1,5 +1,6 @@
 #pragma once
-// The bitsliced DES engine, shared by every form (portable 64-bit words, AVX2, AVX-512).
+// The bitsliced DES engine, shared by every form (portable 64-bit words, AVX2, AVX-512, and
+// WebAssembly's 128-bit SIMD in the page's core).
 //
 // The model. A batch holds as many blocks as a machine word `V` has bits (64, 256 or 512). The
 // batch is turned sideways: "slice" c is one word whose bit k is bit c of block k's 64 bits, so

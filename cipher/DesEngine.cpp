@@ -54,13 +54,15 @@ void CopyRoundKeys(const std::array<std::uint64_t, 56>& keyBits, bool forEncrypt
 // Every engine form this build has, the fastest first.
 constexpr const Forms::Kernels* EngineFormsFastestFirst[] = {
 #if defined(QUILLMERE_X86_FORMS)
-    &Forms::Avx512GfniKernels, &Forms::Avx512Kernels, &Forms::Avx2GfniKernels, &Forms::Avx2Kernels,
+    &Forms::Avx512GfniKernels,  &Forms::Avx512Kernels, &Forms::Avx2GfniKernels, &Forms::Avx2Kernels,
+#endif
+#if defined(__wasm_simd128__)
+    &Forms::WasmSimd128Kernels,
 #endif
     &Forms::PortableKernels,
 };
 
-constinit Forms::FormChoice<Forms::Kernels> engineForms(EngineFormsFastestFirst,
-                                                        "QUILLMERE_DES_ENGINE", &EngineFormName);
+constinit Forms::FormChoice<Forms::Kernels> engineForms(EngineFormsFastestFirst);
 
 // The kernels that transform `blocks` blocks under the active form. The choice rests on the count
 // alone, which tells nothing about a key or a text.
@@ -82,6 +84,7 @@ std::string_view EngineFormName(EngineForm form) {
     case EngineForm::Avx2Gfni: return "avx2-gfni";
     case EngineForm::Avx512: return "avx512";
     case EngineForm::Avx512Gfni: return "avx512-gfni";
+    case EngineForm::WasmSimd128: return "wasm-simd128";
     case EngineForm::Portable: break;
     }
     return "portable";

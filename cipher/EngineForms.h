@@ -38,6 +38,7 @@ extern const Kernels Avx2Kernels;
 extern const Kernels Avx2GfniKernels;
 extern const Kernels Avx512Kernels;
 extern const Kernels Avx512GfniKernels;
+extern const Kernels WasmSimd128Kernels;
 
 // The kernels of the active form (see SelectEngineForm).
 const Kernels& Active();
@@ -58,6 +59,7 @@ struct HexKernels {
 extern const HexKernels PortableHexKernels;
 extern const HexKernels Avx2HexKernels;
 extern const HexKernels Avx512VbmiHexKernels;
+extern const HexKernels WasmSimd128HexKernels;
 
 // The kernels of the active hex form (see SelectHexForm).
 const HexKernels& ActiveHex();

@@ -1,4 +1,6 @@
-// The one place that asks the CPU what it runs.
+// The one place that asks the CPU what it runs. A WebAssembly core cannot ask: a core built with
+// SIMD runs it, since a browser without it refuses the whole module, and the page then
+// instantiates its core built without.
 
 #include "FormChoice.h"
 
@@ -14,6 +16,8 @@ bool CpuRuns(unsigned instructionSets) {
     if (__builtin_cpu_supports("avx512vbmi")) runs |= InstructionSets::Avx512Vbmi;
     if (__builtin_cpu_supports("gfni")) runs |= InstructionSets::Gfni;
     return (instructionSets & ~runs) == 0;
+#elif defined(__wasm_simd128__)
+    return (instructionSets & ~InstructionSets::WasmSimd128) == 0;
 #else
     return instructionSets == 0;
 #endif

@@ -1,13 +1,12 @@
 #pragma once
 // The one way the core chooses among the forms of its engine and of its hex coding. Each form's
 // kernels name the instruction sets they are compiled for (see InstructionSetTarget.h); the active
-// form is the fastest one this CPU runs, unless the environment names another or a test selects
-// one, and it is held in one atomic pointer that every call reads.
+// form is the fastest one this CPU runs, unless a test or a benchmark selects another, and it is
+// held in one atomic pointer that every call reads. Nothing outside the program (no environment
+// variable) chooses it.
 
 #include <atomic>
-#include <cstdlib>
 #include <span>
-#include <string_view>
 
 namespace Unit_DESCrypt::Forms {
 
@@ -17,6 +16,7 @@ inline constexpr unsigned Avx2 = 1U << 0;
 inline constexpr unsigned Avx512 = 1U << 1;  // AVX-512 Foundation and Byte and Word
 inline constexpr unsigned Avx512Vbmi = 1U << 2;
 inline constexpr unsigned Gfni = 1U << 3;
+inline constexpr unsigned WasmSimd128 = 1U << 4;  // WebAssembly's 128-bit SIMD
 }  // namespace InstructionSets
 
 // Whether this CPU and its operating system run every instruction set of the mask; true for 0.
@@ -30,13 +30,9 @@ public:
     using Form = decltype(Kernels::form);
 
     // fastestFirst: the kernels of every form this build has, the fastest first and the portable
-    // ones, which need no instruction set, last. environmentVariable (or null) may name, by
-    // formName, the form to start with instead of the fastest.
-    constexpr FormChoice(std::span<const Kernels* const> fastestFirst,
-                         const char* environmentVariable, std::string_view (*formName)(Form))
-        : fastestFirst_(fastestFirst),
-          environmentVariable_(environmentVariable),
-          formName_(formName) {}
+    // ones, which need no instruction set, last.
+    constexpr explicit FormChoice(std::span<const Kernels* const> fastestFirst)
+        : fastestFirst_(fastestFirst) {}
 
     // The kernels of form, or null when this build lacks them or this CPU cannot run them.
     const Kernels* Supported(Form form) const {
@@ -66,20 +62,12 @@ public:
 
 private:
     const Kernels* Initial() const {
-        if (const char* named =
-                environmentVariable_ ? std::getenv(environmentVariable_) : nullptr) {
-            for (const Kernels* kernels : fastestFirst_)
-                if (formName_(kernels->form) == named && CpuRuns(kernels->instructionSets))
-                    return kernels;
-        }
         for (const Kernels* kernels : fastestFirst_)
             if (CpuRuns(kernels->instructionSets)) return kernels;
         return fastestFirst_.back();
     }
 
     std::span<const Kernels* const> fastestFirst_;
-    const char* environmentVariable_;
-    std::string_view (*formName_)(Form);
     std::atomic<const Kernels*> active_{nullptr};
 };
 

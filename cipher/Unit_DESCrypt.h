@@ -1,6 +1,8 @@
 #pragma once
-// Quillmere's cipher core: DES (FIPS 46-3) on 8-byte blocks, and the text layer that turns a
-// message into upper-case hex cipher text and back.
+// Quillmere's cipher core: DES (FIPS 46-3) on 8-byte blocks, the folding of a password into its
+// key, and hex coding. The module's two text operations, EncryptTextToHex and DecryptHexToText,
+// are declared in exchange/TextCipher.h: they are calls of the exchange format, which stands on
+// this core.
 //
 // Byte and bit layout: DES bit 1 is the value-128 bit of byte 0, bit 64 the value-1 bit of byte 7,
 // for keys and blocks alike, so a block written out byte 0 first reads as the standard's hex.
@@ -9,14 +11,12 @@
 // module never converts characters. Every length and position counts bytes.
 //
 // The engine holds one key schedule per thread: ExpandKey replaces it, every CryptBlock and
-// CryptBlocks on that thread uses it. Nothing here allocates except the strings the text layer
-// returns, and nothing here throws.
+// CryptBlocks on that thread uses it. Nothing here allocates or throws.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace Unit_DESCrypt {
@@ -43,17 +43,18 @@ void CryptBlocks(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
 // ---- Engine forms -----------------------------------------------------------------------------
 // The engine is bitsliced (see BitslicedDes.h) and comes in forms for different instruction sets.
 // All give the same results and run in constant time. At the first use the fastest form this CPU
-// supports becomes active, unless the environment variable QUILLMERE_DES_ENGINE names a
-// supported form by its name. The forms with GFNI differ from those without only in how they turn
-// blocks into slices and back.
+// supports becomes active; tests and benchmarks select others (SelectEngineForm). The forms with
+// GFNI differ from those without only in how they turn blocks into slices and back. The
+// WebAssembly SIMD form is built only into a core for WebAssembly compiled with 128-bit SIMD,
+// which runs it wherever it runs at all.
 
-enum class EngineForm { Portable, Avx2, Avx2Gfni, Avx512, Avx512Gfni };
+enum class EngineForm { Portable, Avx2, Avx2Gfni, Avx512, Avx512Gfni, WasmSimd128 };
 
-inline constexpr EngineForm AllEngineForms[] = {EngineForm::Portable, EngineForm::Avx2,
-                                                EngineForm::Avx2Gfni, EngineForm::Avx512,
-                                                EngineForm::Avx512Gfni};
+inline constexpr EngineForm AllEngineForms[] = {EngineForm::Portable,   EngineForm::Avx2,
+                                                EngineForm::Avx2Gfni,   EngineForm::Avx512,
+                                                EngineForm::Avx512Gfni, EngineForm::WasmSimd128};
 
-// "portable", "avx2", "avx2-gfni", "avx512" or "avx512-gfni".
+// "portable", "avx2", "avx2-gfni", "avx512", "avx512-gfni" or "wasm-simd128".
 std::string_view EngineFormName(EngineForm form);
 
 // Whether this CPU (and operating system) can run the form; Portable always can.
@@ -71,9 +72,9 @@ bool SelectEngineForm(EngineForm form);
 // Hex coding has forms of its own, chosen apart from the engine's: at the first use the fastest
 // one this CPU supports becomes active. All give the same results and branch on no byte value.
 
-enum class HexForm { Portable, Avx2, Avx512Vbmi };
+enum class HexForm { Portable, Avx2, Avx512Vbmi, WasmSimd128 };
 
-// "portable", "avx2" or "avx512vbmi".
+// "portable", "avx2", "avx512vbmi" or "wasm-simd128".
 std::string_view HexFormName(HexForm form);
 
 // Whether this CPU (and operating system) can run the form; Portable always can.
@@ -113,28 +114,15 @@ struct HexReadResult {
 // (digits.size() + 1) / 2.
 HexReadResult DecodeHex(std::string_view digits, std::span<std::uint8_t> bytes);
 
-// ---- Text layer -------------------------------------------------------------------------------
+// ---- Password ---------------------------------------------------------------------------------
 
 // The byte-wise sum of the password: byte k (from 1) is added to key byte k mod 8, modulo 256.
 DesKey FoldPassword(std::string_view Password);
 
-// The hex cipher text of PlainText under the folded Password: the text is cut into 8-byte blocks,
-// the last one filled with zero bytes (the empty text makes one zero block), each enciphered on
-// its own, 16 upper-case digits per block.
-std::string EncryptTextToHex(std::string_view PlainText, std::string_view Password);
-
-// How many digits EncryptTextToHex gives for a text of textSize bytes.
+// How many digits the cipher text of a text of textSize bytes has: 16 a block, the last block
+// filled up with zero bytes, and one block for the empty text.
 constexpr std::size_t HexLengthOfText(std::size_t textSize) {
     return 2 * BlockSize * (textSize == 0 ? 1 : (textSize + BlockSize - 1) / BlockSize);
 }
-
-// EncryptTextToHex into storage the caller holds, which must be HexLengthOfText(PlainText.size())
-// characters long: for a caller that keeps the digits in a string type of its own.
-void EncryptTextToHex(std::string_view PlainText, std::string_view Password, std::span<char> Hex);
-
-// The plain text of HexText under the folded Password, cut before its first zero byte. Upper and
-// lower case digits and an odd digit count are read; any other character anywhere, or an empty
-// HexText, gives the empty text.
-std::string DecryptHexToText(std::string_view HexText, std::string_view Password);
 
 }  // namespace Unit_DESCrypt

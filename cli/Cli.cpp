@@ -38,7 +38,7 @@ public:
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
-    int descriptor() const { return descriptor_; }
+    int Descriptor() const { return descriptor_; }
 
 private:
     int descriptor_ = STDIN_FILENO;
@@ -64,11 +64,11 @@ int Run(std::span<const std::string_view> arguments) {
         if (options.outputFile && *options.outputFile != "-") {
             outputFile.emplace(*options.outputFile);
         }
-        const int output = outputFile ? outputFile->descriptor() : STDOUT_FILENO;
+        const int output = outputFile ? outputFile->Descriptor() : STDOUT_FILENO;
         if (options.command == Command::Encrypt) {
-            EncryptStream(input.descriptor(), output, key, encoding, DefaultChunkSize);
+            EncryptStream(input.Descriptor(), output, key, encoding, DefaultChunkSize);
         } else {
-            DecryptStream(input.descriptor(), output, key, encoding, DefaultDecryptChunkSize);
+            DecryptStream(input.Descriptor(), output, key, encoding, DefaultDecryptChunkSize);
         }
         if (outputFile) outputFile->Commit();
         return ExitSuccess;

@@ -42,13 +42,10 @@ std::size_t ReadDigitsAhead(int input, const FileSpan& file, std::uint64_t offse
             static_cast<std::size_t>(std::min<std::uint64_t>(sizeof piece, file.size - offset));
         ReadFullyAt(input, {piece, size}, file.start + offset, "the cipher text");
         offset += size;
-        for (std::size_t i = 0; i < size && count < wanted; ++i) {
-            if (ExchangeFormat::IsHexDigit(piece[i])) {
-                digits[count++] = piece[i];
-            } else if (!ExchangeFormat::IsWhiteSpace(piece[i])) {
-                return count;
-            }
-        }
+        const ExchangeFormat::DigitWalk walk = ExchangeFormat::WalkDigits(
+            {piece, size}, wanted - count, ExchangeFormat::Direction::Forward, digits + count);
+        count += walk.digits;
+        if (walk.stopped) return count;
     }
     return count;
 }
@@ -181,16 +178,11 @@ void Decryption::ReadOwnChunk(DecryptSlot& s, char* hex) {
 }
 
 void Decryption::CutToWholeBlocks(DecryptSlot& s, char* hex, std::size_t phase) {
-    std::size_t begin = 0;
-    for (std::size_t skip = (DigitsPerBlock - phase) % DigitsPerBlock;
-         skip > 0 && begin < s.ownChunk; ++begin) {
-        if (ExchangeFormat::IsHexDigit(hex[begin])) {
-            --skip;
-            --s.digits;
-        } else if (!ExchangeFormat::IsWhiteSpace(hex[begin])) {
-            break;
-        }
-    }
+    const ExchangeFormat::DigitWalk skipped =
+        ExchangeFormat::WalkDigits({hex, s.ownChunk}, (DigitsPerBlock - phase) % DigitsPerBlock,
+                                   ExchangeFormat::Direction::Forward);
+    const std::size_t begin = skipped.length;
+    s.digits -= skipped.digits;
     s.begin = begin;
     s.offset = s.chunkOffset + begin;
     s.size = s.ownChunk - begin;
@@ -298,18 +290,13 @@ bool Decryption::FillInOrder(DecryptSlot& slot, bool& firstChunk) {
     // Cuts after the last digit that completes a block and carries the digits after it. When one
     // of those is no digit the slot keeps it, and its reader reports it.
     const std::size_t digits = ExchangeFormat::CountHexDigitsAmongBlanks({hex, slot.size});
-    std::size_t cut = slot.size;
-    std::size_t over = digits % DigitsPerBlock;
-    while (over > 0 && cut > 0) {
-        const char byte = hex[--cut];
-        if (ExchangeFormat::IsWhiteSpace(byte)) continue;
-        if (!ExchangeFormat::IsHexDigit(byte)) break;
-        carried_[--over] = byte;
-    }
+    const std::size_t over = digits % DigitsPerBlock;
+    const ExchangeFormat::DigitWalk carried = ExchangeFormat::WalkDigits(
+        {hex, slot.size}, over, ExchangeFormat::Direction::Backward, carried_);
     slot.digits = digits;
-    if (over == 0) {
-        carriedSize_ = digits % DigitsPerBlock;
-        slot.size = cut;
+    if (carried.digits == over) {
+        carriedSize_ = over;
+        slot.size -= carried.length;
         slot.digits -= carriedSize_;
     }
     return false;

@@ -154,7 +154,7 @@ std::string_view TextEncryption::ReadOwnPiece(TextSlot& s, char* window) {
         ReadFullyAt(input_, {window, size}, file_->start + start, "the message");
     } catch (const RunError& error) {
         s.failure = error.what();
-        return {window, 0};
+        return {};
     }
     const std::string_view bytes(window, size);
     const auto at = [&](std::uint64_t offset) {

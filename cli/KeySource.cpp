@@ -210,10 +210,11 @@ ExchangeFormat::DesKey ObtainKey(const Options& options) {
         throw UsageError(std::string("no key: use --key-file FILE or set ") + KeyVariable +
                          " (there is no terminal to ask on)");
     }
-    const std::string_view trimmed = ExchangeFormat::Trim(key);
-    if (trimmed.empty()) {
+    // A blank key is refused as an empty one (the policy table).
+    if (ExchangeFormat::KeyVerdictOf(key) != ExchangeFormat::KeyVerdict::Usable) {
         throw RunError("the key from " + source + " is empty once blanks are trimmed");
     }
+    const std::string_view trimmed = ExchangeFormat::Trim(key);
     if (options.raw) return ExchangeFormat::KeyOf(trimmed, ExchangeFormat::Encoding::CodePage);
     if (const std::optional<std::uint64_t> fault = ExchangeFormat::FirstNonUtf8Byte(trimmed)) {
         const auto leading = static_cast<std::uint64_t>(trimmed.data() - key.data());

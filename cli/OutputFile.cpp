@@ -47,7 +47,7 @@ std::string LastTarget(const std::string& destination) {
             throw RunError(Failure("follow", destination));
         }
         std::string next(target, static_cast<std::size_t>(length));
-        path = next.starts_with('/') ? next : DirectoryPart(path) + next;
+        path = next.starts_with('/') ? next : DirectoryPart(path).append(next);
     }
 }
 
@@ -60,14 +60,14 @@ unsigned CurrentUmask() {
 // A fresh name for a file beside the result, as short whatever the destination's name: one of
 // 62^6 spellings, so that a name already taken is simply tried again.
 std::string TemporaryName() {
-    static constexpr char Letters[] =
+    static constexpr char letters[] =
         "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     unsigned char random[6];
     if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
         throw RunError(std::string("cannot name a temporary file: ") + std::strerror(errno));
     }
     std::string name = ".quillmere-";
-    for (const unsigned char byte : random) name += Letters[byte % (sizeof Letters - 1)];
+    for (const unsigned char byte : random) name += letters[byte % (sizeof letters - 1)];
     return name;
 }
 
@@ -166,7 +166,7 @@ void OutputFile::Prepare(Temporary first) {
 
 OutputFile::~OutputFile() {
     if (descriptor_ >= 0) close(descriptor_);
-    if (named() && !committed_) {
+    if (Named() && !committed_) {
         unlinkat(directory_, temporaryName_.c_str(), 0);
         KeepOnEndingSignals();
     }
@@ -178,7 +178,7 @@ void OutputFile::Commit() {
         throw RunError(Failure("write", destination_));
     }
     std::string placed = temporaryName_;
-    if (!named()) {
+    if (!Named()) {
         // Linking an open file by its descriptor without /proc needs a privilege users lack.
         const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
         const int linked = WithFreshName(placed, [&](const char* name) {
@@ -193,7 +193,7 @@ void OutputFile::Commit() {
     // The link made above is no use once the result cannot be put in place.
     const auto fail = [&](const char* what) {
         const int error = errno;
-        if (!named()) {
+        if (!Named()) {
             unlinkat(directory_, placed.c_str(), 0);
             KeepOnEndingSignals();
         }

@@ -31,10 +31,10 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     // The descriptor to write the result to.
-    int descriptor() const { return descriptor_; }
+    int Descriptor() const { return descriptor_; }
 
     // Whether the result is in a named temporary file, the way without O_TMPFILE.
-    bool named() const { return !temporaryName_.empty(); }
+    bool Named() const { return !temporaryName_.empty(); }
 
     // Gives the file its final mode, flushes it to disk and puts it in place of the destination.
     // The final mode is that of a new file under the umask (0666 less the umask); a destination

@@ -42,10 +42,10 @@ void RefuseFaults(const ExchangeFormat::MessageFaults& faults) {
 }
 
 void RefuseBadByte(const ExchangeFormat::BadByte& bad) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
+    static constexpr char digits[] = "0123456789ABCDEF";
     std::string description = "byte " + std::to_string(bad.offset) + " of the input (0x";
-    description += Digits[bad.value >> 4];
-    description += Digits[bad.value & 0xF];
+    description += digits[bad.value >> 4];
+    description += digits[bad.value & 0xF];
     if (bad.value > 32 && bad.value < 127) {
         description += std::string(" '") + static_cast<char>(bad.value) + "'";
     }

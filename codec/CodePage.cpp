@@ -323,6 +323,7 @@ std::size_t DecodeUnits(const Tables& tables, const unsigned char* input, std::s
 
 template <typename Converter>
 char* FeedPiece(HeldUnit& held, std::string_view piece, char* output, Converter convert) {
+    if (piece.empty()) return output;
     std::size_t start = 0;
     if (held.size > 0) {
         const std::size_t taken = std::min(piece.size(), held.bytes.size() - held.size);
@@ -378,13 +379,13 @@ auto Decoder(DecodeFault& fault, bool stopAtFault) {
 template <typename Converter>
 std::string ConvertWhole(std::string_view input, std::size_t (*maxOutputSize)(std::size_t),
                          Converter convert) {
-    constexpr std::size_t SliceSize = 1 << 16;
+    constexpr std::size_t sliceSize = 1 << 16;
     std::string output;
     output.reserve(input.size() + input.size() / 4);
-    std::vector<char> buffer(maxOutputSize(std::min(input.size(), SliceSize)));
+    std::vector<char> buffer(maxOutputSize(std::min(input.size(), sliceSize)));
     HeldUnit held;
-    for (std::size_t at = 0; at < input.size(); at += SliceSize) {
-        char* end = FeedPiece(held, input.substr(at, SliceSize), buffer.data(), convert);
+    for (std::size_t at = 0; at < input.size(); at += sliceSize) {
+        char* end = FeedPiece(held, input.substr(at, sliceSize), buffer.data(), convert);
         output.append(buffer.data(), end);
     }
     char* end = FinishPieces(held, buffer.data(), convert);

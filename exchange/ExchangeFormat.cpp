@@ -67,6 +67,20 @@ DesKey KeyOf(std::string_view password, Encoding encoding) {
     return Unit_DESCrypt::FoldPassword(Trim(CodePage::Encode(password)));
 }
 
+KeyVerdict KeyVerdictOf(std::string_view password) {
+    if (password.empty()) return KeyVerdict::Empty;
+    return Trim(password).empty() ? KeyVerdict::Blank : KeyVerdict::Usable;
+}
+
+std::string_view KeyVerdictName(KeyVerdict verdict) {
+    switch (verdict) {
+    case KeyVerdict::Empty: return "Empty";
+    case KeyVerdict::Blank: return "Blank";
+    case KeyVerdict::Usable: break;
+    }
+    return "Usable";
+}
+
 std::optional<std::uint64_t> FirstNonUtf8Byte(std::string_view text) {
     CodePage::StreamEncoder encoder;
     std::string bytes(CodePage::StreamEncoder::MaxOutputSize(text.size()), '\0');
@@ -78,15 +92,34 @@ bool IsWhiteSpace(char byte) {
     return ClassOf(byte) == HexInputClass::Space;
 }
 
+DigitWalk WalkDigits(std::string_view text, std::size_t wanted, Direction direction, char* digits) {
+    DigitWalk walk;
+    while (walk.digits < wanted && walk.length < text.size()) {
+        const char byte = direction == Direction::Forward ? text[walk.length]
+                                                          : text[text.size() - 1 - walk.length];
+        const HexInputClass inputClass = ClassOf(byte);
+        if (inputClass == HexInputClass::Other) {
+            walk.stopped = true;
+            break;
+        }
+        if (inputClass == HexInputClass::Digit && digits != nullptr) {
+            digits[direction == Direction::Forward ? walk.digits : wanted - 1 - walk.digits] = byte;
+        }
+        if (inputClass == HexInputClass::Digit) ++walk.digits;
+        ++walk.length;
+    }
+    return walk;
+}
+
 // ---- Message to cipher text -------------------------------------------------------------------
 
 void MessageCheck::Feed(std::string_view message) {
     if (encoding_ == Encoding::Text) {
         // The check of a whole text in slices, so that the bytes written need a small buffer.
-        constexpr std::size_t SliceSize = 1 << 14;
-        std::array<char, CodePage::StreamEncoder::MaxOutputSize(SliceSize)> dropped;
-        for (std::size_t at = 0; at < message.size(); at += SliceSize)
-            encoder_.Feed(message.substr(at, SliceSize), dropped.data());
+        constexpr std::size_t sliceSize = 1 << 14;
+        std::array<char, CodePage::StreamEncoder::MaxOutputSize(sliceSize)> dropped;
+        for (std::size_t at = 0; at < message.size(); at += sliceSize)
+            encoder_.Feed(message.substr(at, sliceSize), dropped.data());
         return;
     }
     if (!faults_.firstZeroByte) {
@@ -131,6 +164,15 @@ std::string_view MessageFaultSentence(MessageFault fault) {
     case MessageFault::ZeroByte: return "明文中有空字符,请删除后再加密.";
     case MessageFault::NotUtf8: return "明文中有残缺的字符,请删除后再加密.";
     case MessageFault::ControlCharacter: return "明文中有控制字符,请删除后再加密.";
+    }
+    return {};
+}
+
+std::string_view MessageFaultName(MessageFault fault) {
+    switch (fault) {
+    case MessageFault::ZeroByte: return "ZeroByte";
+    case MessageFault::NotUtf8: return "NotUtf8";
+    case MessageFault::ControlCharacter: return "ControlCharacter";
     }
     return {};
 }
@@ -213,6 +255,19 @@ std::string_view VerdictSentence(Verdict verdict) {
     case Verdict::ControlCharacters: return "密匙密码可能不对,或密文已损坏.";
     case Verdict::Whole:
     case Verdict::Empty: break;
+    }
+    return {};
+}
+
+std::string_view VerdictName(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::Whole: return "Whole";
+    case Verdict::Empty: return "Empty";
+    case Verdict::NotHex: return "NotHex";
+    case Verdict::NotWholeBlocks: return "NotWholeBlocks";
+    case Verdict::DataAfterEnd: return "DataAfterEnd";
+    case Verdict::NotText: return "NotText";
+    case Verdict::ControlCharacters: return "ControlCharacters";
     }
     return {};
 }

@@ -16,20 +16,33 @@
 // digit count and white space anywhere, and deciphers whatever digits it gets; the Verdict then
 // says what the cipher text looked like, so that each face can decide what to show.
 //
-// Every Verdict, and what each face does with it (the tests' policy table checks both):
+// What each face does with a key and with a Verdict, the faces' policy; the tests' policy tables
+// check every row. The window and the page test the key field untrimmed, so a key of blanks alone
+// is the all-zero key there; quillmere-cli refuses it.
 //
-// | Verdict           | quillmere-cli (exit 1 unless Whole)    | the window (and the page) |
-// |-------------------|----------------------------------------|-----------------------------------|
-// | Whole             | writes the message                     | shows the message; status as is |
-// | Empty             | "the input holds no cipher text"       | does nothing (nothing to read) |
-// | NotHex            | names the byte's offset and value      | keeps the message area; sentence |
-// | NotWholeBlocks    | wrong key or damaged: the digit count  | shows the message; sentence | |
-// DataAfterEnd      | wrong key or damaged: bytes after end  | shows the message; sentence       |
-// | NotText           | wrong key or damaged: not code page 936| shows the message; sentence | |
-// ControlCharacters | wrong key or damaged: control chars    | shows the message; sentence       |
+// clang-format off
+// | KeyVerdict | quillmere-cli (exit 1 unless Usable)   | the window and the page              |
+// |------------|----------------------------------------|--------------------------------------|
+// | Empty      | "the key ... is empty once trimmed"    | FixedTexts::EmptyKey; nothing else   |
+// | Blank      | as Empty                               | enciphers under the all-zero key     |
+// | Usable     | the trimmed key                        | the trimmed key                      |
 //
-// The window's sentence is VerdictSentence. quillmere-cli writes nothing after the first byte of
-// a text fault, so that a wrong key never sends control characters to a terminal.
+// | Verdict           | quillmere-cli (exit 1 unless Whole)     | the window and the page       |
+// |-------------------|-----------------------------------------|-------------------------------|
+// | Whole             | writes the message                      | shows the message             |
+// | Empty             | "the input holds no cipher text"        | does nothing                  |
+// | NotHex            | names the byte's offset and value       | keeps the message; sentence   |
+// | NotWholeBlocks    | wrong key or damaged: the digit count   | shows the message; sentence   |
+// | DataAfterEnd      | wrong key or damaged: bytes after end   | shows the message; sentence   |
+// | NotText           | wrong key or damaged: not code page 936 | shows the message; sentence   |
+// | ControlCharacters | wrong key or damaged: control chars     | shows the message; sentence   |
+// clang-format on
+//
+// The sentence is VerdictSentence; a Whole cipher text takes back an earlier one. quillmere-cli
+// writes nothing after the first byte of a text fault, so that a wrong key never sends control
+// characters to a terminal. A message with a MessageFault is refused at encrypt by every face:
+// quillmere-cli names the character and its offset, the window and the page show
+// MessageFaultSentence and keep both areas as they were.
 //
 // Threads: the classes hold their own key and state, so any number may run side by side. Their
 // building blocks, EncipherBlocksToHex and CipherTextReader with DecipherBlocks, serve a face that
@@ -68,6 +81,18 @@ std::string_view Trim(std::string_view text);
 // The DES key of a password given in encoding: converted, trimmed and folded.
 DesKey KeyOf(std::string_view password, Encoding encoding);
 
+// What a password is before it is trimmed, for the faces' policy above.
+enum class KeyVerdict {
+    Empty,   // no byte at all
+    Blank,   // bytes of value 32 or less alone: trimmed, the empty password
+    Usable,  // something is left once it is trimmed
+};
+
+KeyVerdict KeyVerdictOf(std::string_view password);
+
+// The key verdict's name as the enumeration spells it ("Blank"), for a face that passes it on.
+std::string_view KeyVerdictName(KeyVerdict verdict);
+
 // Where a password (or any text) given as Text stops being UTF-8: the offset of the first byte of
 // its first ill-formed sequence, which KeyOf would take as U+FFFD.
 std::optional<std::uint64_t> FirstNonUtf8Byte(std::string_view text);
@@ -79,6 +104,24 @@ using CodePage::WithoutByteOrderMark;
 // Whether byte is white space that chat windows and mail clients put into cipher text when they
 // wrap or pad it: blank, tab, CR, LF, VT or FF. Such bytes are skipped wherever they stand.
 bool IsWhiteSpace(char byte);
+
+// How far a walk over cipher text went: `length` bytes, of which `digits` were hex digits and the
+// rest white space; `stopped` when the walk ended at a byte that is neither, which it did not pass.
+struct DigitWalk {
+    std::size_t length = 0;
+    std::size_t digits = 0;
+    bool stopped = false;
+};
+
+enum class Direction { Forward, Backward };
+
+// Walks text from its start (Forward) or from its end (Backward) through white space and hex
+// digits, and ends once it has passed `wanted` digits, at a byte that is neither, or at the end of
+// text. When digits is not null (with room for `wanted`), the digits passed are written to it:
+// going forward from digits[0] on, going backward from digits[wanted - 1] down, so that a walk
+// that passed all it wanted leaves them in the order text holds them.
+DigitWalk WalkDigits(std::string_view text, std::size_t wanted, Direction direction,
+                     char* digits = nullptr);
 
 // ---- Message to cipher text -------------------------------------------------------------------
 
@@ -136,6 +179,10 @@ MessageFaults FaultsOfMessage(std::string_view message, Encoding encoding);
 // The short Chinese sentence the window and the page show in their status line when they refuse
 // to encipher a message, in UTF-8.
 std::string_view MessageFaultSentence(MessageFault fault);
+
+// The fault's enumerator as it is spelt here ("ZeroByte", ...), for a face that names it to a
+// script.
+std::string_view MessageFaultName(MessageFault fault);
 
 // Turns a message that arrives in pieces into code-page bytes, in order: the part of enciphering
 // that cannot be spread over threads.
@@ -217,6 +264,9 @@ struct BadByte {
 // The short Chinese sentence a window shows in its status line for a doubtful verdict, in UTF-8;
 // empty for Whole and Empty, which need none.
 std::string_view VerdictSentence(Verdict verdict);
+
+// The verdict's name as the enumeration spells it ("NotHex"), for a face that passes it on.
+std::string_view VerdictName(Verdict verdict);
 
 // Reads hex cipher text that arrives in pieces of any size into cipher bytes, white space
 // skipped, up to the first byte that is neither.

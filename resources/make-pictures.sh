@@ -74,7 +74,7 @@ convert -size 453x57 -define gradient:direction=East "gradient:$ink-$slate" \
 
 # The icon at each hicolor size, rendered from its source so that small sizes stay sharp rather
 # than scaled down from a large picture.
-for size in 16 24 32 48 64 128 256 512; do
+for size in 16 24 32 48 64 128 192 256 512; do
   rsvg-convert --width "$size" --height "$size" quillmere.svg --output "$work/icon-$size.png"
   convert "$work/icon-$size.png" -strip -define png:exclude-chunks=date,time \
     "PNG32:quillmere-$size.png"

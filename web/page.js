@@ -4,11 +4,15 @@
 // that a text of many MiB leaves the page responsive while it is enciphered.
 
 (() => {
+  // The controls carry the window's names (Button2, Memo_A, ...), those of the partners' copies;
+  // app/window/Unit1.h gives the role of each.
   const byId = (id) => document.getElementById(id);
   const cipherArea = byId('Memo_A');
   const messageArea = byId('Memo_B');
   const keyField = byId('Edit_Pass');
   const statusBar = byId('StatusBar1');
+  const form = byId('Form1');
+  const showKeyButton = byId('ShowKey');
   const cryptButtons = [byId('Button1'), byId('Button2')];
   const coreScript = byId('QuillmereCore').textContent;
 
@@ -52,6 +56,8 @@
       });
   };
   let callCore = startCore();
+  // The fixed texts of the status line, from the core's one table of them.
+  const texts = callCore('Texts');
 
   const showStatus = (text) => {
     statusBar.textContent = text;
@@ -81,36 +87,44 @@
     area.value = `${text.slice(0, cut)}\n……\n（全文共 ${text.length} 个字符，这里只显示开头；按“复制”复制全文.）`;
   };
 
+  // While the core works the cipher buttons are disabled and the page says it is busy.
+  const setBusy = (busy) => {
+    cryptButtons.forEach((button) => (button.disabled = busy));
+    form.setAttribute('aria-busy', String(busy));
+  };
+
   // Encrypt and Decrypt: the key field must hold something, a source of blanks does nothing, and
   // the status line says what the result needs said (nothing for a good one). A failure of the
   // core leaves both areas as they were and starts a fresh core.
   const crypt = async (source, operation) => {
-    if (keyField.value === '') {
-      showStatus('密匙密码不能为空.');
-      keyField.focus();
-      return;
-    }
-    cryptButtons.forEach((button) => (button.disabled = true));
+    setBusy(true);
     try {
+      if ((await callCore('KeyVerdict', keyField.value)) === 'Empty') {
+        showStatus((await texts).emptyKey);
+        keyField.focus();
+        return;
+      }
       if (await callCore('IsBlank', textOf(source))) return;
       await operation(textOf(source), keyField.value);
     } catch {
       callCore = startCore();
     } finally {
-      cryptButtons.forEach((button) => (button.disabled = false));
+      setBusy(false);
     }
   };
 
+  // A message the partner's copy would take for a wrong key (a zero byte, a control character, a
+  // lone surrogate) is refused: the cipher area stays as it was and the status line says why.
   const encrypt = async (message, key) => {
-    show(cipherArea, await callCore('Encrypt', message, key));
-    showStatus('');
+    const { hex, fault, sentence } = await callCore('Encrypt', message, key);
+    if (fault === '') show(cipherArea, hex);
+    showStatus(sentence);
   };
 
   // Doubtful cipher text still shows what it deciphers to, with the verdict's sentence; one with
   // a byte that is no hex digit leaves the message area as it was.
   const decrypt = async (hex, key) => {
     const { message, verdict, sentence } = await callCore('Decrypt', hex, key);
-    if (verdict === 'Empty') return;
     if (verdict !== 'NotHex') show(messageArea, message);
     showStatus(sentence);
   };
@@ -130,7 +144,8 @@
     }
   };
 
-  // Copy: the whole text, confirmed in the status line; an empty area copies nothing.
+  // Copy: the whole text, confirmed in the status line by the fixed text named `confirmation`; an
+  // empty area copies nothing.
   const copy = async (area, confirmation) => {
     const text = textOf(area);
     area.focus();
@@ -147,7 +162,7 @@
         return;
       }
     }
-    showStatus(confirmation);
+    showStatus((await texts)[confirmation]);
   };
 
   // Paste: the clipboard's text becomes the area's whole text. Where the browser will not let
@@ -166,15 +181,60 @@
 
   const clear = (area) => show(area, '');
 
+  // A paste that would make an area's text too long to lay out is taken from the paste event and
+  // held, as 粘贴 holds the clipboard's text, so that the browser never lays the whole text out.
+  // Into an area that holds a long text, a paste replaces all of it.
+  const pasteFromEvent = (area, event) => {
+    const pasted = event.clipboardData?.getData('text/plain') ?? '';
+    if (pasted === '') return;
+    const { value, selectionStart, selectionEnd } = area;
+    const held = heldTexts.has(area);
+    if (!held && value.length - (selectionEnd - selectionStart) + pasted.length <= LongText) return;
+    event.preventDefault();
+    show(area, held ? pasted : value.slice(0, selectionStart) + pasted + value.slice(selectionEnd));
+  };
+
+  // The key in clear or masked; it is masked again whenever the page is hidden, so that it is not
+  // left in clear on a screen put away or switched from.
+  const showKey = (shown) => {
+    keyField.type = shown ? 'text' : 'password';
+    showKeyButton.setAttribute('aria-pressed', String(shown));
+  };
+
   const handlers = {
     Button2:  () => crypt(messageArea, encrypt),
     Button1:  () => crypt(cipherArea, decrypt),
     Button8:  () => clear(cipherArea),
-    Button6:  () => copy(cipherArea, '加密信息复制成功.'),
+    Button6:  () => copy(cipherArea, 'cipherTextCopied'),
     Button5:  () => paste(cipherArea),
     Button9:  () => clear(messageArea),
-    Button7:  () => copy(messageArea, '明文信息复制成功.'),
+    Button7:  () => copy(messageArea, 'messageCopied'),
     Button10: () => paste(messageArea),
   };
   for (const [id, handler] of Object.entries(handlers)) byId(id).addEventListener('click', handler);
+
+  showKeyButton.addEventListener('click', () => showKey(keyField.type === 'password'));
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') showKey(false);
+  });
+  window.addEventListener('pagehide', () => showKey(false));
+
+  // Keys, as in the window: Ctrl+Enter (Cmd+Enter on a Mac) in the message area enciphers and in
+  // the cipher area deciphers. Enter in the key field presses no button; it leaves the field.
+  const pressOnCtrlEnter = (area, button) =>
+    area.addEventListener('keydown', (event) => {
+      if (event.key !== 'Enter' || !(event.ctrlKey || event.metaKey)) return;
+      event.preventDefault();
+      byId(button).click();
+    });
+  pressOnCtrlEnter(messageArea, 'Button2');
+  pressOnCtrlEnter(cipherArea, 'Button1');
+  keyField.addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter' || event.isComposing) return;
+    event.preventDefault();
+    keyField.blur();
+  });
+  for (const area of [cipherArea, messageArea]) {
+    area.addEventListener('paste', (event) => pasteFromEvent(area, event));
+  }
 })();

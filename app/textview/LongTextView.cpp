@@ -40,30 +40,30 @@ LongTextView::LongTextView(QWidget* parent) : QAbstractScrollArea(parent) {
     verticalScrollBar()->setSingleStep(1);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(),
             qOverload<>(&QWidget::update));
-    widths = std::make_unique<CharacterWidths>(font(), TabStop);
+    widths_ = std::make_unique<CharacterWidths>(font(), TabStop);
 }
 
 LongTextView::~LongTextView() = default;
 
 void LongTextView::SetText(QString newText, qsizetype caret) {
-    const QString old = std::exchange(text, std::move(newText));
-    TellScreenReaders(0, old, text);
-    done.clear();
-    undone.clear();
+    const QString old = std::exchange(text_, std::move(newText));
+    TellScreenReaders(0, old, text_);
+    done_.clear();
+    undone_.clear();
     Rewrap();
-    anchor = position = std::clamp<qsizetype>(caret, 0, text.size());
+    anchor_ = position_ = std::clamp<qsizetype>(caret, 0, text_.size());
     verticalScrollBar()->setValue(0);
     ShowCaret();
 }
 
 void LongTextView::SetSelection(qsizetype newAnchor, qsizetype newPosition) {
-    anchor = std::clamp<qsizetype>(newAnchor, 0, text.size());
-    position = std::clamp<qsizetype>(newPosition, 0, text.size());
+    anchor_ = std::clamp<qsizetype>(newAnchor, 0, text_.size());
+    position_ = std::clamp<qsizetype>(newPosition, 0, text_.size());
     ShowCaret();
 }
 
 QString LongTextView::SelectedText() const {
-    return text.mid(SelectionStart(), SelectionEnd() - SelectionStart());
+    return text_.mid(SelectionStart(), SelectionEnd() - SelectionStart());
 }
 
 void LongTextView::Insert(const QString& inserted) {
@@ -77,47 +77,47 @@ double LongTextView::WrapWidth() const {
 }
 
 void LongTextView::Rewrap() {
-    wrappedWidth = WrapWidth();
-    lines = Wrap(text, wrappedWidth, *widths);
+    wrappedWidth_ = WrapWidth();
+    lines_ = Wrap(text_, wrappedWidth_, *widths_);
     UpdateScrollRange();
     viewport()->update();
 }
 
 void LongTextView::OfferBackWhenSmall() {
-    if (text.size() < LargeTextLength && !NeedsLongTextView(text.size(), MeasureExtent(text)))
+    if (text_.size() < LargeTextLength && !NeedsLongTextView(text_.size(), MeasureExtent(text_)))
         emit FitsQtsEditor();
 }
 
 // Every edit goes through here, as one undo step: the caret lands after the new text, and the step
 // joins the previous one when it continues typing there.
 void LongTextView::Replace(qsizetype from, qsizetype to, const QString& with) {
-    Edit edit{from, text.mid(from, to - from), with};
+    Edit edit{from, text_.mid(from, to - from), with};
     const QString removed = edit.removed;  // shared with the undo step, not copied
-    Edit* last = done.empty() ? nullptr : &done.back();
+    Edit* last = done_.empty() ? nullptr : &done_.back();
     if (last && edit.removed.isEmpty() && last->removed.isEmpty() && with.size() == 1 &&
         last->from + last->inserted.size() == from) {
         last->inserted += with;
     } else {
-        done.push_back(std::move(edit));
+        done_.push_back(std::move(edit));
     }
-    undone.clear();
+    undone_.clear();
     const qsizetype caret = from + with.size();
     Splice(from, removed, with, caret, caret);
 }
 
 void LongTextView::Undo() {
-    if (done.empty()) return;
-    undone.push_back(std::move(done.back()));
-    done.pop_back();
-    const Edit& edit = undone.back();
+    if (done_.empty()) return;
+    undone_.push_back(std::move(done_.back()));
+    done_.pop_back();
+    const Edit& edit = undone_.back();
     Splice(edit.from, edit.inserted, edit.removed, edit.from, edit.from + edit.removed.size());
 }
 
 void LongTextView::Redo() {
-    if (undone.empty()) return;
-    done.push_back(std::move(undone.back()));
-    undone.pop_back();
-    const Edit& edit = done.back();
+    if (undone_.empty()) return;
+    done_.push_back(std::move(undone_.back()));
+    undone_.pop_back();
+    const Edit& edit = done_.back();
     const qsizetype caret = edit.from + edit.inserted.size();
     Splice(edit.from, edit.removed, edit.inserted, caret, caret);
 }
@@ -127,17 +127,17 @@ void LongTextView::Redo() {
 // back (OfferBackWhenSmall), which empties the view and its undo steps.
 void LongTextView::Splice(qsizetype from, const QString& removed, const QString& inserted,
                           qsizetype newAnchor, qsizetype newPosition) {
-    text.replace(from, removed.size(), inserted);
+    text_.replace(from, removed.size(), inserted);
     TellScreenReaders(from, removed, inserted);
     Rewrap();
-    anchor = newAnchor;
-    position = newPosition;
+    anchor_ = newAnchor;
+    position_ = newPosition;
     ShowCaret();
     OfferBackWhenSmall();
 }
 
 void LongTextView::Copy() const {
-    if (anchor != position) QGuiApplication::clipboard()->setText(SelectedText());
+    if (anchor_ != position_) QGuiApplication::clipboard()->setText(SelectedText());
 }
 
 void LongTextView::Cut() {
@@ -151,45 +151,45 @@ void LongTextView::Paste() {
 }
 
 void LongTextView::DeleteSelection() {
-    if (anchor != position) Replace(SelectionStart(), SelectionEnd(), QString());
+    if (anchor_ != position_) Replace(SelectionStart(), SelectionEnd(), QString());
 }
 
 void LongTextView::MoveCaret(qsizetype to, bool select) {
-    position = std::clamp<qsizetype>(to, 0, text.size());
-    if (!select) anchor = position;
+    position_ = std::clamp<qsizetype>(to, 0, text_.size());
+    if (!select) anchor_ = position_;
     ShowCaret();
 }
 
 qsizetype LongTextView::Target(Move move) const {
-    const qsizetype line = lines.LineOf(position);
+    const qsizetype line = lines_.LineOf(position_);
     const auto onLine = [&](qsizetype target) {
-        target = std::clamp<qsizetype>(target, 0, lines.LineCount() - 1);
+        target = std::clamp<qsizetype>(target, 0, lines_.LineCount() - 1);
         const double y =
             Margin +
             (static_cast<double>(target - verticalScrollBar()->value()) + 0.5) * LineHeight();
-        return PositionAt(QPointF(XOf(position) + 0.5, y).toPoint());
+        return PositionAt(QPointF(XOf(position_) + 0.5, y).toPoint());
     };
     switch (move) {
     case Move::PreviousCharacter:
-        if (position >= 2 && text.at(position - 1).isLowSurrogate() &&
-            text.at(position - 2).isHighSurrogate())
-            return position - 2;
-        return position - 1;
+        if (position_ >= 2 && text_.at(position_ - 1).isLowSurrogate() &&
+            text_.at(position_ - 2).isHighSurrogate())
+            return position_ - 2;
+        return position_ - 1;
     case Move::NextCharacter:
-        if (position + 1 < text.size() && text.at(position).isHighSurrogate() &&
-            text.at(position + 1).isLowSurrogate())
-            return position + 2;
-        return position + 1;
+        if (position_ + 1 < text_.size() && text_.at(position_).isHighSurrogate() &&
+            text_.at(position_ + 1).isLowSurrogate())
+            return position_ + 2;
+        return position_ + 1;
     case Move::PreviousLine: return line == 0 ? 0 : onLine(line - 1);
-    case Move::NextLine: return line + 1 == lines.LineCount() ? text.size() : onLine(line + 1);
-    case Move::StartOfLine: return lines.starts[line];
-    case Move::EndOfLine: return lines.End(text, line);
+    case Move::NextLine: return line + 1 == lines_.LineCount() ? text_.size() : onLine(line + 1);
+    case Move::StartOfLine: return lines_.starts[line];
+    case Move::EndOfLine: return lines_.End(text_, line);
     case Move::PreviousPage: return onLine(line - VisibleLines());
     case Move::NextPage: return onLine(line + VisibleLines());
     case Move::StartOfText: return 0;
-    case Move::EndOfText: return text.size();
+    case Move::EndOfText: return text_.size();
     }
-    return position;
+    return position_;
 }
 
 qsizetype LongTextView::VisibleLines() const {
@@ -199,13 +199,13 @@ qsizetype LongTextView::VisibleLines() const {
 
 void LongTextView::UpdateScrollRange() {
     const qsizetype visible = VisibleLines();
-    const qsizetype last = std::max<qsizetype>(0, lines.LineCount() - visible);
+    const qsizetype last = std::max<qsizetype>(0, lines_.LineCount() - visible);
     verticalScrollBar()->setRange(0, static_cast<int>(std::min<qsizetype>(last, INT_MAX)));
     verticalScrollBar()->setPageStep(static_cast<int>(visible));
 }
 
 void LongTextView::ScrollToShow(qsizetype at) {
-    const qsizetype line = lines.LineOf(std::clamp<qsizetype>(at, 0, text.size()));
+    const qsizetype line = lines_.LineOf(std::clamp<qsizetype>(at, 0, text_.size()));
     const qsizetype top = verticalScrollBar()->value();
     if (line < top) {
         verticalScrollBar()->setValue(static_cast<int>(line));
@@ -216,15 +216,15 @@ void LongTextView::ScrollToShow(qsizetype at) {
 
 // Scrolls the caret's line into sight, redraws and tells the input method and screen readers.
 void LongTextView::ShowCaret() {
-    ScrollToShow(position);
+    ScrollToShow(position_);
     viewport()->update();
     QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImSurroundingText |
                                            Qt::ImCursorPosition | Qt::ImAnchorPosition);
-    QAccessibleTextCursorEvent caret(this, static_cast<int>(position));
+    QAccessibleTextCursorEvent caret(this, static_cast<int>(position_));
     QAccessible::updateAccessibility(&caret);
     QAccessibleTextSelectionEvent selection(this, static_cast<int>(SelectionStart()),
                                             static_cast<int>(SelectionEnd()));
-    selection.setCursorPosition(static_cast<int>(position));
+    selection.setCursorPosition(static_cast<int>(position_));
     QAccessible::updateAccessibility(&selection);
 }
 
@@ -249,11 +249,11 @@ double LongTextView::LineHeight() const {
 
 // The x of the caret at `position` on its line, in viewport coordinates.
 double LongTextView::XOf(qsizetype at) const {
-    const qsizetype line = lines.LineOf(at);
+    const qsizetype line = lines_.LineOf(at);
     double x = 0;
-    for (qsizetype i = lines.starts[line]; i < at;) {
+    for (qsizetype i = lines_.starts[line]; i < at;) {
         int units = 1;
-        x += widths->Advance(text, i, x, units);
+        x += widths_->Advance(text_, i, x, units);
         i += units;
     }
     return Margin + x;
@@ -262,12 +262,12 @@ double LongTextView::XOf(qsizetype at) const {
 QRectF LongTextView::CharacterRect(qsizetype at) const {
     const QRectF caret = CaretRect(at);
     int units = 1;
-    const double advance = widths->Advance(text, at, caret.x() - Margin, units);
+    const double advance = widths_->Advance(text_, at, caret.x() - Margin, units);
     return {caret.x(), caret.y(), advance, caret.height()};
 }
 
 QRectF LongTextView::CaretRect(qsizetype at) const {
-    const qsizetype line = lines.LineOf(at);
+    const qsizetype line = lines_.LineOf(at);
     const double y =
         Margin + static_cast<double>(line - verticalScrollBar()->value()) * LineHeight();
     return {XOf(at), y, CaretWidth, LineHeight()};
@@ -277,12 +277,12 @@ QRectF LongTextView::CaretRect(qsizetype at) const {
 qsizetype LongTextView::PositionAt(QPoint point) const {
     const qsizetype row = static_cast<qsizetype>(std::floor((point.y() - Margin) / LineHeight()));
     const qsizetype line =
-        std::clamp<qsizetype>(verticalScrollBar()->value() + row, 0, lines.LineCount() - 1);
-    const qsizetype end = lines.End(text, line);
+        std::clamp<qsizetype>(verticalScrollBar()->value() + row, 0, lines_.LineCount() - 1);
+    const qsizetype end = lines_.End(text_, line);
     double x = Margin;
-    for (qsizetype i = lines.starts[line]; i < end;) {
+    for (qsizetype i = lines_.starts[line]; i < end;) {
         int units = 1;
-        const double advance = widths->Advance(text, i, x - Margin, units);
+        const double advance = widths_->Advance(text_, i, x - Margin, units);
         if (point.x() < x + advance / 2) return i;
         x += advance;
         i += units;
@@ -299,19 +299,19 @@ void LongTextView::paintEvent(QPaintEvent* /*event*/) {
     const qsizetype selectionStart = SelectionStart();
     const qsizetype selectionEnd = SelectionEnd();
     const qsizetype first = verticalScrollBar()->value();
-    const qsizetype last = std::min(lines.LineCount(), first + VisibleLines() + 1);
+    const qsizetype last = std::min(lines_.LineCount(), first + VisibleLines() + 1);
     // An input method's text being composed stands in the line at the caret, as Qt's editor shows
     // it: underlined, with the rest of the line after it.
-    const bool composing = hasFocus() && !preedit.isEmpty();
-    const qsizetype caretLine = lines.LineOf(position);
-    const double preeditWidth = composing ? QFontMetricsF(font()).horizontalAdvance(preedit) : 0;
+    const bool composing = hasFocus() && !preedit_.isEmpty();
+    const qsizetype caretLine = lines_.LineOf(position_);
+    const double preeditWidth = composing ? QFontMetricsF(font()).horizontalAdvance(preedit_) : 0;
     double y = Margin;
     for (qsizetype line = first; line < last; ++line, y += lineHeight) {
-        const qsizetype end = lines.End(text, line);
+        const qsizetype end = lines_.End(text_, line);
         // Runs of characters drawn at the x their advances give; a run ends at a tab and where the
         // selection starts or ends.
         double x = 0;
-        qsizetype runStart = lines.starts[line];
+        qsizetype runStart = lines_.starts[line];
         double runX = 0;
         const auto flush = [&](qsizetype runEnd) {
             if (runEnd <= runStart) return;
@@ -322,13 +322,13 @@ void LongTextView::paintEvent(QPaintEvent* /*event*/) {
             }
             painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
             painter.drawText(QPointF(Margin + runX, y + ascent),
-                             text.mid(runStart, runEnd - runStart));
+                             text_.mid(runStart, runEnd - runStart));
         };
         const auto composeAt = [&](qsizetype i) {
-            if (!composing || line != caretLine || i != position) return;
+            if (!composing || line != caretLine || i != position_) return;
             flush(i);
             painter.setPen(colours.color(QPalette::Text));
-            painter.drawText(QPointF(Margin + x, y + ascent), preedit);
+            painter.drawText(QPointF(Margin + x, y + ascent), preedit_);
             const double underline = y + lineHeight - 1;
             painter.drawLine(QPointF(Margin + x, underline),
                              QPointF(Margin + x + preeditWidth, underline));
@@ -336,17 +336,17 @@ void LongTextView::paintEvent(QPaintEvent* /*event*/) {
             runStart = i;
             runX = x;
         };
-        for (qsizetype i = lines.starts[line]; i < end;) {
+        for (qsizetype i = lines_.starts[line]; i < end;) {
             composeAt(i);
-            if (i == selectionStart || i == selectionEnd || text.at(i) == u'\t') {
+            if (i == selectionStart || i == selectionEnd || text_.at(i) == u'\t') {
                 flush(i);
                 runStart = i;
                 runX = x;
             }
             int units = 1;
-            x += widths->Advance(text, i, x, units);
+            x += widths_->Advance(text_, i, x, units);
             i += units;
-            if (text.at(i - 1) == u'\t') {
+            if (text_.at(i - 1) == u'\t') {
                 if (i - 1 >= selectionStart && i - 1 < selectionEnd) {
                     painter.fillRect(QRectF(Margin + runX, y, x - runX, lineHeight),
                                      colours.brush(QPalette::Highlight));
@@ -359,7 +359,7 @@ void LongTextView::paintEvent(QPaintEvent* /*event*/) {
         flush(end);
     }
     if (hasFocus()) {
-        painter.fillRect(CaretRect(position).translated(preeditWidth, 0),
+        painter.fillRect(CaretRect(position_).translated(preeditWidth, 0),
                          colours.color(QPalette::Text));
     }
 }
@@ -367,18 +367,18 @@ void LongTextView::paintEvent(QPaintEvent* /*event*/) {
 // A view that was hidden learns its width when shown.
 void LongTextView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    if (WrapWidth() != wrappedWidth) Rewrap();
+    if (WrapWidth() != wrappedWidth_) Rewrap();
 }
 
 void LongTextView::showEvent(QShowEvent* event) {
     QAbstractScrollArea::showEvent(event);
-    if (WrapWidth() != wrappedWidth) Rewrap();
+    if (WrapWidth() != wrappedWidth_) Rewrap();
 }
 
 void LongTextView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        widths = std::make_unique<CharacterWidths>(font(), TabStop);
+        widths_ = std::make_unique<CharacterWidths>(font(), TabStop);
         Rewrap();
     }
 }
@@ -418,7 +418,7 @@ void LongTextView::keyPressEvent(QKeyEvent* event) {
         }
     }
     if (event->matches(QKeySequence::SelectAll)) {
-        SetSelection(0, text.size());
+        SetSelection(0, text_.size());
     } else if (event->matches(QKeySequence::Copy)) {
         Copy();
     } else if (event->matches(QKeySequence::Cut)) {
@@ -430,10 +430,10 @@ void LongTextView::keyPressEvent(QKeyEvent* event) {
     } else if (event->matches(QKeySequence::Redo)) {
         Redo();
     } else if (event->key() == Qt::Key_Backspace || event->matches(QKeySequence::Delete)) {
-        if (anchor == position) {
-            position = Target(event->key() == Qt::Key_Backspace ? Move::PreviousCharacter
-                                                                : Move::NextCharacter);
-            position = std::clamp<qsizetype>(position, 0, text.size());
+        if (anchor_ == position_) {
+            position_ = Target(event->key() == Qt::Key_Backspace ? Move::PreviousCharacter
+                                                                 : Move::NextCharacter);
+            position_ = std::clamp<qsizetype>(position_, 0, text_.size());
         }
         DeleteSelection();
     } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -462,24 +462,24 @@ void LongTextView::mouseMoveEvent(QMouseEvent* event) {
 // Selects the word, the run of letters and digits, under the pointer.
 void LongTextView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    const auto inWord = [this](qsizetype i) { return text.at(i).isLetterOrNumber(); };
+    const auto inWord = [this](qsizetype i) { return text_.at(i).isLetterOrNumber(); };
     qsizetype start = PositionAt(event->position().toPoint());
     qsizetype end = start;
     while (start > 0 && inWord(start - 1)) --start;
-    while (end < text.size() && inWord(end)) ++end;
+    while (end < text_.size() && inWord(end)) ++end;
     SetSelection(start, end);
 }
 
 QMenu* LongTextView::CreateContextMenu() {
     auto* menu = new QMenu(this);
-    const bool selected = anchor != position;
+    const bool selected = anchor_ != position_;
     const auto add = [&](const char* caption, const QKeySequence& keys, bool enabled, auto action) {
         QAction* entry = menu->addAction(EditorText(caption), this, action);
         entry->setShortcut(keys);
         entry->setEnabled(enabled);
     };
-    add("&Undo", QKeySequence::Undo, !done.empty(), [this] { Undo(); });
-    add("&Redo", QKeySequence::Redo, !undone.empty(), [this] { Redo(); });
+    add("&Undo", QKeySequence::Undo, !done_.empty(), [this] { Undo(); });
+    add("&Redo", QKeySequence::Redo, !undone_.empty(), [this] { Redo(); });
     menu->addSeparator();
     add("Cu&t", QKeySequence::Cut, selected, [this] { Cut(); });
     add("&Copy", QKeySequence::Copy, selected, [this] { Copy(); });
@@ -487,8 +487,8 @@ QMenu* LongTextView::CreateContextMenu() {
         [this] { Paste(); });
     add("Delete", QKeySequence(), selected, [this] { DeleteSelection(); });
     menu->addSeparator();
-    add("Select All", QKeySequence::SelectAll, !text.isEmpty(),
-        [this] { SetSelection(0, text.size()); });
+    add("Select All", QKeySequence::SelectAll, !text_.isEmpty(),
+        [this] { SetSelection(0, text_.size()); });
     return menu;
 }
 
@@ -509,7 +509,7 @@ void LongTextView::focusOutEvent(QFocusEvent* event) {
 }
 
 void LongTextView::inputMethodEvent(QInputMethodEvent* event) {
-    preedit = event->preeditString();
+    preedit_ = event->preeditString();
     if (!event->commitString().isEmpty()) {
         Insert(PlainTextForm(event->commitString()));
     } else {
@@ -518,16 +518,17 @@ void LongTextView::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 QVariant LongTextView::inputMethodQuery(Qt::InputMethodQuery query) const {
-    const qsizetype line = lines.LineOf(position);
-    const qsizetype lineStart = lines.starts[line];
+    const qsizetype line = lines_.LineOf(position_);
+    const qsizetype lineStart = lines_.starts[line];
     switch (query) {
     case Qt::ImEnabled: return true;
     case Qt::ImCursorRectangle:
-        return CaretRect(position).translated(viewport()->pos()).toAlignedRect();
-    case Qt::ImSurroundingText: return text.mid(lineStart, lines.End(text, line) - lineStart);
-    case Qt::ImCursorPosition: return static_cast<int>(position - lineStart);
+        return CaretRect(position_).translated(viewport()->pos()).toAlignedRect();
+    case Qt::ImSurroundingText: return text_.mid(lineStart, lines_.End(text_, line) - lineStart);
+    case Qt::ImCursorPosition: return static_cast<int>(position_ - lineStart);
     case Qt::ImAnchorPosition:
-        return static_cast<int>(std::clamp(anchor, lineStart, lines.End(text, line)) - lineStart);
+        return static_cast<int>(std::clamp(anchor_, lineStart, lines_.End(text_, line)) -
+                                lineStart);
     default: return QAbstractScrollArea::inputMethodQuery(query);
     }
 }

@@ -44,15 +44,15 @@ public:
     ~LongTextView() override;
 
     // The text, whose paragraphs end with a line feed, as QTextDocument::toPlainText gives it.
-    const QString& Text() const { return text; }
+    const QString& Text() const { return text_; }
     // Replaces the whole text, with the caret at `caret` and no selection; forgets the undo steps.
     void SetText(QString newText, qsizetype caret);
 
-    qsizetype Caret() const { return position; }
+    qsizetype Caret() const { return position_; }
     // Where the selection started: the caret's other end, or the caret when nothing is selected.
-    qsizetype Anchor() const { return anchor; }
-    qsizetype SelectionStart() const { return std::min(anchor, position); }
-    qsizetype SelectionEnd() const { return std::max(anchor, position); }
+    qsizetype Anchor() const { return anchor_; }
+    qsizetype SelectionStart() const { return std::min(anchor_, position_); }
+    qsizetype SelectionEnd() const { return std::max(anchor_, position_); }
     void SetSelection(qsizetype newAnchor, qsizetype newPosition);
     QString SelectedText() const;
     // Replaces the selection with `inserted` (already in the form Text() has), as one undo step.
@@ -61,7 +61,7 @@ public:
     QMenu* CreateContextMenu();
 
     // The lines as the view wraps them.
-    const WrappedText& Lines() const { return lines; }
+    const WrappedText& Lines() const { return lines_; }
     // The box of the character at `at` (a position before the end), in viewport coordinates.
     QRectF CharacterRect(qsizetype at) const;
     // The caret position nearest to a point of the viewport.
@@ -131,13 +131,13 @@ private:
     QRectF CaretRect(qsizetype at) const;
     void TellScreenReaders(qsizetype from, const QString& removed, const QString& inserted);
 
-    QString text;
-    WrappedText lines;
-    double wrappedWidth = 0;
-    std::unique_ptr<CharacterWidths> widths;
-    qsizetype anchor = 0;
-    qsizetype position = 0;
-    QString preedit;
-    std::vector<Edit> done;
-    std::vector<Edit> undone;
+    QString text_;
+    WrappedText lines_;
+    double wrappedWidth_ = 0;
+    std::unique_ptr<CharacterWidths> widths_;
+    qsizetype anchor_ = 0;
+    qsizetype position_ = 0;
+    QString preedit_;
+    std::vector<Edit> done_;
+    std::vector<Edit> undone_;
 };

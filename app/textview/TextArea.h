@@ -48,7 +48,7 @@ private:
     void ShowOrdinary(const QString& text, qsizetype caret);
     void CatchLongParagraph();
 
-    QStackedLayout* stack;
-    QPlainTextEdit* editor;
-    LongTextView* longView;
+    QStackedLayout* stack_;
+    QPlainTextEdit* editor_;
+    LongTextView* longView_;
 };

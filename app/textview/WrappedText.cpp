@@ -50,36 +50,36 @@ Break QuickBreak(QChar before, QChar after) {
 // characters to either side, except across long runs of blanks.
 class BreakRules {
 public:
-    explicit BreakRules(const QString& paragraphs) : text(paragraphs) {}
+    explicit BreakRules(const QString& paragraphs) : text_(paragraphs) {}
 
     // Whether a line may break before text[at], where text[at - 1] is in the same paragraph,
     // which runs from paragraphStart to paragraphEnd. Calls for falling positions share the
     // rules' work.
     bool MayBreakBefore(qsizetype at, qsizetype paragraphStart, qsizetype paragraphEnd) {
-        const Break quick = QuickBreak(text[at - 1], text[at]);
+        const Break quick = QuickBreak(text_[at - 1], text_[at]);
         if (quick != Break::Ask) return quick == Break::May;
-        const bool known = finder && from < at && at < to &&
-                           (from == paragraphStart || at - Context >= from) &&
-                           (to == paragraphEnd || at + Context <= to);
+        const bool known = finder_ && from_ < at && at < to_ &&
+                           (from_ == paragraphStart || at - Context >= from_) &&
+                           (to_ == paragraphEnd || at + Context <= to_);
         if (!known) {
-            from = std::max(paragraphStart, at - 3 * Context);
-            to = std::min(paragraphEnd, at + Context);
+            from_ = std::max(paragraphStart, at - 3 * Context);
+            to_ = std::min(paragraphEnd, at + Context);
             // A window's edge never splits a surrogate pair.
-            if (from > paragraphStart && text[from].isLowSurrogate()) --from;
-            if (to < paragraphEnd && text[to].isLowSurrogate()) ++to;
-            finder.emplace(QTextBoundaryFinder::Line, QStringView(text).mid(from, to - from));
+            if (from_ > paragraphStart && text_[from_].isLowSurrogate()) --from_;
+            if (to_ < paragraphEnd && text_[to_].isLowSurrogate()) ++to_;
+            finder_.emplace(QTextBoundaryFinder::Line, QStringView(text_).mid(from_, to_ - from_));
         }
-        finder->setPosition(at - from);
-        return finder->isAtBoundary();
+        finder_->setPosition(at - from_);
+        return finder_->isAtBoundary();
     }
 
 private:
     static constexpr qsizetype Context = 16;
 
-    const QString& text;
-    qsizetype from = 0;
-    qsizetype to = 0;
-    std::optional<QTextBoundaryFinder> finder;
+    const QString& text_;
+    qsizetype from_ = 0;
+    qsizetype to_ = 0;
+    std::optional<QTextBoundaryFinder> finder_;
 };
 
 struct Line {
@@ -192,33 +192,33 @@ QFont UnshapedFont(QFont font) {
 }
 
 CharacterWidths::CharacterWidths(const QFont& font, double tabDistance)
-    : metrics(font),
-      tabStop(tabDistance),
-      largestOverhang(std::max(0.0, -metrics.minRightBearing())),
-      bmp(0x10000, -1.0F),
-      bmpOverhang(0x10000, -1.0F) {}
+    : metrics_(font),
+      tabStop_(tabDistance),
+      largestOverhang_(std::max(0.0, -metrics_.minRightBearing())),
+      bmp_(0x10000, -1.0F),
+      bmpOverhang_(0x10000, -1.0F) {}
 
 double CharacterWidths::Advance(const QString& text, qsizetype i, double x, int& units) {
     const QChar c = text[i];
     units = 1;
-    if (c == u'\t') return (std::floor(x / tabStop) + 1) * tabStop - x;
+    if (c == u'\t') return (std::floor(x / tabStop_) + 1) * tabStop_ - x;
     if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
         units = 2;
         const char32_t code = QChar::surrogateToUcs4(c, text[i + 1]);
-        const auto [entry, added] = supplementary.try_emplace(code, 0.0);
-        if (added) entry->second = metrics.horizontalAdvance(text.mid(i, 2));
+        const auto [entry, added] = supplementary_.try_emplace(code, 0.0);
+        if (added) entry->second = metrics_.horizontalAdvance(text.mid(i, 2));
         return entry->second;
     }
-    float& advance = bmp[c.unicode()];
-    if (advance < 0) advance = static_cast<float>(metrics.horizontalAdvance(c));
+    float& advance = bmp_[c.unicode()];
+    if (advance < 0) advance = static_cast<float>(metrics_.horizontalAdvance(c));
     return advance;
 }
 
 double CharacterWidths::Overhang(const QString& text, qsizetype i) {
     const QChar c = text[i];
     if (c.isSurrogate()) return 0;
-    float& overhang = bmpOverhang[c.unicode()];
-    if (overhang < 0) overhang = static_cast<float>(std::max(0.0, -metrics.rightBearing(c)));
+    float& overhang = bmpOverhang_[c.unicode()];
+    if (overhang < 0) overhang = static_cast<float>(std::max(0.0, -metrics_.rightBearing(c)));
     return overhang;
 }
 

@@ -36,15 +36,15 @@ public:
     // slanted "f" or "V"); Qt's layout counts it where a line ends. Zero beyond the BMP.
     double Overhang(const QString& text, qsizetype i);
     // No character's overhang is larger.
-    double LargestOverhang() const { return largestOverhang; }
+    double LargestOverhang() const { return largestOverhang_; }
 
 private:
-    QFontMetricsF metrics;
-    double tabStop;
-    double largestOverhang;
-    std::vector<float> bmp;          // advance of each BMP character; negative until measured
-    std::vector<float> bmpOverhang;  // and its overhang
-    std::unordered_map<char32_t, double> supplementary;
+    QFontMetricsF metrics_;
+    double tabStop_;
+    double largestOverhang_;
+    std::vector<float> bmp_;          // advance of each BMP character; negative until measured
+    std::vector<float> bmpOverhang_;  // and its overhang
+    std::unordered_map<char32_t, double> supplementary_;
 };
 
 struct WrappedText {

@@ -36,6 +36,16 @@ bool IsBlank(const QString& text) {
     return blank;
 }
 
+std::optional<ExchangeFormat::MessageFaultAt> FirstFault(const QString& message) {
+    ExchangeFormat::MessageCheck check(Encoding::Text);
+    ForEachUtf8Slice(message, [&](std::string_view slice) {
+        check.Feed(slice);
+        return true;
+    });
+    check.Finish();
+    return ExchangeFormat::FirstMessageFault(check.Faults());
+}
+
 QString Encrypt(const QString& message, const ExchangeFormat::DesKey& key) {
     ExchangeFormat::MessageEncryptor encryptor(key, Encoding::Text);
     std::string hex;

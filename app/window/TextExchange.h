@@ -7,11 +7,17 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace TextExchange {
 
 // Whether text holds nothing but blanks, line breaks and other characters up to U+0020, as
 // ExchangeFormat::Trim finds them.
 bool IsBlank(const QString& text);
+
+// The first fault of a text area's message, which keeps it from being enciphered: a zero byte or
+// a control character that the partner's copy would take for a wrong key.
+std::optional<ExchangeFormat::MessageFaultAt> FirstFault(const QString& message);
 
 // The hex cipher text of a text area's message.
 QString Encrypt(const QString& message, const ExchangeFormat::DesKey& key);

@@ -4,6 +4,7 @@
 #include "Clipboard.h"
 #include "ExchangeFormat.h"
 #include "FixedSize.h"
+#include "FixedTexts.h"
 #include "MessageBox.h"
 #include "Settings.h"
 #include "Skin.h"
@@ -38,6 +39,10 @@ namespace {
 // alike.
 constexpr QSize ClientSize{453, 448};
 constexpr QSize OuterSize{461, 475};
+
+QString QStringOf(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QString PublisherHost() {
     return QString::fromUtf8(Settings::PublisherHost);
@@ -312,24 +317,23 @@ void TForm1::FormCreate() {
 }
 
 std::optional<ExchangeFormat::DesKey> TForm1::KeyOfKeyField() {
-    const QString password = Edit_Pass->text();
-    if (password.isEmpty()) {
-        MessageBox::Show(this, u"密匙密码不能为空."_s);
+    const std::string password = Edit_Pass->text().toStdString();
+    // The field untrimmed: a key of blanks alone is the all-zero key (the policy table).
+    if (ExchangeFormat::KeyVerdictOf(password) == ExchangeFormat::KeyVerdict::Empty) {
+        MessageBox::Show(this, QStringOf(FixedTexts::EmptyKey));
         return std::nullopt;
     }
-    return ExchangeFormat::KeyOf(password.toUtf8().toStdString(), ExchangeFormat::Encoding::Text);
+    return ExchangeFormat::KeyOf(password, ExchangeFormat::Encoding::Text);
 }
 
-void TForm1::ShowVerdict(ExchangeFormat::Verdict verdict) {
-    const std::string_view sentence = ExchangeFormat::VerdictSentence(verdict);
+void TForm1::ShowSentence(std::string_view sentence) {
     if (!sentence.empty()) {
-        StatusPanel->setText(
-            QString::fromUtf8(sentence.data(), static_cast<qsizetype>(sentence.size())));
-        showsVerdict_ = true;
-    } else if (showsVerdict_) {
-        // A sentence about an earlier cipher text would now mislead; a copy's confirmation stays.
+        StatusPanel->setText(QStringOf(sentence));
+        showsSentence_ = true;
+    } else if (showsSentence_) {
+        // A sentence about an earlier text would now mislead; a copy's confirmation stays.
         StatusPanel->clear();
-        showsVerdict_ = false;
+        showsSentence_ = false;
     }
 }
 
@@ -346,7 +350,7 @@ void TForm1::Button1Click() {
         // it; text that is no cipher text at all leaves a message typed below as it was.
         if (decrypted.verdict != ExchangeFormat::Verdict::NotHex)
             Memo_B->setPlainText(decrypted.message);
-        ShowVerdict(decrypted.verdict);
+        ShowSentence(ExchangeFormat::VerdictSentence(decrypted.verdict));
     } catch (...) {
         // Dropped without a message; Memo_B keeps whatever it held.
     }
@@ -359,7 +363,13 @@ void TForm1::Button2Click() {
         const BusyCursor busy;
         const QString message = Memo_B->toPlainText();
         if (TextExchange::IsBlank(message)) return;
+        // A message the partner's copy could not read whole stays where it is, its fault named.
+        if (const auto fault = TextExchange::FirstFault(message)) {
+            ShowSentence(ExchangeFormat::MessageFaultSentence(fault->fault));
+            return;
+        }
         Memo_A->setPlainText(TextExchange::Encrypt(message, *key));
+        ShowSentence({});
     } catch (...) {
         // Dropped without a message; Memo_A keeps whatever it held.
     }
@@ -368,7 +378,7 @@ void TForm1::Button2Click() {
 void TForm1::Button3Click() {
     Memo_TuiJian->selectAll();
     Clipboard::CopySelection(*Memo_TuiJian, Clipboard::Content::Public);
-    MessageBox::Show(this, u"Quillmere下载地址复制成功!"_s);
+    MessageBox::Show(this, QStringOf(FixedTexts::RecommendCopied));
 }
 
 void TForm1::Button4Click() {
@@ -382,7 +392,7 @@ void TForm1::Button5Click() {
 
 void TForm1::CopyArea(TextArea& area, Clipboard::Content content, const QString& status) {
     area.selectAll();
-    showsVerdict_ = false;
+    showsSentence_ = false;
     if (area.isEmpty()) {
         StatusPanel->clear();
         return;
@@ -392,12 +402,12 @@ void TForm1::CopyArea(TextArea& area, Clipboard::Content content, const QString&
 }
 
 void TForm1::Button6Click() {
-    CopyArea(*Memo_A, Clipboard::Content::Public, u"加密信息复制成功."_s);
+    CopyArea(*Memo_A, Clipboard::Content::Public, QStringOf(FixedTexts::CipherTextCopied));
 }
 
 void TForm1::Button7Click() {
     // The message itself: clipboard managers keep it out of their history.
-    CopyArea(*Memo_B, Clipboard::Content::Secret, u"明文信息复制成功."_s);
+    CopyArea(*Memo_B, Clipboard::Content::Secret, QStringOf(FixedTexts::MessageCopied));
 }
 
 void TForm1::Button8Click() {

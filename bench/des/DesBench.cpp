@@ -1,7 +1,9 @@
-// Speed of the text layer's bulk path and of one short message, for every engine form this CPU
-// runs, beside OpenSSL's libcrypto doing the same work: DES-ECB over zero-filled blocks and
-// upper-case hex out, and back. One thread; each figure is the best of several runs.
+// Speed of EncryptTextToHex and DecryptHexToText (the exchange format on code-page bytes) in bulk
+// and of one short message, for every engine form this CPU runs, beside OpenSSL's libcrypto doing
+// the same work: DES-ECB over zero-filled blocks and upper-case hex out, and back. One thread;
+// each figure is the best of several runs.
 
+#include "TextCipher.h"
 #include "Unit_DESCrypt.h"
 
 #include <openssl/des.h>

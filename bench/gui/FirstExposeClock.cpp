@@ -19,10 +19,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!done && event->type() == QEvent::Expose) {
+        if (!done_ && event->type() == QEvent::Expose) {
             const auto* window = qobject_cast<QWindow*>(watched);
             if (window && window->isExposed()) {
-                done = true;
+                done_ = true;
                 const qint64 launch = qEnvironmentVariable("BENCH_LAUNCH_US").toLongLong();
                 const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1000;
                 std::printf("shown_us=%lld\n", static_cast<long long>(now - launch));
@@ -35,7 +35,7 @@ protected:
     }
 
 private:
-    bool done = false;
+    bool done_ = false;
 };
 
 void InstallFirstExposeClock() {

@@ -15,6 +15,7 @@
 #include "CodePage.h"
 #include "MessageBox.h"
 #include "TextArea.h"
+#include "TextCipher.h"
 #include "Unit1.h"
 #include "Unit_DESCrypt.h"
 

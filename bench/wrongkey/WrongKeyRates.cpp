@@ -8,6 +8,7 @@
 // Usage: bench_wrong_key_rates [TRIALS] [SEED]   (defaults: 1000000 trials, a random seed)
 
 #include "ExchangeFormat.h"
+#include "TextCipher.h"
 #include "Unit_DESCrypt.h"
 
 #include <cstdio>

@@ -1,14 +1,15 @@
-// Runs ExpandKey, CryptBlock, CryptBlocks and EncryptTextToHex with the key and the text marked
+// Runs FoldPassword, ExpandKey, CryptBlock, CryptBlocks and EncodeHexUpper with the key and the
+// text marked
 // undefined for valgrind's memcheck. Memcheck reports every branch and every memory address that
 // depends on an undefined value, so under `valgrind --error-exitcode=1` this program fails as soon
 // as the engine branches on, or indexes memory by, anything derived from a secret. The results
 // are then declared defined and checked, so the run also shows the work was done.
 //
-// The engine form is the one QUILLMERE_DES_ENGINE names, and so is the hex form where one has
-// that name; the program fails when that form is not the active one, so that a run never silently
-// checks another form, and reports a skip when the CPU cannot run it. Valgrind does not run
-// AVX-512 or GFNI code, so the forms that use them are not checked this way; the GFNI forms share
-// their rounds with the forms without it and differ only in how they turn blocks into slices,
+// The engine form is the one QUILLMERE_DES_ENGINE names, which this probe selects, and so is the
+// hex form where one has that name; the program fails when no form has that name, so that a run
+// never silently checks another form, and reports a skip when the CPU cannot run it. Valgrind does
+// not run AVX-512 or GFNI code, so the forms that use them are not checked this way; the GFNI forms
+// share their rounds with the forms without it and differ only in how they turn blocks into slices,
 // with shuffles and a bit-matrix step on fixed positions.
 
 #include "Unit_DESCrypt.h"
@@ -54,10 +55,10 @@ int main() {
     for (EngineForm form : AllEngineForms) {
         if (EngineFormName(form) != named) continue;
         known = true;
-        if (!EngineFormSupported(form)) return SkipExitCode;
+        if (!SelectEngineForm(form)) return SkipExitCode;
     }
-    if (!known || EngineFormName(ActiveEngineForm()) != named) {
-        std::fprintf(stderr, "the form \"%s\" is not the active one\n", named);
+    if (!known) {
+        std::fprintf(stderr, "no engine form is named \"%s\"\n", named);
         return 2;
     }
     // The hex form of the same name, where there is one, is checked in the same run.
@@ -90,16 +91,23 @@ int main() {
     Declassify(deciphered);
     passed &= Check(deciphered == original, "CryptBlocks there and back");
 
-    // The text layer with a secret message and password (their lengths are public).
-    std::string message = "a secret message of some length, longer than one block";
+    // A secret password folded into the key, and the cipher bytes of secret text as hex (their
+    // lengths are public). The exchange format around these judges a message by its bytes, a
+    // zero byte or a control character, which is no secret from the one who typed it.
     std::string password = "580";
-    MarkSecret(message);
     MarkSecret(password);
-    std::string hex = EncryptTextToHex(message, password);
+    ExpandKey(FoldPassword(password), true);
+    MarkSecret(text);
+    CryptBlocks(text, enciphered);
+    std::string hex(2 * enciphered.size(), '\0');
+    EncodeHexUpper(enciphered, hex);
     Declassify(hex);
-    VALGRIND_MAKE_MEM_DEFINED(message.data(), message.size());
-    VALGRIND_MAKE_MEM_DEFINED(password.data(), password.size());
-    passed &= Check(DecryptHexToText(hex, password) == message, "EncryptTextToHex");
+    ExpandKey(FoldPassword("580"), true);
+    VALGRIND_MAKE_MEM_DEFINED(text.data(), text.size());
+    CryptBlocks(text, enciphered);
+    std::string expected(hex.size(), '\0');
+    EncodeHexUpper(enciphered, expected);
+    passed &= Check(hex == expected, "FoldPassword and EncodeHexUpper");
 
     return passed ? 0 : 1;
 }

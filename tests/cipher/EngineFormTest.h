@@ -41,7 +41,8 @@ private:
 inline std::vector<Unit_DESCrypt::HexForm> SupportedHexForms() {
     using Unit_DESCrypt::HexForm;
     std::vector<HexForm> forms;
-    for (HexForm form : {HexForm::Portable, HexForm::Avx2, HexForm::Avx512Vbmi})
+    for (HexForm form :
+         {HexForm::Portable, HexForm::Avx2, HexForm::Avx512Vbmi, HexForm::WasmSimd128})
         if (Unit_DESCrypt::HexFormSupported(form)) forms.push_back(form);
     return forms;
 }

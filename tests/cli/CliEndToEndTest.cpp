@@ -29,16 +29,16 @@ class KeyFile {
 public:
     explicit KeyFile(std::string_view content)
         : path_(std::filesystem::temp_directory_path() /
-                ("quillmere-key-" + std::to_string(getpid()) + "-" + std::to_string(next_++))) {
+                ("quillmere-key-" + std::to_string(getpid()) + "-" + std::to_string(Next++))) {
         std::ofstream(path_, std::ios::binary) << content;
         std::filesystem::permissions(
             path_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
     ~KeyFile() { std::filesystem::remove(path_); }
-    std::string path() const { return path_.string(); }
+    std::string Path() const { return path_.string(); }
 
 private:
-    static inline int next_ = 0;
+    static inline int Next = 0;
     std::filesystem::path path_;
 };
 
@@ -139,7 +139,7 @@ TEST(CliEndToEnd, ExitStatusTellsSuccessFailureAndUsage) {
          1,
          "byte 21 of the input (0x47 'G')"},
         {"key file and bad hex",
-         {"--key-file", keyFile.path(), "decrypt"},
+         {"--key-file", keyFile.Path(), "decrypt"},
          "zz",
          {},
          1,
@@ -180,8 +180,8 @@ TEST(CliEndToEnd, HelpDocumentsTheTool) {
 // the environment; blanks at both ends are trimmed.
 TEST(CliEndToEnd, KeySourcesAndTheirPrecedence) {
     const std::string message = "message for the key sources";
-    const std::string under580 = Unit_DESCrypt::EncryptTextToHex(message, "580") + "\n";
-    const std::string underOther = Unit_DESCrypt::EncryptTextToHex(message, "other") + "\n";
+    const std::string under580 = TestSupport::OpenSslEncryptTextToHex(message, "580") + "\n";
+    const std::string underOther = TestSupport::OpenSslEncryptTextToHex(message, "other") + "\n";
     KeyFile file580("580");
     KeyFile file580WithLineBreak("580\r\n");
     KeyFile file580WithByteOrderMark(
@@ -196,21 +196,21 @@ TEST(CliEndToEnd, KeySourcesAndTheirPrecedence) {
     } cases[] = {
         {"environment", {"encrypt"}, {KeyVariable("580")}, under580},
         {"environment, trimmed", {"encrypt"}, {KeyVariable(" \t580 ")}, under580},
-        {"key file", {"--key-file", file580.path(), "encrypt"}, {}, under580},
+        {"key file", {"--key-file", file580.Path(), "encrypt"}, {}, under580},
         {"key file with a line break",
-         {"encrypt", "--key-file=" + file580WithLineBreak.path()},
+         {"encrypt", "--key-file=" + file580WithLineBreak.Path()},
          {},
          under580},
         {"key file with a byte-order mark",
-         {"--key-file", file580WithByteOrderMark.path(), "encrypt"},
+         {"--key-file", file580WithByteOrderMark.Path(), "encrypt"},
          {},
          under580},
         {"key file before the environment",
-         {"--key-file", file580.path(), "encrypt"},
+         {"--key-file", file580.Path(), "encrypt"},
          {KeyVariable("other")},
          under580},
         {"another key file",
-         {"--key-file", fileOther.path(), "encrypt"},
+         {"--key-file", fileOther.Path(), "encrypt"},
          {KeyVariable("580")},
          underOther},
     };
@@ -227,11 +227,11 @@ TEST(CliEndToEnd, RawModeTakesBytesAsTheyAre) {
     const std::string bytes = "\xFF\xFE\x80 not UTF-8 \xD6\xD0\r\n"s;
     const CliRun raw = RunCli({"--raw", "encrypt"}, bytes, {KeyVariable("\xD6\xD0")});
     EXPECT_EQ(raw.exitStatus, 0) << raw.err;
-    EXPECT_EQ(raw.out, Unit_DESCrypt::EncryptTextToHex(bytes, "\xD6\xD0") + "\n");
+    EXPECT_EQ(raw.out, TestSupport::OpenSslEncryptTextToHex(bytes, "\xD6\xD0") + "\n");
 
     // The UTF-8 key 中 passes through the code page as D6 D0.
     const CliRun text = RunCli({"encrypt"}, "中\n", {KeyVariable("中")});
-    EXPECT_EQ(text.out, Unit_DESCrypt::EncryptTextToHex("\xD6\xD0\r\n", "\xD6\xD0") + "\n");
+    EXPECT_EQ(text.out, TestSupport::OpenSslEncryptTextToHex("\xD6\xD0\r\n", "\xD6\xD0") + "\n");
 
     const CliRun back = RunCli({"--raw", "decrypt"}, raw.out, {KeyVariable("\xD6\xD0")});
     EXPECT_EQ(Hex(back.out), Hex(bytes));
@@ -240,7 +240,7 @@ TEST(CliEndToEnd, RawModeTakesBytesAsTheyAre) {
 }
 
 TEST(CliEndToEnd, DecryptIgnoresWhiteSpaceAnywhere) {
-    const std::string hex = Unit_DESCrypt::EncryptTextToHex("white space test", "580");
+    const std::string hex = TestSupport::OpenSslEncryptTextToHex("white space test", "580");
     const std::string spread =
         " " + hex.substr(0, 5) + "\r\n" + hex.substr(5, 11) + "\t\v\f" + hex.substr(16) + "\n\n";
     const CliRun run = RunCli({"decrypt"}, spread, {KeyVariable("580")});
@@ -261,7 +261,8 @@ TEST(CliEndToEnd, ChunkEdgesLeaveNoTrace) {
 
     const CliRun encrypted = RunCli({"encrypt"}, message, {KeyVariable(key)});
     EXPECT_EQ(encrypted.exitStatus, 0) << encrypted.err;
-    const std::string expectedHex = Unit_DESCrypt::EncryptTextToHex(CodePage::Encode(message), key);
+    const std::string expectedHex =
+        TestSupport::OpenSslEncryptTextToHex(CodePage::Encode(message), key);
     ASSERT_EQ(encrypted.out.size(), expectedHex.size() + 1);
     EXPECT_TRUE(encrypted.out == expectedHex + "\n") << "the hex differs from EncryptTextToHex";
 
@@ -273,17 +274,17 @@ TEST(CliEndToEnd, ChunkEdgesLeaveNoTrace) {
     const CliRun decrypted = RunCli({"decrypt"}, spread, {KeyVariable(key)});
     EXPECT_EQ(decrypted.exitStatus, 0) << decrypted.err;
     const std::string expectedText =
-        CodePage::Decode(Unit_DESCrypt::DecryptHexToText(expectedHex, key));
+        CodePage::Decode(TestSupport::OpenSslDecryptHexToText(expectedHex, key));
     EXPECT_TRUE(decrypted.out == expectedText) << "the text differs from DecryptHexToText";
     EXPECT_EQ(decrypted.out.size(), message.size() - 1);  // the CR LF pair came back as LF
 
     const CliRun rawDecrypted = RunCli({"--raw", "decrypt"}, spread, {KeyVariable(key)});
-    EXPECT_TRUE(rawDecrypted.out == Unit_DESCrypt::DecryptHexToText(expectedHex, key));
+    EXPECT_TRUE(rawDecrypted.out == TestSupport::OpenSslDecryptHexToText(expectedHex, key));
 }
 
 TEST(CliEndToEnd, EmptyMessageGivesOneBlock) {
     const CliRun run = RunCli({"encrypt"}, "", {KeyVariable("580")});
-    EXPECT_EQ(run.out, Unit_DESCrypt::EncryptTextToHex("", "580") + "\n");
+    EXPECT_EQ(run.out, TestSupport::OpenSslEncryptTextToHex("", "580") + "\n");
     EXPECT_EQ(run.out.size(), 17U);
     EXPECT_EQ(RunCli({"decrypt"}, run.out, {KeyVariable("580")}).out, "");
 }

@@ -5,6 +5,7 @@
 #include "CliTestSupport.h"
 #include "Failures.h"
 #include "KeySource.h"
+#include "TestSupport.h"
 #include "Unit_DESCrypt.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ const std::string Key = "580";
 
 TEST(CliKeyFile, WhatIsNoFileOrPipeIsRefusedAtOnce) {
     const ScratchDirectory scratch;
-    const std::string fifo = (scratch.path() / "fifo").string();
+    const std::string fifo = (scratch.Path() / "fifo").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const struct {
         const char* name;
@@ -35,8 +36,8 @@ TEST(CliKeyFile, WhatIsNoFileOrPipeIsRefusedAtOnce) {
          "key file '" + fifo + "' is a FIFO that nothing writes to"},
         {"a device", "/dev/zero",
          "key file '/dev/zero' is a device; give a regular file or a pipe"},
-        {"a directory", scratch.path().string(),
-         "key file '" + scratch.path().string() + "' is neither a regular file nor a pipe"},
+        {"a directory", scratch.Path().string(),
+         "key file '" + scratch.Path().string() + "' is neither a regular file nor a pipe"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,7 +62,7 @@ TEST(CliKeyFile, AKeyFileOthersMayReadGetsAWarningAndTheRunGoesOn) {
         ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
         const CliRun run = RunCli({"--key-file", path, "encrypt"}, "hello", {});
         EXPECT_EQ(run.exitStatus, 0);
-        EXPECT_EQ(run.out, Unit_DESCrypt::EncryptTextToHex("hello", Key) + "\n");
+        EXPECT_EQ(run.out, TestSupport::OpenSslEncryptTextToHex("hello", Key) + "\n");
         EXPECT_EQ(run.err, c.warned ? warning : "");
     }
 }

@@ -5,6 +5,7 @@
 
 #include "CliTestSupport.h"
 #include "OutputFile.h"
+#include "TestSupport.h"
 #include "Unit_DESCrypt.h"
 
 #include <fcntl.h>
@@ -31,7 +32,7 @@ const std::string Key = "580";
 // The cipher text of `blocks` times eight 'p': ECB enciphers every block alike.
 std::string HexOfRepeatedBlock(std::size_t blocks) {
     const std::string block =
-        Unit_DESCrypt::EncryptTextToHex("pppppppppppppppp", Key).substr(0, 16);
+        TestSupport::OpenSslEncryptTextToHex("pppppppppppppppp", Key).substr(0, 16);
     std::string hex;
     hex.reserve(16 * blocks);
     for (std::size_t i = 0; i < blocks; ++i) hex += block;
@@ -51,7 +52,7 @@ public:
         close(read_);
         Close();
     }
-    int readEnd() const { return read_; }
+    int ReadEnd() const { return read_; }
     // False when the tool has ended; the SIGPIPE that brings is held back and dropped, so that
     // neither the test nor the tools it starts later inherit an ignored SIGPIPE.
     bool Write(std::string_view bytes) {
@@ -113,8 +114,8 @@ private:
 TEST(CliOutputFile, AnotherUsersFileInASharedDirectoryNeverExposesTheResult) {
     if (geteuid() != 0) GTEST_SKIP() << "planting a file as another user needs root";
     const ScratchDirectory scratch;
-    ASSERT_EQ(chmod(scratch.path().c_str(), 0711), 0);
-    const fs::path shared = scratch.path() / "shared";
+    ASSERT_EQ(chmod(scratch.Path().c_str(), 0711), 0);
+    const fs::path shared = scratch.Path() / "shared";
     ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
     ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
     const std::string out = (shared / "out.txt").string();
@@ -131,13 +132,13 @@ TEST(CliOutputFile, AnotherUsersFileInASharedDirectoryNeverExposesTheResult) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     ASSERT_EQ(ModeOf(out), 0666U);
 
-    constexpr std::size_t Pieces = 16;
+    constexpr std::size_t pieces = 16;
     const std::string piece = HexOfRepeatedBlock(1 << 14);  // 256 KiB of digits
     Feed feed;
     const Umask mask(077);
-    RunningCli cli({"-o", out, "--raw", "decrypt"}, feed.readEnd(), {KeyVariable(Key)});
+    RunningCli cli({"-o", out, "--raw", "decrypt"}, feed.ReadEnd(), {KeyVariable(Key)});
     std::size_t openFilesSeen = 0;
-    for (std::size_t i = 0; i < Pieces; ++i) {
+    for (std::size_t i = 0; i < pieces; ++i) {
         ASSERT_TRUE(feed.Write(piece));
         if (i == 0) {
             ASSERT_TRUE(WaitForOpenFile(cli, shared));
@@ -161,7 +162,7 @@ TEST(CliOutputFile, AnotherUsersFileInASharedDirectoryNeverExposesTheResult) {
     ASSERT_EQ(lstat(out.c_str(), &result), 0);
     EXPECT_EQ(result.st_uid, geteuid());
     EXPECT_EQ(result.st_mode & 07777, 0600U);
-    EXPECT_EQ(static_cast<std::size_t>(result.st_size), Pieces * piece.size() / 2);
+    EXPECT_EQ(static_cast<std::size_t>(result.st_size), pieces * piece.size() / 2);
     EXPECT_EQ(fs::directory_iterator(shared)->path().filename(), "out.txt");
     EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 1);
 }
@@ -175,14 +176,14 @@ TEST(CliOutputFile, ASignalMidRunLeavesNothingBehind) {
             SCOPED_TRACE(std::string(strsignal(signalNumber)) +
                          (fileExists ? ", FILE exists" : ", new FILE"));
             const ScratchDirectory scratch;
-            const std::string out = (scratch.path() / "new.txt").string();
+            const std::string out = (scratch.Path() / "new.txt").string();
             if (fileExists) scratch.Write("new.txt", "as it was\n");
             Feed feed;
-            RunningCli cli({"-o", out, "--raw", "decrypt"}, feed.readEnd(), {KeyVariable(Key)});
+            RunningCli cli({"-o", out, "--raw", "decrypt"}, feed.ReadEnd(), {KeyVariable(Key)});
             ASSERT_TRUE(feed.Write(piece));
-            ASSERT_TRUE(WaitForOpenFile(cli, scratch.path()));
+            ASSERT_TRUE(WaitForOpenFile(cli, scratch.Path()));
             ASSERT_TRUE(feed.Write(piece));
-            kill(cli.pid(), signalNumber);
+            kill(cli.Pid(), signalNumber);
             EXPECT_EQ(cli.Wait().exitStatus, 128 + signalNumber);
             EXPECT_EQ(scratch.Names(), fileExists ? std::vector<std::string>{"new.txt"}
                                                   : std::vector<std::string>{});
@@ -209,7 +210,7 @@ TEST(CliOutputFile, TheNamedTemporaryFileIsPrivateAndGoesWithTheRun) {
             const rlimit noCore{0, 0};
             setrlimit(RLIMIT_CORE, &noCore);
             Cli::OutputFile file(out, Cli::OutputFile::Temporary::Named);
-            const bool wrote = write(file.descriptor(), "secret", 6) == 6 && file.named();
+            const bool wrote = write(file.Descriptor(), "secret", 6) == 6 && file.Named();
             if (!wrote || write(ready[1], "r", 1) != 1) _exit(1);
             pause();
             _exit(2);
@@ -221,7 +222,7 @@ TEST(CliOutputFile, TheNamedTemporaryFileIsPrivateAndGoesWithTheRun) {
         const std::vector<std::string> names = scratch.Names();
         ASSERT_EQ(names.size(), 2U);
         EXPECT_EQ(names[0].substr(0, 11), ".quillmere-");
-        EXPECT_EQ(ModeOf((scratch.path() / names[0]).string()), 0600U);
+        EXPECT_EQ(ModeOf((scratch.Path() / names[0]).string()), 0600U);
         kill(child, signalNumber);
         int status = 0;
         waitpid(child, &status, 0);
@@ -231,7 +232,7 @@ TEST(CliOutputFile, TheNamedTemporaryFileIsPrivateAndGoesWithTheRun) {
     }
 
     const ScratchDirectory scratch;
-    const std::string out = (scratch.path() / "out").string();
+    const std::string out = (scratch.Path() / "out").string();
     {
         const Cli::OutputFile failed(out, Cli::OutputFile::Temporary::Named);
         EXPECT_EQ(scratch.Names().size(), 1U);
@@ -239,7 +240,7 @@ TEST(CliOutputFile, TheNamedTemporaryFileIsPrivateAndGoesWithTheRun) {
     EXPECT_EQ(scratch.Names(), std::vector<std::string>{});
     const Umask mask(027);
     Cli::OutputFile done(out, Cli::OutputFile::Temporary::Named);
-    ASSERT_EQ(write(done.descriptor(), "whole", 5), 5);
+    ASSERT_EQ(write(done.Descriptor(), "whole", 5), 5);
     done.Commit();
     EXPECT_EQ(scratch.Names(), std::vector<std::string>{"out"});
     EXPECT_EQ(scratch.Read("out"), "whole");
@@ -264,7 +265,7 @@ TEST(CliOutputFile, TheFinalModeComesFromTheUmaskAndAFileOfOurOwn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ScratchDirectory scratch;
-        const std::string out = (scratch.path() / "out").string();
+        const std::string out = (scratch.Path() / "out").string();
         if (c.existing != 0) {
             scratch.Write("out", "before");
             ASSERT_EQ(chmod(out.c_str(), c.existing), 0);
@@ -278,7 +279,7 @@ TEST(CliOutputFile, TheFinalModeComesFromTheUmaskAndAFileOfOurOwn) {
 
 // A link is followed to its last target, which is replaced in its own directory; the links stay.
 TEST(CliOutputFile, ASymbolicLinkIsWrittenThrough) {
-    const std::string hex = Unit_DESCrypt::EncryptTextToHex("hello", Key) + "\n";
+    const std::string hex = TestSupport::OpenSslEncryptTextToHex("hello", Key) + "\n";
     const struct {
         const char* name;
         std::vector<std::pair<std::string, std::string>> links;  // name, target
@@ -296,20 +297,20 @@ TEST(CliOutputFile, ASymbolicLinkIsWrittenThrough) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ScratchDirectory scratch;
-        fs::create_directory(scratch.path() / "elsewhere");
+        fs::create_directory(scratch.Path() / "elsewhere");
         scratch.Write("target.hex", "old");
         scratch.Write("elsewhere/target.hex", "old");
         for (const auto& [name, target] : c.links)
-            fs::create_symlink(target, scratch.path() / name);
-        const std::string link = (scratch.path() / "link.hex").string();
+            fs::create_symlink(target, scratch.Path() / name);
+        const std::string link = (scratch.Path() / "link.hex").string();
         const CliRun run = RunCli({"-o", link, "encrypt"}, "hello", {KeyVariable(Key)});
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         EXPECT_EQ(scratch.Read(c.target), hex);
         for (const auto& [name, target] : c.links) {
-            EXPECT_TRUE(fs::is_symlink(scratch.path() / name)) << name;
-            EXPECT_EQ(fs::read_symlink(scratch.path() / name), target);
+            EXPECT_TRUE(fs::is_symlink(scratch.Path() / name)) << name;
+            EXPECT_EQ(fs::read_symlink(scratch.Path() / name), target);
         }
-        for (const fs::path& directory : {scratch.path(), scratch.path() / "elsewhere"}) {
+        for (const fs::path& directory : {scratch.Path(), scratch.Path() / "elsewhere"}) {
             for (const auto& entry : fs::directory_iterator(directory)) {
                 EXPECT_NE(entry.path().filename().string()[0], '.') << "left behind: " << entry;
             }
@@ -320,10 +321,10 @@ TEST(CliOutputFile, ASymbolicLinkIsWrittenThrough) {
 // -o takes its value whatever it begins with; "-" is standard output; names up to the file
 // system's limit work; what takes no rename is refused with the way out.
 TEST(CliOutputFile, NamesDevicesAndStandardOutput) {
-    const std::string hex = Unit_DESCrypt::EncryptTextToHex("hello", Key) + "\n";
+    const std::string hex = TestSupport::OpenSslEncryptTextToHex("hello", Key) + "\n";
     const ScratchDirectory scratch;
     const std::string longest(255, 'n');
-    ASSERT_EQ(mkfifo((scratch.path() / "fifo").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((scratch.Path() / "fifo").c_str(), 0600), 0);
     const struct {
         const char* name;
         std::string output;  // relative to the scratch directory unless absolute or "-"
@@ -348,7 +349,7 @@ TEST(CliOutputFile, NamesDevicesAndStandardOutput) {
         SCOPED_TRACE(c.name);
         // The tool runs in the scratch directory, so that relative names land there.
         const std::string previous = fs::current_path();
-        fs::current_path(scratch.path());
+        fs::current_path(scratch.Path());
         const CliRun run = RunCli({"-o", c.output, "encrypt"}, "hello", {KeyVariable(Key)});
         fs::current_path(previous);
         EXPECT_EQ(run.exitStatus, c.exitStatus) << run.err;
@@ -382,7 +383,7 @@ TEST(CliOutputFile, AFileThatGetsShorterFailsTheRunInEveryMode) {
         SCOPED_TRACE(c.name);
         const ScratchDirectory scratch;
         const std::string in = scratch.Write("in", c.content);
-        const std::string out = (scratch.path() / "out").string();
+        const std::string out = (scratch.Path() / "out").string();
         std::vector<std::string> arguments = {"-o", out};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         arguments.push_back(in);
@@ -393,7 +394,7 @@ TEST(CliOutputFile, AFileThatGetsShorterFailsTheRunInEveryMode) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         bool cut = false;
         while (!cut && std::chrono::steady_clock::now() < deadline) {
-            for (const std::string& file : cli.FilesOpenIn(scratch.path())) {
+            for (const std::string& file : cli.FilesOpenIn(scratch.Path())) {
                 std::error_code ignored;
                 struct stat status {};
                 if (fs::read_symlink(file, ignored) != in && stat(file.c_str(), &status) == 0 &&

@@ -4,6 +4,7 @@
 // out; enciphering asks twice; a signal at the prompt writes no core file.
 
 #include "CliTestSupport.h"
+#include "TestSupport.h"
 #include "Unit_DESCrypt.h"
 
 #include <fcntl.h>
@@ -39,9 +40,9 @@ public:
         CloseSlave();
         if (master_ >= 0) close(master_);
     }
-    bool ok() const { return slave_ >= 0; }
-    int master() const { return master_; }
-    const std::string& path() const { return path_; }
+    bool Ok() const { return slave_ >= 0; }
+    int Master() const { return master_; }
+    const std::string& Path() const { return path_; }
     void CloseSlave() {
         if (slave_ >= 0) close(slave_);
         slave_ = -1;
@@ -90,11 +91,12 @@ struct Answer {
 
 // The user, in a child process: answers each prompt in turn, then watches the screen. Exits 0
 // when every prompt came and the screen never showed `secret`.
-pid_t StartTypist(PseudoTerminal& terminal, std::vector<Answer> answers, std::string secret) {
+pid_t StartTypist(PseudoTerminal& terminal, const std::vector<Answer>& answers,
+                  const std::string& secret) {
     const pid_t typist = fork();
     if (typist != 0) return typist;
     terminal.CloseSlave();
-    const int master = terminal.master();
+    const int master = terminal.Master();
     std::string screen;
     for (const Answer& answer : answers) {
         if (!WaitFor(master, answer.prompt, screen)) _exit(1);
@@ -115,7 +117,7 @@ int TypistStatus(pid_t typist) {
 }  // namespace
 
 TEST(CliPrompt, AsksTwiceToEncipherOnceToDecipherAndRefusesWhatDoesNotFit) {
-    const std::string hex = Unit_DESCrypt::EncryptTextToHex("prompted", "580");
+    const std::string hex = TestSupport::OpenSslEncryptTextToHex("prompted", "580");
     const struct {
         const char* name;
         std::string command;
@@ -158,9 +160,9 @@ TEST(CliPrompt, AsksTwiceToEncipherOnceToDecipherAndRefusesWhatDoesNotFit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PseudoTerminal terminal;
-        ASSERT_TRUE(terminal.ok());
+        ASSERT_TRUE(terminal.Ok());
         const pid_t typist = StartTypist(terminal, c.answers, "580");
-        const CliRun run = RunCli({c.command}, c.input, {}, terminal.path());
+        const CliRun run = RunCli({c.command}, c.input, {}, terminal.Path());
         EXPECT_TRUE(terminal.Echoes()) << "the terminal was left without echo";
         terminal.CloseSlave();
         EXPECT_EQ(TypistStatus(typist), 0) << "a prompt never came, or the key was echoed";
@@ -174,7 +176,7 @@ TEST(CliPrompt, AsksTwiceToEncipherOnceToDecipherAndRefusesWhatDoesNotFit) {
 // the terminal with echo on; continued, it turns echo off again before the key is typed.
 TEST(CliPrompt, EchoStaysOffAcrossStopAndContinue) {
     PseudoTerminal terminal;
-    ASSERT_TRUE(terminal.ok());
+    ASSERT_TRUE(terminal.Ok());
     const TemporaryFile message = FileHolding("stopped and continued");
     const TemporaryFile out(std::tmpfile());
     int continued[2];
@@ -187,7 +189,7 @@ TEST(CliPrompt, EchoStaysOffAcrossStopAndContinue) {
     if (shell == 0) {
         terminal.CloseSlave();
         setsid();
-        const int tty = open(terminal.path().c_str(), O_RDWR);
+        const int tty = open(terminal.Path().c_str(), O_RDWR);
         if (tty < 0) _exit(20);
         signal(SIGTTOU, SIG_IGN);
         const pid_t job = fork();
@@ -233,8 +235,8 @@ TEST(CliPrompt, EchoStaysOffAcrossStopAndContinue) {
     } endShell{shell};
 
     std::string screen;
-    ASSERT_TRUE(WaitFor(terminal.master(), "Key: ", screen));
-    ASSERT_EQ(write(terminal.master(), "\x1A", 1), 1);  // Ctrl-Z
+    ASSERT_TRUE(WaitFor(terminal.Master(), "Key: ", screen));
+    ASSERT_EQ(write(terminal.Master(), "\x1A", 1), 1);  // Ctrl-Z
     char signal = 0;
     ASSERT_EQ(read(continued[0], &signal, 1), 1) << "the tool did not stop";
     close(continued[0]);
@@ -245,9 +247,9 @@ TEST(CliPrompt, EchoStaysOffAcrossStopAndContinue) {
     }
     ASSERT_FALSE(terminal.Echoes()) << "echo stayed on after the job was continued";
     screen.clear();
-    ASSERT_EQ(write(terminal.master(), "580\n", 4), 4);
-    ASSERT_TRUE(WaitFor(terminal.master(), "Key again: ", screen));
-    ASSERT_EQ(write(terminal.master(), "580\n", 4), 4);
+    ASSERT_EQ(write(terminal.Master(), "580\n", 4), 4);
+    ASSERT_TRUE(WaitFor(terminal.Master(), "Key again: ", screen));
+    ASSERT_EQ(write(terminal.Master(), "580\n", 4), 4);
 
     int status = 0;
     waitpid(shell, &status, 0);
@@ -257,10 +259,10 @@ TEST(CliPrompt, EchoStaysOffAcrossStopAndContinue) {
         << "10: never stopped, 11: failed, 12: echo off while stopped, "
            "13: echo off at the end";
     terminal.CloseSlave();
-    screen += RestOfScreen(terminal.master());
+    screen += RestOfScreen(terminal.Master());
     EXPECT_EQ(screen.find("580"), std::string::npos) << "the key was echoed";
     EXPECT_EQ(ContentOf(out.get()),
-              Unit_DESCrypt::EncryptTextToHex("stopped and continued", "580") + "\n");
+              TestSupport::OpenSslEncryptTextToHex("stopped and continued", "580") + "\n");
 }
 
 // A signal that would write a core file ends the tool at the prompt without one, and the
@@ -273,17 +275,17 @@ TEST(CliPrompt, QuitAtThePromptWritesNoCoreFile) {
     ASSERT_EQ(setrlimit(RLIMIT_CORE, &allowed), 0);
 
     PseudoTerminal terminal;
-    ASSERT_TRUE(terminal.ok());
+    ASSERT_TRUE(terminal.Ok());
     // The user types half a key and presses Ctrl-\ (quit).
     const pid_t typist = fork();
     ASSERT_GE(typist, 0);
     if (typist == 0) {
         terminal.CloseSlave();
         std::string screen;
-        if (!WaitFor(terminal.master(), "Key: ", screen)) _exit(1);
-        _exit(write(terminal.master(), "58\x1C", 3) == 3 ? 0 : 1);
+        if (!WaitFor(terminal.Master(), "Key: ", screen)) _exit(1);
+        _exit(write(terminal.Master(), "58\x1C", 3) == 3 ? 0 : 1);
     }
-    const CliRun run = RunCli({"decrypt"}, "", {}, terminal.path());
+    const CliRun run = RunCli({"decrypt"}, "", {}, terminal.Path());
     setrlimit(RLIMIT_CORE, &core);
     EXPECT_EQ(TypistStatus(typist), 0);
     EXPECT_EQ(run.exitStatus, 128 + SIGQUIT);
@@ -298,7 +300,7 @@ TEST(CliPrompt, EverySignalThatEndsTheToolGivesTheTerminalBack) {
                                    SIGVTALRM, SIGXCPU, SIGRTMIN, SIGRTMAX}) {
         SCOPED_TRACE(strsignal(signalNumber));
         PseudoTerminal terminal;
-        ASSERT_TRUE(terminal.ok());
+        ASSERT_TRUE(terminal.Ok());
         // The user, who sees the prompt, sends the signal to the session that owns the terminal:
         // the tool leads a session of its own.
         const pid_t sender = fork();
@@ -306,11 +308,11 @@ TEST(CliPrompt, EverySignalThatEndsTheToolGivesTheTerminalBack) {
         if (sender == 0) {
             terminal.CloseSlave();
             std::string screen;
-            if (!WaitFor(terminal.master(), "Key: ", screen)) _exit(1);
-            const pid_t session = tcgetsid(terminal.master());
+            if (!WaitFor(terminal.Master(), "Key: ", screen)) _exit(1);
+            const pid_t session = tcgetsid(terminal.Master());
             _exit(session > 0 && kill(session, signalNumber) == 0 ? 0 : 1);
         }
-        const CliRun run = RunCli({"decrypt"}, "", {}, terminal.path());
+        const CliRun run = RunCli({"decrypt"}, "", {}, terminal.Path());
         EXPECT_EQ(TypistStatus(sender), 0) << "the prompt never came";
         EXPECT_EQ(run.exitStatus, 128 + signalNumber);
         EXPECT_TRUE(terminal.Echoes()) << "the terminal was left without echo";

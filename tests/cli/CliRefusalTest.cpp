@@ -4,6 +4,7 @@
 #include "CliTestSupport.h"
 #include "CodePage.h"
 #include "HexStreams.h"
+#include "TestSupport.h"
 #include "Unit_DESCrypt.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ const std::string WrongKey = "wrong key or damaged cipher text";
 constexpr std::size_t Chunk = Cli::DefaultChunkSize;
 
 std::string HexOf(std::string_view plainBytes) {
-    return Unit_DESCrypt::EncryptTextToHex(plainBytes, Key) + "\n";
+    return TestSupport::OpenSslEncryptTextToHex(plainBytes, Key) + "\n";
 }
 
 }  // namespace

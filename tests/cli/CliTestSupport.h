@@ -70,7 +70,7 @@ public:
     RunningCli(const RunningCli&) = delete;
     RunningCli& operator=(const RunningCli&) = delete;
 
-    pid_t pid() const { return pid_; }
+    pid_t Pid() const { return pid_; }
     // The paths through /proc of the files the tool holds open in directory, unnamed ones included.
     std::vector<std::string> FilesOpenIn(const std::filesystem::path& directory) const;
     CliRun Wait();
@@ -86,7 +86,7 @@ class ScratchDirectory {
 public:
     ScratchDirectory();
     ~ScratchDirectory();
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& Path() const { return path_; }
     std::string Write(const std::string& name, std::string_view content) const;
     // The file's content, or "(missing)".
     std::string Read(const std::string& name) const;

@@ -38,10 +38,10 @@ std::string RunStream(Source source, Direction direction, std::string input, std
 
 // Spreads white space of every accepted kind through hex text.
 std::string WithWhiteSpace(std::string_view hex, TestSupport::Generator& generator) {
-    static constexpr char Blanks[] = {' ', '\t', '\r', '\n', '\v', '\f'};
+    static constexpr char blanks[] = {' ', '\t', '\r', '\n', '\v', '\f'};
     std::string spread;
     for (const char digit : hex) {
-        while (generator() % 4 == 0) spread += Blanks[generator() % std::size(Blanks)];
+        while (generator() % 4 == 0) spread += blanks[generator() % std::size(blanks)];
         spread += digit;
     }
     return spread;
@@ -71,8 +71,8 @@ TEST(HexStreams, MessagesEqualTheWholeTextFunctionsAndComeBack) {
         const std::string key = "key " + std::to_string(round);
         const std::string codePageKey = CodePage::Encode(key);
         const std::string textHex =
-            Unit_DESCrypt::EncryptTextToHex(CodePage::Encode(message), codePageKey);
-        const std::string rawHex = Unit_DESCrypt::EncryptTextToHex(bytes, key);
+            TestSupport::OpenSslEncryptTextToHex(CodePage::Encode(message), codePageKey);
+        const std::string rawHex = TestSupport::OpenSslEncryptTextToHex(bytes, key);
         // What the code page gives back: line breaks as LF, a lone CR before LF read as CR LF.
         const std::string back = CodePage::Decode(CodePage::Encode(message));
         const std::string spread = WithWhiteSpace(rawHex, generator);
@@ -97,7 +97,7 @@ TEST(HexStreams, MessagesEqualTheWholeTextFunctionsAndComeBack) {
 
 TEST(HexStreams, DecryptReadsTheExchangeFormatLeniently) {
     const std::string key = "k";
-    const std::string hex = Unit_DESCrypt::EncryptTextToHex("hello, world", key);
+    const std::string hex = TestSupport::OpenSslEncryptTextToHex("hello, world", key);
     const struct {
         const char* name;
         std::string input;
@@ -114,7 +114,7 @@ TEST(HexStreams, DecryptReadsTheExchangeFormatLeniently) {
                 SCOPED_TRACE(std::string(c.name) + " from a " + NameOf(source) + ", chunk size " +
                              std::to_string(chunkSize));
                 EXPECT_EQ(RunStream(source, Direction::Decrypt, c.input, key, false, chunkSize),
-                          Unit_DESCrypt::DecryptHexToText(hex, key));
+                          TestSupport::OpenSslDecryptHexToText(hex, key));
             }
         }
     }
@@ -124,7 +124,7 @@ TEST(HexStreams, DecryptReadsTheExchangeFormatLeniently) {
 TEST(HexStreams, RefusalsNameTheOffsetOrTheCause) {
     const std::string key = "k";
     const auto hexOf = [&](std::string_view plain) {
-        return Unit_DESCrypt::EncryptTextToHex(plain, key);
+        return TestSupport::OpenSslEncryptTextToHex(plain, key);
     };
     const std::string whole = hexOf("hello, world");
     const std::string wrongKey = "wrong key or damaged cipher text";

@@ -235,10 +235,10 @@ TEST(ParallelStreams, EncryptOnWorkersEqualsTheCallingThreadAndTheWholeText) {
     for (const std::size_t chunkSize : ChunkSizes) {
         for (const std::size_t size : SizesAround(chunkSize)) {
             const std::string message = RandomMessage(size, generator);
-            const std::string expected = Unit_DESCrypt::EncryptTextToHex(message, key) + "\n";
+            const std::string expected = TestSupport::OpenSslEncryptTextToHex(message, key) + "\n";
             const std::string text = TextWithoutControlCharacters(message);  // with line breaks
             const std::string textHex =
-                Unit_DESCrypt::EncryptTextToHex(CodePage::Encode(text), key) + "\n";
+                TestSupport::OpenSslEncryptTextToHex(CodePage::Encode(text), key) + "\n";
             for (const Source source : Sources) {
                 for (const std::size_t workers : WorkerCounts) {
                     SCOPED_TRACE(std::string(NameOf(source)) + ", chunk " +
@@ -357,7 +357,7 @@ TEST(ParallelStreams, DecryptOnWorkersEqualsTheCallingThreadAndTheWholeText) {
         for (const std::size_t size : SizesAround(chunkSize)) {
             if (size == 0) continue;  // the empty message has its own hex of one zero block
             const std::string message = RandomMessage(size, generator);
-            const std::string hex = Unit_DESCrypt::EncryptTextToHex(message, key);
+            const std::string hex = TestSupport::OpenSslEncryptTextToHex(message, key);
             // White space now and then, so that slots are cut inside runs of digits and blanks.
             std::string spread;
             for (const char digit : hex) {
@@ -465,12 +465,12 @@ TEST(ParallelStreams, TextCutAtEveryKindOfCodeDecryptsAsTheWhole) {
 TEST(ParallelStreams, TheEndOfTheTextAndFailuresCrossSlots) {
     const std::string key = "k";
     const std::size_t chunkSize = 32;
-    const std::string hex = Unit_DESCrypt::EncryptTextToHex(std::string(200, 'a'), key);
+    const std::string hex = TestSupport::OpenSslEncryptTextToHex(std::string(200, 'a'), key);
     // Zero fill is what the text's end leaves; anything else after a zero byte is damage, here
     // from byte 48 on, where a slot of 32 digits begins.
     const std::string endsEarly =
-        Unit_DESCrypt::EncryptTextToHex("ab\0"s + std::string(150, '\0'), key);
-    const std::string endsThenData = Unit_DESCrypt::EncryptTextToHex(
+        TestSupport::OpenSslEncryptTextToHex("ab\0"s + std::string(150, '\0'), key);
+    const std::string endsThenData = TestSupport::OpenSslEncryptTextToHex(
         "ab\0"s + std::string(45, '\0') + std::string(20, 'z'), key);
     const std::string wrongKey = "wrong key or damaged cipher text ";
     const struct {
@@ -520,7 +520,7 @@ TEST(ParallelStreams, TheEndOfTheTextAndFailuresCrossSlots) {
 TEST(ParallelStreams, FileChunksFindWhereTheirBlocksBegin) {
     const std::string key = "k";
     const std::string message = "a message of a few blocks, read from a file";
-    const std::string hex = Unit_DESCrypt::EncryptTextToHex(message, key);
+    const std::string hex = TestSupport::OpenSslEncryptTextToHex(message, key);
     const auto spread = [&](std::size_t every, std::string_view blanks) {
         std::string text;
         for (std::size_t i = 0; i < hex.size(); ++i) {
@@ -563,7 +563,7 @@ TEST(ParallelStreams, FileChunksFindWhereTheirBlocksBegin) {
 TEST(ParallelStreams, AFileIsReadFromTheDescriptorsOffsetToItsEnd) {
     const std::string key = "k";
     const std::string message(100, 'm');
-    const std::string hex = Unit_DESCrypt::EncryptTextToHex(message, key);
+    const std::string hex = TestSupport::OpenSslEncryptTextToHex(message, key);
     const std::string before = "read by an earlier command";
     const auto runFromOffset = [&](Direction direction, const std::string& input) {
         const TemporaryFile in = FileHolding(before + input);
@@ -603,7 +603,7 @@ TEST(ParallelStreams, AFileIsReadFromTheDescriptorsOffsetToItsEnd) {
 TEST(ParallelStreams, AFileThatCannotBeReadFailsTheRun) {
     const std::string key = "k";
     const std::string message(100, 'm');
-    const std::string hex = Unit_DESCrypt::EncryptTextToHex(message, key);
+    const std::string hex = TestSupport::OpenSslEncryptTextToHex(message, key);
     char path[] = "/tmp/quillmere-write-only-XXXXXX";
     const int writable = mkstemp(path);
     ASSERT_GE(writable, 0);
@@ -652,7 +652,7 @@ TEST(ParallelStreams, AFileThatCannotBeReadFailsTheRun) {
 TEST(ParallelStreams, AFileWithOneBadRegionFailsTheRun) {
     const std::string key = "k";
     const std::string message(40 * 16, 'm');
-    const std::string hex = Unit_DESCrypt::EncryptTextToHex(message, key);
+    const std::string hex = TestSupport::OpenSslEncryptTextToHex(message, key);
     const struct {
         Direction direction;
         const std::string& input;

@@ -98,7 +98,7 @@ IcuConverter OpenIcu(const char* name, bool fallback) {
     UErrorCode status = U_ZERO_ERROR;
     IcuConverter converter(ucnv_open(name, &status));
     if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU has no converter ") + name);
-    ucnv_setFallback(converter.get(), fallback);
+    ucnv_setFallback(converter.get(), static_cast<UBool>(fallback));
     ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
                           &status);
     ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
@@ -454,21 +454,22 @@ TEST(CodePage, LineBreaksAreCrLfInBytes) {
 }
 
 TEST(CodePage, BytesThatFormNoCharacterDecodeToReplacement) {
-    const std::string R = Replacement;
+    const std::string replaced = Replacement;
     const TableCase cases[] = {
-        {"lead byte before a space", R + " A", "812041"},
-        {"lead byte before CR LF", R + "\nA", "D60D0A41"},
-        {"lead byte before DEL", R + "\x7F", "817F"},
-        {"lead byte before byte FF", R + Utf8(0xF8F5), "81FF"},
-        {"lead byte at the end", "A" + R, "41D6"},
-        {"four-byte code with a bad third byte", R + "0 ", "813020"},
-        {"four-byte code with a bad fourth byte", R + "0" + R + " ", "81308120"},
-        {"four-byte code cut at the end", R + "0" + R, "813081"},
-        {"lead and digit at the end", R + "5", "8135"},
-        {"four-byte code between the BMP and U+10000", R, "8431A530"},
-        {"four-byte code beyond U+10FFFF", R, "E3329A36"},
-        {"last four-byte code", R + "x", "FE39FE3978"},
-        {"text goes on after garbage", R + " " + R + "\n中文\n", "8120D60AD6D0CEC40D0A"},
+        {"lead byte before a space", replaced + " A", "812041"},
+        {"lead byte before CR LF", replaced + "\nA", "D60D0A41"},
+        {"lead byte before DEL", replaced + "\x7F", "817F"},
+        {"lead byte before byte FF", replaced + Utf8(0xF8F5), "81FF"},
+        {"lead byte at the end", "A" + replaced, "41D6"},
+        {"four-byte code with a bad third byte", replaced + "0 ", "813020"},
+        {"four-byte code with a bad fourth byte", replaced + "0" + replaced + " ", "81308120"},
+        {"four-byte code cut at the end", replaced + "0" + replaced, "813081"},
+        {"lead and digit at the end", replaced + "5", "8135"},
+        {"four-byte code between the BMP and U+10000", replaced, "8431A530"},
+        {"four-byte code beyond U+10FFFF", replaced, "E3329A36"},
+        {"last four-byte code", replaced + "x", "FE39FE3978"},
+        {"text goes on after garbage", replaced + " " + replaced + "\n中文\n",
+         "8120D60AD6D0CEC40D0A"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -477,25 +478,25 @@ TEST(CodePage, BytesThatFormNoCharacterDecodeToReplacement) {
 }
 
 TEST(CodePage, IllFormedUtf8EncodesAsReplacement) {
-    const std::string R = Hex(ReplacementBytes);
+    const std::string replaced = Hex(ReplacementBytes);
     const TableCase cases[] = {
         {"stray continuation byte",
          "A\x80"
          "B",
-         "41" + R + "42"},
+         "41" + replaced + "42"},
         {"sequence cut before ASCII",
          "\xE4\xB8"
          "A",
-         R + "41"},
-        {"sequence cut at the end", "A\xE4\xB8", "41" + R},
-        {"four-byte sequence cut at the end", "\xF0\x9F\x98", R},
-        {"overlong two-byte form", "\xC0\xAF", R + R},
-        {"overlong three-byte form", "\xE0\x80\xAF", R + R + R},
-        {"surrogate", "\xED\xA0\x80", R + R + R},
-        {"beyond U+10FFFF", "\xF4\x90\x80\x80", R + R + R + R},
-        {"byte F5", "\xF5", R},
-        {"byte FF", "\xFF", R},
-        {"text goes on after garbage", "\xE4\xB8\xE4\xB8\xAD\n", R + "D6D00D0A"},
+         replaced + "41"},
+        {"sequence cut at the end", "A\xE4\xB8", "41" + replaced},
+        {"four-byte sequence cut at the end", "\xF0\x9F\x98", replaced},
+        {"overlong two-byte form", "\xC0\xAF", replaced + replaced},
+        {"overlong three-byte form", "\xE0\x80\xAF", replaced + replaced + replaced},
+        {"surrogate", "\xED\xA0\x80", replaced + replaced + replaced},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", replaced + replaced + replaced + replaced},
+        {"byte F5", "\xF5", replaced},
+        {"byte FF", "\xFF", replaced},
+        {"text goes on after garbage", "\xE4\xB8\xE4\xB8\xAD\n", replaced + "D6D00D0A"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -540,8 +541,8 @@ TEST(CodePageStream, EverySplitEqualsWhole) {
 // A byte-order mark is dropped only at the start of a text, whole or however it arrives in
 // pieces, and only when asked for.
 TEST(CodePageStream, LeadingByteOrderMarkIsDropped) {
-    const std::string R = Hex(ReplacementBytes);
-    const std::string MarkBytes = "84319533";  // U+FEFF in the text
+    const std::string replaced = Hex(ReplacementBytes);
+    const std::string markBytes = "84319533";  // U+FEFF in the text
     const TableCase cases[] = {
         {"mark before a key",
          "\xEF\xBB\xBF"
@@ -552,13 +553,13 @@ TEST(CodePageStream, LeadingByteOrderMarkIsDropped) {
         {"a second mark stays",
          "\xEF\xBB\xBF\xEF\xBB\xBF"
          "a",
-         MarkBytes + "61"},
-        {"a mark inside the text stays", "a\xEF\xBB\xBF", "61" + MarkBytes},
-        {"the start of a mark is ill-formed text", "\xEF\xBB", R},
+         markBytes + "61"},
+        {"a mark inside the text stays", "a\xEF\xBB\xBF", "61" + markBytes},
+        {"the start of a mark is ill-formed text", "\xEF\xBB", replaced},
         {"the start of a mark before text",
          "\xEF\xBB"
          "a",
-         R + "61"},
+         replaced + "61"},
         {"another character of the same block", "\xEF\xBB\xBE", "84319532"},
     };
     for (const auto& c : cases) {
@@ -579,7 +580,7 @@ TEST(CodePageStream, LeadingByteOrderMarkIsDropped) {
     EXPECT_EQ(Hex(ConvertInPieces(keeping, {"\xEF",
                                             "\xBB\xBF"
                                             "a"})),
-              MarkBytes + "61");
+              markBytes + "61");
 }
 
 // Random texts of awkward units cut into random pieces, empty pieces included, through one

@@ -86,12 +86,73 @@ TEST(ExchangeFormat, TrimDropsOnlyBytesUpTo32AtBothEnds) {
     }
 }
 
+// The key verdict judges the field as typed: only no byte at all is Empty.
+TEST(ExchangeFormat, KeyVerdictTellsEmptyFromBlank) {
+    using ExchangeFormat::KeyVerdict;
+    const struct {
+        const char* name;
+        std::string key;
+        KeyVerdict verdict;
+    } cases[] = {
+        {"no byte", "", KeyVerdict::Empty},
+        {"one blank", " ", KeyVerdict::Blank},
+        {"blanks, tab and line breaks", " \t\r\n", KeyVerdict::Blank},
+        {"a control byte and NUL", "\x01\0"s, KeyVerdict::Blank},
+        {"the default key", "580", KeyVerdict::Usable},
+        {"blanks around a key", " 580\n", KeyVerdict::Usable},
+        {"DEL is no blank", "\x7F", KeyVerdict::Usable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ExchangeFormat::KeyVerdictName(ExchangeFormat::KeyVerdictOf(c.key)),
+                  ExchangeFormat::KeyVerdictName(c.verdict));
+    }
+}
+
+// A walk passes white space and digits up to the digits it wants, stops before any other byte,
+// and hands over the digits it passed in the order the text holds them, either way.
+TEST(ExchangeFormat, WalkDigitsStopsWhereTheReaderWould) {
+    using ExchangeFormat::Direction;
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t wanted;
+        Direction direction;
+        std::size_t length;
+        std::string digits;
+        bool stopped;
+    } cases[] = {
+        {"forward through blanks", "A B\r\nCD", 3, Direction::Forward, 6, "ABC", false},
+        {"forward, no blank after the last", "AB  CD", 2, Direction::Forward, 2, "AB", false},
+        {"forward to a bad byte", "A\tBxCD", 4, Direction::Forward, 3, "AB", true},
+        {"forward, text too short", "a b", 4, Direction::Forward, 3, "ab", false},
+        {"forward, nothing wanted", "x", 0, Direction::Forward, 0, "", false},
+        {"backward through blanks", "ABC D\n", 2, Direction::Backward, 4, "CD", false},
+        {"backward to a bad byte", "AxB C", 3, Direction::Backward, 3, "BC", true},
+        {"backward over a lone digit", "F", 1, Direction::Backward, 1, "F", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string digits(c.wanted, '-');
+        const ExchangeFormat::DigitWalk walk =
+            ExchangeFormat::WalkDigits(c.text, c.wanted, c.direction, digits.data());
+        EXPECT_EQ(walk.length, c.length);
+        EXPECT_EQ(walk.stopped, c.stopped);
+        ASSERT_EQ(walk.digits, c.digits.size());
+        // Backward, the digits passed fill the end of the room.
+        const std::string passed = c.direction == Direction::Forward
+                                       ? digits.substr(0, walk.digits)
+                                       : digits.substr(c.wanted - walk.digits);
+        EXPECT_EQ(passed, c.digits);
+    }
+}
+
 // The white space of pasted cipher text, and what else makes it malformed, as the window's
 // every face reads it.
 TEST(ExchangeFormat, PastedHexSkipsWhiteSpaceAndRefusesAnythingElse) {
     const std::string message = "\xC7\xEB\r\nmessage of two lines";
     const std::string password = "580";
-    const std::string hex = Unit_DESCrypt::EncryptTextToHex(message, password);
+    const std::string hex = TestSupport::OpenSslEncryptTextToHex(message, password);
     ASSERT_EQ(hex.size(), 48U);
     const struct {
         const char* name;
@@ -107,7 +168,7 @@ TEST(ExchangeFormat, PastedHexSkipsWhiteSpaceAndRefusesAnythingElse) {
          hex.substr(0, 16) + "\n" + hex.substr(16, 16) + "\r\n" + hex.substr(32), message},
         {"groups of four", hex.substr(0, 4) + " " + hex.substr(4, 4) + "  " + hex.substr(8),
          message},
-        {"odd digit count", "AB C", Unit_DESCrypt::DecryptHexToText("ABC", password)},
+        {"odd digit count", "AB C", TestSupport::OpenSslDecryptHexToText("ABC", password)},
         {"a letter beyond F", hex.substr(0, 10) + "G" + hex.substr(11), std::nullopt},
         {"a comma", hex + ",", std::nullopt},
         {"NUL", hex.substr(0, 16) + "\0"s + hex.substr(16), std::nullopt},
@@ -144,7 +205,7 @@ TEST(ExchangeFormat, StreamsEqualTheWholeTextFunctionsInPiecesOfAnySize) {
         std::string message(length, '\0');
         for (auto& byte : message) byte = static_cast<char>(generator() % 256);
         const std::string password = round % 5 == 0 ? "" : "key " + std::to_string(round);
-        const std::string hex = Unit_DESCrypt::EncryptTextToHex(message, password);
+        const std::string hex = TestSupport::OpenSslEncryptTextToHex(message, password);
         // Hex of any case and with white space, as a paste brings it; sometimes cut short.
         std::string pasted;
         const std::size_t kept = round % 3 == 0 ? generator() % (hex.size() + 1) : hex.size();
@@ -152,7 +213,8 @@ TEST(ExchangeFormat, StreamsEqualTheWholeTextFunctionsInPiecesOfAnySize) {
             if (generator() % 8 == 0) pasted += " \t\r\n\v\f"[generator() % 6];
             pasted += generator() % 2 ? hex[i] : static_cast<char>(std::tolower(hex[i]));
         }
-        const std::string text = Unit_DESCrypt::DecryptHexToText(hex.substr(0, kept), password);
+        const std::string text =
+            TestSupport::OpenSslDecryptHexToText(hex.substr(0, kept), password);
         for (const std::size_t pieceSize : PieceSizes) {
             SCOPED_TRACE("round " + std::to_string(round) + ", length " + std::to_string(length) +
                          ", piece size " + std::to_string(pieceSize));
@@ -167,7 +229,7 @@ TEST(ExchangeFormat, StreamsEqualTheWholeTextFunctionsInPiecesOfAnySize) {
 TEST(ExchangeFormat, DecryptorTellsWhatTheCipherTextLookedLike) {
     const std::string key = "580";
     const auto cipherOf = [&](std::string_view plain) {
-        return Unit_DESCrypt::EncryptTextToHex(plain, key);
+        return TestSupport::OpenSslEncryptTextToHex(plain, key);
     };
     const std::string whole = cipherOf("a message of three blocks, no more");
     const struct {
@@ -283,7 +345,7 @@ TEST(ExchangeFormat, TextMessagesCrossInCodePage936) {
             SCOPED_TRACE(std::string(c.name) + ", piece size " + std::to_string(pieceSize));
             const std::string hex =
                 EncryptInPieces(c.message, " 密码\n", pieceSize, Encoding::Text);
-            EXPECT_EQ(hex, Unit_DESCrypt::EncryptTextToHex(c.codePage, "\xC3\xDC\xC2\xEB"));
+            EXPECT_EQ(hex, TestSupport::OpenSslEncryptTextToHex(c.codePage, "\xC3\xDC\xC2\xEB"));
             const auto decrypted = DecryptInPieces(hex, "密码", pieceSize, Encoding::Text);
             EXPECT_EQ(static_cast<int>(decrypted.verdict), static_cast<int>(Verdict::Whole));
             EXPECT_EQ(Hex(decrypted.message), Hex(c.back));
@@ -410,7 +472,7 @@ TEST(ExchangeFormat, WholeBlockFunctionsAgreeWithTheTextLayer) {
     const ExchangeFormat::DesKey key = Unit_DESCrypt::FoldPassword("batch key");
     std::string hex(2 * blocks.size(), '\0');
     ExchangeFormat::EncipherBlocksToHex(key, blocks, hex);
-    ASSERT_EQ(hex, Unit_DESCrypt::EncryptTextToHex(asText, "batch key"));
+    ASSERT_EQ(hex, TestSupport::OpenSslEncryptTextToHex(asText, "batch key"));
     std::vector<std::uint8_t> back(blocks.size());
     ASSERT_TRUE(Unit_DESCrypt::DecodeHex(hex, back).ok);
     ExchangeFormat::DecipherBlocks(key, back);

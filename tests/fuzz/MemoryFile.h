@@ -33,7 +33,7 @@ public:
             content.append(buffer, static_cast<std::size_t>(n));
         return content;
     }
-    std::string path() const { return "/proc/self/fd/" + std::to_string(descriptor_); }
+    std::string Path() const { return "/proc/self/fd/" + std::to_string(descriptor_); }
 
 private:
     int descriptor_;

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         setenv(Cli::KeyVariable, key.c_str(), 1);
     } else {
         unsetenv(Cli::KeyVariable);
-        options.keyFile = keyFile.path();
+        options.keyFile = keyFile.Path();
     }
     try {
         const ExchangeFormat::DesKey folded = Cli::ObtainKey(options);

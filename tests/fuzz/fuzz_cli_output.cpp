@@ -76,7 +76,7 @@ public:
         std::error_code ignored;
         fs::remove_all(path_, ignored);
     }
-    const fs::path& path() const { return path_; }
+    const fs::path& Path() const { return path_; }
 
 private:
     fs::path path_;
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
 
     static const ScratchDirectory scratch;
-    const fs::path& root = scratch.path();
+    const fs::path& root = scratch.Path();
     static const MemoryFile input;
     static const MemoryFile memory;
     const fs::path elsewhere = root / "elsewhere";
@@ -146,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool succeeded = false;
     try {
         output.emplace((root / named).string(), temporary);
-        succeeded = Stream(input.Fill(text), output->descriptor(), decrypt, convertText, chunkSize);
+        succeeded = Stream(input.Fill(text), output->Descriptor(), decrypt, convertText, chunkSize);
         if (succeeded) output->Commit();
     } catch (const Cli::RunError&) {
         succeeded = false;

@@ -15,6 +15,7 @@
 #include "HexStreams.h"
 #include "MemoryFile.h"
 #include "Oracle.h"
+#include "TextCipher.h"
 #include "Unit_DESCrypt.h"
 
 #include <fcntl.h>

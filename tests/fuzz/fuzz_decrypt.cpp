@@ -8,6 +8,7 @@
 
 #include "ExchangeFormat.h"
 #include "Oracle.h"
+#include "TextCipher.h"
 #include "Unit_DESCrypt.h"
 
 #include <openssl/des.h>

@@ -105,6 +105,31 @@ std::string OpenSslDecrypt(std::string_view bytes, const Unit_DESCrypt::DesKey& 
     return plain;
 }
 
+Unit_DESCrypt::DesKey FoldedKey(std::string_view password) {
+    Unit_DESCrypt::DesKey key{};
+    for (std::size_t i = 0; i < password.size(); ++i)
+        key[(i + 1) % 8] = static_cast<std::uint8_t>(key[(i + 1) % 8] + password[i]);
+    return key;
+}
+
+std::string OpenSslEncryptTextToHex(std::string_view text, std::string_view password) {
+    return OpenSslEncryptToHex(text, FoldedKey(password));
+}
+
+std::string OpenSslDecryptHexToText(std::string_view hex, std::string_view password) {
+    const auto isDigit = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    };
+    if (hex.empty() || !std::all_of(hex.begin(), hex.end(), isDigit)) return {};
+    std::string digits(hex);
+    // A lone last digit d is the byte 0d.
+    if (digits.size() % 2 != 0) digits.insert(digits.size() - 1, 1, '0');
+    std::string bytes = FromHex(digits);
+    bytes.resize((bytes.size() + 7) / 8 * 8, '\0');
+    const std::string plain = OpenSslDecrypt(bytes, FoldedKey(password));
+    return plain.substr(0, plain.find('\0'));
+}
+
 std::uint64_t TestSeed(std::string_view testName) {
     static const std::uint64_t seed = [] {
         if (const char* given = std::getenv("QUILLMERE_TEST_SEED"); given && *given) {

@@ -41,6 +41,16 @@ std::string OpenSslEncryptToHex(std::string_view text, const Unit_DESCrypt::DesK
 // Whole blocks of cipher bytes deciphered one by one; bytes.size() must be a multiple of 8.
 std::string OpenSslDecrypt(std::string_view bytes, const Unit_DESCrypt::DesKey& key);
 
+// The key of a password, folded here by the byte-wise sum: byte k (from 1) adds to key byte k
+// mod 8.
+Unit_DESCrypt::DesKey FoldedKey(std::string_view password);
+
+// EncryptTextToHex and DecryptHexToText by libcrypto: the hex of a text of code-page bytes under
+// the folded password, and the text of hex digits alone (either case, a lone last digit as 0d)
+// cut before its first zero byte, or the empty text for any other byte or an empty hex.
+std::string OpenSslEncryptTextToHex(std::string_view text, std::string_view password);
+std::string OpenSslDecryptHexToText(std::string_view hex, std::string_view password);
+
 // ---- Random input ----------------------------------------------------------------------------
 
 // The generator of every random test. Its sequence is fixed by the C++ standard, so a seed gives

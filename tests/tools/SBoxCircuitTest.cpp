@@ -14,7 +14,7 @@ using namespace Unit_DESCrypt::CircuitSearch;
 
 namespace {
 
-constexpr int x1 = 0, x2 = 1, x3 = 2, x4 = 3, x5 = 4;
+constexpr int X1 = 0, X2 = 1, X3 = 2, X4 = 3, X5 = 4;
 
 // A gate of a hand-built circuit; its table is computed when the circuit is built.
 struct Gate {
@@ -50,38 +50,39 @@ struct ResynthesisCase {
 };
 
 TEST(SBoxCircuitResynthesis, RemovesTheGatesEachCircuitWasBuiltToLose) {
-    constexpr std::uint8_t And = 0xC0, Or = 0xFC, Xor3 = 0x96, And3 = 0x80, Majority = 0xE8;
+    constexpr std::uint8_t andTable = 0xC0, orTable = 0xFC, xor3Table = 0x96, and3Table = 0x80,
+                           majorityTable = 0xE8;
     const ResynthesisCase cases[] = {
         {"NOT read by one AND becomes an AND-NOT",
          GateSet::Gates,
-         {{Op::Not, x2, 0}, {Op::And, x1, 6}},
+         {{Op::Not, X2, 0}, {Op::And, X1, 6}},
          {7, Zero, Zero, Zero},
          1},
         {"AND recomputed over a later gate, which must move before it",
          GateSet::Gates,
-         {{Op::And, x1, x2}, {Op::And, 6, x3}, {Op::And, x2, x3}},
+         {{Op::And, X1, X2}, {Op::And, 6, X3}, {Op::And, X2, X3}},
          {8, 7, Zero, Zero},
          2},
         {"two-input circuit that cannot shrink",
          GateSet::Gates,
-         {{Op::Xor, x1, x2}, {Op::And, 6, x3}},
+         {{Op::Xor, X1, X2}, {Op::And, 6, X3}},
          {6, 7, Zero, One},
          2},
         {"ternary gate read by one other merges into it",
          GateSet::Ternary,
-         {{Op::Ternary, x1, x2, x2, And}, {Op::Ternary, 6, x3, x3, Or}},
+         {{Op::Ternary, X1, X2, X2, andTable}, {Op::Ternary, 6, X3, X3, orTable}},
          {Zero, 7, Zero, Zero},
          1},
         {"ternary gate merged over a later gate, which must move before it",
          GateSet::Ternary,
-         {{Op::Ternary, x1, x2, x2, And},
-          {Op::Ternary, 6, x3, x4, And3},
-          {Op::Ternary, x3, x4, x4, And}},
+         {{Op::Ternary, X1, X2, X2, andTable},
+          {Op::Ternary, 6, X3, X4, and3Table},
+          {Op::Ternary, X3, X4, X4, andTable}},
          {8, 7, Zero, Zero},
          2},
         {"ternary circuit that cannot shrink",
          GateSet::Ternary,
-         {{Op::Ternary, x1, x2, x3, Xor3}, {Op::Ternary, 6, x4, x5, Majority}},
+         {{Op::Ternary, X1, X2, X3, xor3Table}, {Op::Ternary, 6, X4, X5, majorityTable}},
          {6, 7, 6, 7},
          2},
     };

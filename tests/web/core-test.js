@@ -1,7 +1,10 @@
 'use strict';
 // The page's core, taken out of quillmere.html and run under Node, against quillmere-cli in text
-// mode on the same messages and keys: the same hex, the same message back, and a verdict that
-// agrees with the command line's judgment of every damaged cipher text.
+// mode on the same messages and keys: the same hex, the same message back, a verdict that agrees
+// with the command line's judgment of every damaged cipher text, and the same refusal of a message
+// that the partner could not read back. All of it for both builds of the core: the one with
+// WebAssembly SIMD, which Node runs, and the portable one, which the page starts where a browser
+// does not.
 //
 // node tests/web/core-test.js PAGE QUILLMERE_CLI
 // Random cases draw from QUILLMERE_TEST_SEED when it is set, and print the seed they used.
@@ -17,15 +20,16 @@ if (!pagePath || !cliPath) {
   process.exit(2);
 }
 
-// The core exactly as the page carries it: the text of its QuillmereCore element.
-const loadCore = () => {
+// The core exactly as the page carries it, the text of its QuillmereCore element: a function that
+// starts a core with the options given.
+const coreStarter = (() => {
   const html = fs.readFileSync(pagePath, 'utf8');
   const found = html.match(/<script type="text\/plain" id="QuillmereCore">([\s\S]*?)<\/script>/);
   if (!found) throw new Error(`${pagePath} holds no QuillmereCore script`);
   const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'quillmere-core-')), 'core.js');
   fs.writeFileSync(file, found[1]);
-  return require(file)();
-};
+  return require(file);
+})();
 
 // quillmere-cli's status and output; encrypt ends its hex with a line break, which is no digit.
 // command is a word or a list of them; input a string (UTF-8) or a Buffer.
@@ -55,9 +59,11 @@ const shown = (text) => JSON.stringify(text);
 // The page's hex equals the command line's, and both decipher it to the same message.
 const checkRoundTrip = (core, name, message, key) => {
   const expected = cli('encrypt', message, key);
-  const hex = core.Encrypt(message, key);
-  check(`${name}: encrypt`, expected.status === 0 && hex === expected.output,
-    () => `page ${hex}, quillmere-cli ${expected.output} ${expected.error}`);
+  const { hex, fault, sentence } = core.Encrypt(message, key);
+  check(`${name}: encrypt`,
+    expected.status === 0 && hex === expected.output && fault === '' && sentence === '',
+    () => `page ${shown({ hex, fault, sentence })}, ` +
+      `quillmere-cli ${expected.output} ${expected.error}`);
   const back = cli('decrypt', expected.output, key);
   const decrypted = core.Decrypt(hex, key);
   check(`${name}: decrypt`,
@@ -104,7 +110,48 @@ const roundTrips = [
   ['Chinese key', '会议改到周五', '密码'],
   ['key with blanks around', 'hello', '  580 \t'],
   ['emoji key', 'hello', 'k😀y'],
+  ['key with a lone surrogate, taken as U+FFFD', 'hello', 'k\uD800y'],
+  // Many whole batches of every engine form and a short one after them.
+  ['long text', 'Meet me at noon. 今晚七点，老地方见。\n'.repeat(500), '580'],
 ];
+
+// The sentence the status line shows for each fault; a string with half a surrogate pair is, to
+// the page, a message with a character cut in two.
+const faultSentences = {
+  ZeroByte: '明文中有空字符,请删除后再加密.',
+  ControlCharacter: '明文中有控制字符,请删除后再加密.',
+  NotWellFormed: '明文中有残缺的字符,请删除后再加密.',
+};
+
+// Messages that the partner's copy would end early or take for a wrong key: the page refuses
+// them, with no hex, where quillmere-cli refuses them too (a JavaScript string with half a
+// surrogate pair never reaches it).
+const refusals = [
+  // name,                      message,           fault
+  ['ESC', 'ok\u001b[31mred', 'ControlCharacter'],
+  ['BEL', 'ring\u0007', 'ControlCharacter'],
+  ['DEL', 'a\u007fb', 'ControlCharacter'],
+  ['U+0085', 'next\u0085line', 'ControlCharacter'],
+  ['U+009B', 'A\u009b[31mX', 'ControlCharacter'],
+  ['NUL', 'ab\u0000cd', 'ZeroByte'],
+  ['NUL before ESC', '\u0000\u001b', 'ZeroByte'],
+  ['lone high surrogate', 'a\uD800b', 'NotWellFormed'],
+  ['lone high surrogate at the end', 'ab\uD800', 'NotWellFormed'],
+  ['lone low surrogate', 'a\uDC00b', 'NotWellFormed'],
+  ['two high surrogates', '\uD83D\uD83D\uDE00', 'NotWellFormed'],
+];
+
+const checkRefusal = (core, name, message, fault) => {
+  const encrypted = core.Encrypt(message, '580');
+  check(`${name}: refused`,
+    encrypted.hex === '' && encrypted.fault === fault &&
+      encrypted.sentence === faultSentences[fault],
+    () => `page ${shown(encrypted)}`);
+  if (fault === 'NotWellFormed') return;
+  const judged = cli('encrypt', message, '580');
+  check(`${name}: quillmere-cli refuses it too`, judged.status === 1 && judged.output === '',
+    () => `quillmere-cli status ${judged.status} ${shown(judged.output)}`);
+};
 
 // Every message length from 0 to 40 code-page bytes, in ASCII and with a double-byte character
 // across each block boundary.
@@ -181,28 +228,66 @@ const damaged = (random, hex) => {
   }
 };
 
-const main = async () => {
-  const core = await loadCore();
-  for (const [name, message, key] of [...roundTrips, ...lengthCases]) checkRoundTrip(core, name, message, key);
-  for (const [name, hex, key, verdict] of verdicts(core)) checkVerdict(core, name, hex, key, verdict);
+// Every check on one core, its random cases drawn from seed.
+const checkCore = (core, form, seed) => {
+  const named = (name) => `${form}: ${name}`;
+  for (const [name, message, key] of [...roundTrips, ...lengthCases]) {
+    checkRoundTrip(core, named(name), message, key);
+  }
+  for (const [name, hex, key, verdict] of verdicts(core)) {
+    checkVerdict(core, named(name), hex, key, verdict);
+  }
+  for (const [name, message, fault] of refusals) checkRefusal(core, named(name), message, fault);
   // What the page leaves alone, as the window does: blanks and line breaks, never a character.
   for (const [text, blank] of [['', true], [' \r\n\t ', true], [' a ', false], ['\u3000', false]]) {
-    check(`IsBlank ${shown(text)}`, core.IsBlank(text) === blank, () => `expected ${blank}`);
+    check(named(`IsBlank ${shown(text)}`), core.IsBlank(text) === blank, () => `expected ${blank}`);
+  }
+  // The key field as typed: only a field with nothing in it is refused.
+  for (const [key, verdict] of [['', 'Empty'], [' \t', 'Blank'], [' 580 ', 'Usable']]) {
+    const got = core.KeyVerdict(key);
+    check(`KeyVerdict ${shown(key)}`, got === verdict, () => `got ${got}, expected ${verdict}`);
+  }
+  // The status line's fixed texts, as the window shows them.
+  const texts = core.Texts();
+  for (const [name, text] of [['emptyKey', '密匙密码不能为空.'], ['cipherTextCopied', '加密信息复制成功.'],
+    ['messageCopied', '明文信息复制成功.']]) {
+    check(`Texts ${name}`, texts[name] === text, () => `got ${shown(texts[name])}`);
   }
 
-  const given = process.env.QUILLMERE_TEST_SEED;
-  const seed = given ? BigInt(given) : BigInt.asUintN(64, BigInt(Date.now()) * 0x9e3779b97f4a7c15n);
-  console.log(`core-test: QUILLMERE_TEST_SEED=${seed}`);
   const random = randomFrom(seed);
   for (let i = 0; i < 150; i++) {
     const message = randomText(random, 200);
     const key = randomKey(random);
-    const name = `random case ${i} (message ${shown(message)}, key ${shown(key)})`;
+    const name = named(`random case ${i} (message ${shown(message)}, key ${shown(key)})`);
     checkRoundTrip(core, name, message, key);
-    const hex = core.Encrypt(message, key);
+    const { hex } = core.Encrypt(message, key);
     checkVerdict(core, `${name}, other key`, hex, randomKey(random));
     checkVerdict(core, `${name}, damaged`, damaged(random, hex), key);
   }
+};
+
+const main = async () => {
+  const given = process.env.QUILLMERE_TEST_SEED;
+  const seed = given ? BigInt(given) : BigInt.asUintN(64, BigInt(Date.now()) * 0x9e3779b97f4a7c15n);
+  console.log(`core-test: QUILLMERE_TEST_SEED=${seed}`);
+  // Node runs WebAssembly SIMD, so the core the page would start here is the SIMD one.
+  const forms = [['wasm-simd128', undefined], ['portable', { engine: 'portable' }]];
+  for (const [form, options] of forms) {
+    const core = await coreStarter(options);
+    check(`${form}: the core runs it`, core.EngineForm() === form,
+      () => `it runs ${core.EngineForm()}`);
+    checkCore(core, form, seed);
+  }
+  // A browser without String.prototype.isWellFormed: the core finds half a pair by itself.
+  const isWellFormed = String.prototype.isWellFormed;
+  delete String.prototype.isWellFormed;
+  const core = await coreStarter();
+  String.prototype.isWellFormed = isWellFormed;
+  for (const [name, message, fault] of refusals) {
+    const encrypted = core.Encrypt(message, '580');
+    check(`without isWellFormed: ${name}`, encrypted.fault === fault, () => shown(encrypted));
+  }
+  checkRoundTrip(core, 'without isWellFormed: a whole pair', 'see you 😀', '580');
   console.log(`Page core: ${passed} passed, ${failed} failed`);
   process.exit(failed === 0 ? 0 : 1);
 };

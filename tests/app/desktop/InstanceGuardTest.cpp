@@ -59,7 +59,7 @@ char ReadByte(int descriptor) {
 // let go at once.
 class GuardHolder {
 public:
-    explicit GuardHolder(std::string name, int startPipe = -1)
+    explicit GuardHolder(const std::string& name, int startPipe = -1)
         : GuardHolder(
               [name] { return InstanceGuard::Acquire(name.c_str(), userRuntimeRoot).outcome; },
               startPipe) {}

@@ -68,54 +68,54 @@ void Listen(QAccessibleEvent* event) {
 class LongTextAccessibleTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<LongTextView> view;
+    std::unique_ptr<LongTextView> view_;
 
-    QAccessibleInterface* accessible = nullptr;
-    QAccessibleTextInterface* reader = nullptr;
+    QAccessibleInterface* accessible_ = nullptr;
+    QAccessibleTextInterface* reader_ = nullptr;
 
 private slots:
     // As the start-up does.
     void initTestCase() { LongTextAccessible::Install(); }
 
     void init() {
-        view = std::make_unique<LongTextView>();
-        view->resize(384, 129);
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
-        view->SetText(SampleText(), 0);
-        accessible = QAccessible::queryAccessibleInterface(view.get());
-        QVERIFY(accessible);
-        reader = accessible->textInterface();
-        QVERIFY(reader);
+        view_ = std::make_unique<LongTextView>();
+        view_->resize(384, 129);
+        view_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
+        view_->SetText(SampleText(), 0);
+        accessible_ = QAccessible::queryAccessibleInterface(view_.get());
+        QVERIFY(accessible_);
+        reader_ = accessible_->textInterface();
+        QVERIFY(reader_);
     }
 
-    void cleanup() { view.reset(); }
+    void cleanup() { view_.reset(); }
 
     void isAnEditableMultiLineText() {
-        QCOMPARE(accessible->role(), QAccessible::EditableText);
-        QVERIFY(accessible->state().editable);
-        QVERIFY(accessible->state().multiLine);
-        QCOMPARE(reader->characterCount(), SampleText().size());
-        QCOMPARE(reader->text(6, 11), u"world"_s);
+        QCOMPARE(accessible_->role(), QAccessible::EditableText);
+        QVERIFY(accessible_->state().editable);
+        QVERIFY(accessible_->state().multiLine);
+        QCOMPARE(reader_->characterCount(), SampleText().size());
+        QCOMPARE(reader_->text(6, 11), u"world"_s);
     }
 
     void readsAndSetsCaretAndSelection() {
-        reader->setCursorPosition(8);
-        QCOMPARE(view->Caret(), 8);
-        QCOMPARE(reader->cursorPosition(), 8);
-        QCOMPARE(reader->selectionCount(), 0);
+        reader_->setCursorPosition(8);
+        QCOMPARE(view_->Caret(), 8);
+        QCOMPARE(reader_->cursorPosition(), 8);
+        QCOMPARE(reader_->selectionCount(), 0);
 
-        reader->setSelection(0, 6, 11);
-        QCOMPARE(view->SelectedText(), u"world"_s);
+        reader_->setSelection(0, 6, 11);
+        QCOMPARE(view_->SelectedText(), u"world"_s);
         int start = -1, end = -1;
-        reader->selection(0, &start, &end);
+        reader_->selection(0, &start, &end);
         QCOMPARE(start, 6);
         QCOMPARE(end, 11);
-        QCOMPARE(reader->selectionCount(), 1);
+        QCOMPARE(reader_->selectionCount(), 1);
 
-        reader->removeSelection(0);
-        QCOMPARE(reader->selectionCount(), 0);
-        QVERIFY(view->SelectedText().isEmpty());
+        reader_->removeSelection(0);
+        QCOMPARE(reader_->selectionCount(), 0);
+        QVERIFY(view_->SelectedText().isEmpty());
     }
 
     void readsByUnit_data() {
@@ -156,21 +156,21 @@ private slots:
         QFETCH(int, offset);
         const auto type = static_cast<QAccessible::TextBoundaryType>(boundary);
         int start = -2, end = -2;
-        const QString at = reader->textAtOffset(offset, type, &start, &end);
+        const QString at = reader_->textAtOffset(offset, type, &start, &end);
         QTEST(at, "at");
-        QCOMPARE(reader->text(start, end), at);
-        QVERIFY(start <= offset && (offset < end || offset == reader->characterCount()));
+        QCOMPARE(reader_->text(start, end), at);
+        QVERIFY(start <= offset && (offset < end || offset == reader_->characterCount()));
 
-        QTEST(reader->textBeforeOffset(offset, type, &start, &end), "before");
+        QTEST(reader_->textBeforeOffset(offset, type, &start, &end), "before");
         if (start >= 0)
-            QCOMPARE(reader->text(start, end),
-                     reader->textBeforeOffset(offset, type, &start, &end));
-        QTEST(reader->textAfterOffset(offset, type, &start, &end), "after");
+            QCOMPARE(reader_->text(start, end),
+                     reader_->textBeforeOffset(offset, type, &start, &end));
+        QTEST(reader_->textAfterOffset(offset, type, &start, &end), "after");
     }
 
     // A line is what the view shows on one row: the wrapped paragraph reads row by row.
     void readsWrappedLines() {
-        const WrappedText& lines = view->Lines();
+        const WrappedText& lines = view_->Lines();
         const qsizetype wrappedStart = SampleText().indexOf(u'a');
         QVERIFY(lines.LineCount() >= 5);
         const qsizetype third = lines.LineOf(wrappedStart) + 1;  // the paragraph's second row
@@ -179,33 +179,33 @@ private slots:
         QVERIFY(rowStart > wrappedStart && rowEnd - rowStart < 300);
 
         int start = -1, end = -1;
-        const QString row = reader->textAtOffset(static_cast<int>(rowStart + 3),
-                                                 QAccessible::LineBoundary, &start, &end);
+        const QString row = reader_->textAtOffset(static_cast<int>(rowStart + 3),
+                                                  QAccessible::LineBoundary, &start, &end);
         QCOMPARE(start, rowStart);
         QCOMPARE(end, rowEnd);
         QCOMPARE(row, QString(rowEnd - rowStart, u'a'));
-        reader->textBeforeOffset(static_cast<int>(rowStart), QAccessible::LineBoundary, &start,
-                                 &end);
+        reader_->textBeforeOffset(static_cast<int>(rowStart), QAccessible::LineBoundary, &start,
+                                  &end);
         QCOMPARE(end, rowStart);
 
         // The caret at the end reads the last row.
-        reader->textAtOffset(reader->characterCount(), QAccessible::LineBoundary, &start, &end);
+        reader_->textAtOffset(reader_->characterCount(), QAccessible::LineBoundary, &start, &end);
         QCOMPARE(start, lines.starts.last());
-        QCOMPARE(end, reader->characterCount());
+        QCOMPARE(end, reader_->characterCount());
     }
 
     // The middle of a character's box on the screen is the offset of that character.
     void characterBoxesAndPointsAgree() {
         const QString text = SampleText();
         const qsizetype secondRowOfWrap =
-            view->Lines().starts[view->Lines().LineOf(text.indexOf(u'a')) + 1];
+            view_->Lines().starts[view_->Lines().LineOf(text.indexOf(u'a')) + 1];
         for (qsizetype offset : {qsizetype{0}, qsizetype{7}, text.indexOf(u"\U0001F600"_s),
                                  text.indexOf(u"here"_s) + 2, secondRowOfWrap + 5}) {
-            const QRect box = reader->characterRect(static_cast<int>(offset));
+            const QRect box = reader_->characterRect(static_cast<int>(offset));
             QVERIFY2(box.width() > 0 && box.height() > 0, qPrintable(QString::number(offset)));
-            QCOMPARE(reader->offsetAtPoint(box.center()), offset);
+            QCOMPARE(reader_->offsetAtPoint(box.center()), offset);
         }
-        QCOMPARE(reader->offsetAtPoint(view->mapToGlobal(QPoint(-20, -20))), -1);
+        QCOMPARE(reader_->offsetAtPoint(view_->mapToGlobal(QPoint(-20, -20))), -1);
     }
 
     void tellsOfEditsAndCaretMoves() {
@@ -218,28 +218,28 @@ private slots:
             return Heard{type, -99, {}, {}};
         };
 
-        view->setFocus();
-        QTest::keyClicks(view.get(), u"z"_s);
+        view_->setFocus();
+        QTest::keyClicks(view_.get(), u"z"_s);
         QCOMPARE(last(QAccessible::TextInserted).inserted, u"z"_s);
         QCOMPARE(last(QAccessible::TextInserted).position, 0);
         QCOMPARE(last(QAccessible::TextCaretMoved).position, 1);
 
-        QTest::keyClick(view.get(), Qt::Key_Backspace);
+        QTest::keyClick(view_.get(), Qt::Key_Backspace);
         QCOMPARE(last(QAccessible::TextRemoved).removed, u"z"_s);
         QCOMPARE(last(QAccessible::TextCaretMoved).position, 0);
 
-        view->SetSelection(6, 11);
-        QTest::keyClicks(view.get(), u"q"_s);
+        view_->SetSelection(6, 11);
+        QTest::keyClicks(view_.get(), u"q"_s);
         Heard update = last(QAccessible::TextUpdated);
         QCOMPARE(std::tuple(update.position, update.removed, update.inserted),
                  std::tuple(6, u"world"_s, u"q"_s));
 
-        QTest::keyClick(view.get(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(view_.get(), Qt::Key_Z, Qt::ControlModifier);
         update = last(QAccessible::TextUpdated);
         QCOMPARE(std::tuple(update.position, update.removed, update.inserted),
                  std::tuple(6, u"q"_s, u"world"_s));
 
-        view->SetText(u"new"_s, 0);
+        view_->SetText(u"new"_s, 0);
         update = last(QAccessible::TextUpdated);
         QCOMPARE(std::tuple(update.position, update.removed, update.inserted),
                  std::tuple(0, SampleText(), u"new"_s));

@@ -91,19 +91,19 @@ QStringList MenuTexts(QMenu* menu) {
 class TextAreaTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TextArea> area;
+    std::unique_ptr<TextArea> area_;
 
-    LongTextView* LongView() const { return area->findChild<LongTextView*>(); }
-    QPlainTextEdit* Editor() const { return area->findChild<QPlainTextEdit*>(); }
+    LongTextView* LongView() const { return area_->findChild<LongTextView*>(); }
+    QPlainTextEdit* Editor() const { return area_->findChild<QPlainTextEdit*>(); }
 
 private slots:
     void init() {
-        area = std::make_unique<TextArea>();
-        area->resize(384, 129);
-        area->show();
-        QVERIFY(QTest::qWaitForWindowExposed(area.get()));
+        area_ = std::make_unique<TextArea>();
+        area_->resize(384, 129);
+        area_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(area_.get()));
     }
-    void cleanup() { area.reset(); }
+    void cleanup() { area_.reset(); }
 
     void givesBackWhatQtsEditorGives_data() {
         QTest::addColumn<QString>("text");
@@ -132,12 +132,12 @@ private slots:
     void givesBackWhatQtsEditorGives() {
         QFETCH(QString, text);
         QFETCH(bool, shownLong);
-        area->setPlainText(text);
-        QCOMPARE(area->showsLongText(), shownLong);
-        QVERIFY(area->toPlainText() == AsQtEditorGivesIt(text));
-        area->selectAll();
-        QVERIFY(area->selectedText() == AsQtEditorGivesIt(text));
-        QCOMPARE(area->isEmpty(), text.isEmpty());
+        area_->setPlainText(text);
+        QCOMPARE(area_->showsLongText(), shownLong);
+        QVERIFY(area_->toPlainText() == AsQtEditorGivesIt(text));
+        area_->selectAll();
+        QVERIFY(area_->selectedText() == AsQtEditorGivesIt(text));
+        QCOMPARE(area_->isEmpty(), text.isEmpty());
     }
 
     // PlainTextForm skips Qt's document for texts without the characters it looks for: every
@@ -256,9 +256,9 @@ private slots:
         QFETCH(bool, wordsWhole);
         QFETCH(bool, linesFull);
         QFETCH(bool, blanksHang);
-        area->resize(width, 400);
-        area->setPlainText(text);
-        QVERIFY(!area->showsLongText());
+        area_->resize(width, 400);
+        area_->setPlainText(text);
+        QVERIFY(!area_->showsLongText());
         const QList<qsizetype> editorStarts = EditorLineStarts(Editor());
         QVERIFY2(editorStarts.size() >= 3, "the text should wrap");
 
@@ -297,89 +297,89 @@ private slots:
 
     void editsUndoAndRedoInTheLongView() {
         const QString hex = LongHex();
-        area->setPlainText(hex);
+        area_->setPlainText(hex);
         LongTextView* view = LongView();
         view->setFocus();
         QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(view, u"xyz"_s);
         QTest::keyClick(view, Qt::Key_Backspace);
-        QCOMPARE(area->toPlainText(), hex + u"xy"_s);
+        QCOMPARE(area_->toPlainText(), hex + u"xy"_s);
         QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
         QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
         QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
-        QCOMPARE(area->selectedText(), u"01"_s);
+        QCOMPARE(area_->selectedText(), u"01"_s);
         QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, u"你"_s);
         QApplication::sendEvent(view, &typed);
-        QCOMPARE(area->toPlainText(), u"你"_s + hex.mid(2) + u"xy"_s);
+        QCOMPARE(area_->toPlainText(), u"你"_s + hex.mid(2) + u"xy"_s);
         QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(area->toPlainText(), hex + u"xy"_s);
+        QCOMPARE(area_->toPlainText(), hex + u"xy"_s);
         QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(area->toPlainText(), hex);
+        QCOMPARE(area_->toPlainText(), hex);
         QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(area->toPlainText(), hex + u"xyz"_s);
-        QVERIFY(area->showsLongText());
+        QCOMPARE(area_->toPlainText(), hex + u"xyz"_s);
+        QVERIFY(area_->showsLongText());
     }
 
     void copiesCutsAndPastesInTheLongView() {
         const QString hex = LongHex();
-        area->setPlainText(u"😀"_s + hex);
+        area_->setPlainText(u"😀"_s + hex);
         LongTextView* view = LongView();
         view->setFocus();
         QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
         QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), u"😀"_s);  // a pair is one character
         QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
-        QCOMPARE(area->toPlainText(), hex);
+        QCOMPARE(area_->toPlainText(), hex);
         QGuiApplication::clipboard()->setText(u"a\r\nb"_s);
         QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(area->toPlainText(), AsQtEditorGivesIt(u"a\r\nb"_s) + hex);
+        QCOMPARE(area_->toPlainText(), AsQtEditorGivesIt(u"a\r\nb"_s) + hex);
         QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), area->toPlainText());
+        QCOMPARE(QGuiApplication::clipboard()->text(), area_->toPlainText());
         // A click puts the caret on the first line; a double click there selects its word.
         QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(6, 8));
-        QCOMPARE(area->selectedText(), QString());
+        QCOMPARE(area_->selectedText(), QString());
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, QPoint(6, 8));
-        QCOMPARE(area->selectedText(), u"a"_s);
+        QCOMPARE(area_->selectedText(), u"a"_s);
     }
 
     // Deleting below the length hands the text back to Qt's editor, caret and focus included;
     // a paste or a key that makes a word long hands it to the long-text view.
     void movesBetweenTheViews() {
         const QString hex = Hex(LongWordLength);
-        area->setPlainText(hex);
+        area_->setPlainText(hex);
         LongView()->setFocus();
         QTest::keyClick(LongView(), Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(LongView(), Qt::Key_Backspace);
-        QVERIFY(!area->showsLongText());
-        QCOMPARE(area->toPlainText(), hex.chopped(1));
+        QVERIFY(!area_->showsLongText());
+        QCOMPARE(area_->toPlainText(), hex.chopped(1));
         QVERIFY(Editor()->hasFocus());
         QCOMPARE(Editor()->textCursor().position(), hex.size() - 1);
 
         QTest::keyClick(Editor(), Qt::Key_X);
-        QTRY_VERIFY(area->showsLongText());
-        QCOMPARE(area->toPlainText(), hex.chopped(1) + u"x"_s);
+        QTRY_VERIFY(area_->showsLongText());
+        QCOMPARE(area_->toPlainText(), hex.chopped(1) + u"x"_s);
         QVERIFY(LongView()->hasFocus());
 
-        area->setPlainText(u"ab"_s);
-        area->setSelection(1, 2);
+        area_->setPlainText(u"ab"_s);
+        area_->setSelection(1, 2);
         QGuiApplication::clipboard()->setText(hex);
         Editor()->setFocus();
         QTest::keyClick(Editor(), Qt::Key_V, Qt::ControlModifier);
-        QVERIFY(area->showsLongText());
-        QCOMPARE(area->toPlainText(), u"a"_s + hex);
+        QVERIFY(area_->showsLongText());
+        QCOMPARE(area_->toPlainText(), u"a"_s + hex);
 
-        area->clear();
-        QVERIFY(!area->showsLongText());
-        QVERIFY(area->isEmpty());
+        area_->clear();
+        QVERIFY(!area_->showsLongText());
+        QVERIFY(area_->isEmpty());
     }
 
     void longViewMenuSpeaksAsQtsEditor() {
-        area->setPlainText(LongHex());
+        area_->setPlainText(LongHex());
         const QStringList editorTexts = MenuTexts(Editor()->createStandardContextMenu());
-        QStringList longTexts = MenuTexts(area->createStandardContextMenu());
+        QStringList longTexts = MenuTexts(area_->createStandardContextMenu());
         for (QString& text : longTexts) text = text.section(u'\t', 0, 0);
         QStringList editorCaptions;
         for (const QString& text : editorTexts) editorCaptions << text.section(u'\t', 0, 0);
@@ -390,7 +390,7 @@ private slots:
     // keeps sharing the text it was given: drawing and selecting copy none of it.
     void drawsTheTextAndTheSelection() {
         const QString hex = LongHex();
-        area->setPlainText(hex);
+        area_->setPlainText(hex);
         const QColor base = LongView()->palette().color(QPalette::Base);
         const QColor highlight = LongView()->palette().color(QPalette::Highlight);
         const auto count = [&](const QImage& picture, const QColor& colour) {
@@ -403,11 +403,11 @@ private slots:
         const QImage plain = LongView()->viewport()->grab().toImage();
         QVERIFY(count(plain, base) < plain.width() * plain.height());
         QCOMPARE(count(plain, highlight), 0);
-        area->selectAll();
+        area_->selectAll();
         const QImage selected = LongView()->viewport()->grab().toImage();
         QVERIFY(count(selected, highlight) > selected.width() * selected.height() / 4);
         QTest::mouseDClick(LongView()->viewport(), Qt::LeftButton, {}, QPoint(6, 8));
-        QVERIFY(area->toPlainText().isSharedWith(hex));
+        QVERIFY(area_->toPlainText().isSharedWith(hex));
     }
 
     // An input method's text being composed stands in the line and pushes the rest aside, as in

@@ -21,13 +21,13 @@ class Project1Test : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> runtimeDirectory;
+    std::unique_ptr<QTemporaryDir> runtimeDirectory_;
 
     // Starts the program on the offscreen platform, or with no display at all when `display` is
     // false.
     void Start(QProcess& copy, bool display = true) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"XDG_RUNTIME_DIR"_s, runtimeDirectory->path());
+        environment.insert(u"XDG_RUNTIME_DIR"_s, runtimeDirectory_->path());
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         if (!display) {
             for (const QString& name : {u"QT_QPA_PLATFORM"_s, u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s}) {
@@ -41,7 +41,7 @@ private:
 
     // Waits until the running copy has made its guard file in the runtime directory.
     void WaitForGuard() {
-        const QDir directory(runtimeDirectory->path());
+        const QDir directory(runtimeDirectory_->path());
         QTRY_VERIFY_WITH_TIMEOUT(!directory.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot |
                                                     QDir::Hidden | QDir::System),
                                  10000);
@@ -55,8 +55,8 @@ private:
 
 private slots:
     void init() {
-        runtimeDirectory = std::make_unique<QTemporaryDir>();
-        QVERIFY(runtimeDirectory->isValid());
+        runtimeDirectory_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(runtimeDirectory_->isValid());
     }
 
     void secondCopyEndsSilentlyAndLeavesTheFirstRunning() {
@@ -82,7 +82,7 @@ private slots:
         QProcess first;
         Start(first);
         WaitForGuard();
-        const QString socket = runtimeDirectory->filePath(u"title.raise"_s);
+        const QString socket = runtimeDirectory_->filePath(u"title.raise"_s);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 10000);
         struct stat status {};
         QCOMPARE(lstat(QFile::encodeName(socket).constData(), &status), 0);

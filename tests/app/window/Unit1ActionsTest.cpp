@@ -11,6 +11,7 @@
 #include "Unit1.h"
 #include "Unit_DESCrypt.h"
 #include "UrlOpener.h"
+#include "WindowTest.h"
 #include "WindowTestSupport.h"
 
 #include <QCheckBox>
@@ -47,53 +48,49 @@ QString Utf8Hex(const QString& text) {
 
 }  // namespace
 
-class Unit1ActionsTest : public QObject {
+class Unit1ActionsTest : public WindowTest {
     Q_OBJECT
 
+public:
+    Unit1ActionsTest() : WindowTest(Showing::Hidden) {}
+
 private:
-    std::unique_ptr<TForm1> window;
     // "message ", "copy " or "url " and the text the seam was handed.
-    QStringList events;
+    QStringList events_;
 
     QStringList Messages() const {
         QStringList messages;
-        for (const QString& event : events) {
+        for (const QString& event : events_) {
             if (event.startsWith(u"message "_s)) messages << event.mid(8);
         }
         return messages;
     }
 
-    template <class Control>
-    Control* Find(const QString& name) const {
-        return FindControl<Control>(*window, name);
-    }
-    TextArea* Area(const QString& name) const { return Find<TextArea>(name); }
-    QPushButton* Button(const QString& name) const { return Find<QPushButton>(name); }
     QLineEdit* Edit(const QString& name) const { return Find<QLineEdit>(name); }
     QString Status() const { return Find<QLabel>(u"StatusPanel"_s)->text(); }
 
     SeamRecorder Recorder(const QString& kind) {
-        return [this, kind](const QString& text) { events << kind + u' ' + text; };
+        return [this, kind](const QString& text) { events_ << kind + u' ' + text; };
     }
 
 private slots:
+    // The message boxes go to the events too, so that their order with the other seams shows.
     void initTestCase() {
-        QApplication::setApplicationName(u"Quillmere"_s);
+        WindowTest::initTestCase();
         MessageBox::SetRecorder(Recorder(u"message"_s));
         Clipboard::SetRecorder(Recorder(u"copy"_s));
         UrlOpener::SetRecorder(Recorder(u"url"_s));
     }
     void cleanupTestCase() {
-        MessageBox::SetRecorder({});
+        WindowTest::cleanupTestCase();
         Clipboard::SetRecorder({});
         UrlOpener::SetRecorder({});
     }
     void init() {
-        window = std::make_unique<TForm1>();
-        events.clear();
+        WindowTest::init();
+        events_.clear();
         QGuiApplication::clipboard()->clear();
     }
-    void cleanup() { window.reset(); }
 
     void encryptAndDecrypt_data() {
         QTest::addColumn<QString>("button");
@@ -146,7 +143,7 @@ private slots:
             << u"Button1"_s << u"580"_s << u"你好"_s << u"typed message"_s << u"typed message"_s << QStringList{};
         QTest::newRow("decrypt under a wrong key still shows what it deciphers to")
             << u"Button1"_s << u"other"_s << helloUnder580 << u"old"_s
-            << QString::fromStdString(CodePage::Decode(Unit_DESCrypt::DecryptHexToText(helloUnder580.toStdString(), "other")))
+            << QString::fromStdString(CodePage::Decode(TestSupport::OpenSslDecryptHexToText(helloUnder580.toStdString(), "other")))
             << QStringList{};
         // clang-format on
     }
@@ -159,7 +156,7 @@ private slots:
         QFETCH(QString, targetAfter);
         QFETCH(QStringList, messages);
 
-        const auto [sourceArea, targetArea] = CipherAreasOf(*window, button);
+        const auto [sourceArea, targetArea] = CipherAreasOf(*window_, button);
         Edit(u"Edit_Pass"_s)->setText(key);
         sourceArea->setPlainText(source);
         targetArea->setPlainText(targetBefore);
@@ -214,14 +211,14 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, readBack);
-        window->Edit_Pass->setText(key);
-        window->Memo_B->setPlainText(message);
+        window_->Edit_Pass->setText(key);
+        window_->Memo_B->setPlainText(message);
 
-        window->Button2Click();
-        QCOMPARE(window->Memo_A->toPlainText(), OracleCipherHex(bytes, keyBytes));
-        window->Button9Click();
-        window->Button1Click();
-        QCOMPARE(window->Memo_B->toPlainText(), readBack);
+        window_->Button2Click();
+        QCOMPARE(window_->Memo_A->toPlainText(), OracleCipherHex(bytes, keyBytes));
+        window_->Button9Click();
+        window_->Button1Click();
+        QCOMPARE(window_->Memo_B->toPlainText(), readBack);
     }
 
     void chineseMultiLineMessageComesBack_data() {
@@ -323,7 +320,7 @@ private slots:
 
         Button(button)->click();
 
-        QCOMPARE(events, copies);
+        QCOMPARE(events_, copies);
         QCOMPARE(Status(), status);
         QCOMPARE(Area(area)->selectedText(), text);
     }
@@ -393,21 +390,21 @@ private slots:
 
         QVERIFY(Area(cleared)->toPlainText().isEmpty());
         QCOMPARE(Area(kept)->toPlainText(), u"to stay"_s);
-        QVERIFY(events.isEmpty());
+        QVERIFY(events_.isEmpty());
         QVERIFY(Status().isEmpty());
     }
 
     // The hidden area's text (its content is the layout's to check) is copied before the
     // message is shown.
     void recommendCopiesTheHiddenTextThenConfirms() {
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         const QString recommend = Area(u"Memo_TuiJian"_s)->toPlainText();
         QVERIFY(recommend.contains(u"http://"_s + Host + u'/'));
 
         Button(u"Button3"_s)->click();
 
-        QCOMPARE(events,
+        QCOMPARE(events_,
                  (QStringList{u"copy "_s + recommend, u"message Quillmere下载地址复制成功!"_s}));
         QVERIFY(!Area(u"Memo_TuiJian"_s)->isVisible());
         QVERIFY(Status().isEmpty());
@@ -433,10 +430,10 @@ private slots:
 
         Button(u"Button_About"_s)->click();
 
-        QCOMPARE(events, (QStringList{u"message Tarnwick "_s + Host, u"url "_s + address}));
+        QCOMPARE(events_, (QStringList{u"message Tarnwick "_s + Host, u"url "_s + address}));
         QCOMPARE(QUrl(address).host(), Host);
         QCOMPARE(QUrl(address).path(), u"/"_s);
-        QCOMPARE(window->windowTitle(), u"Quillmere "_s + Version);
+        QCOMPARE(window_->windowTitle(), u"Quillmere "_s + Version);
     }
 
     void clicksOnLabelsAndBanner_data() {
@@ -454,65 +451,65 @@ private slots:
         QFETCH(QString, control);
         QFETCH(int, page);
         QFETCH(bool, doesAbout);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         Find<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(page);
-        auto* clicked = window->findChild<QLabel*>(control);
+        auto* clicked = window_->findChild<QLabel*>(control);
         QVERIFY(clicked && clicked->isVisible());
 
         QTest::mouseClick(clicked, Qt::LeftButton);
 
         const QStringList about{u"message Tarnwick "_s + Host,
                                 u"url http://"_s + Host + u"/?qq="_s + Version};
-        QCOMPARE(events, doesAbout ? about : QStringList{});
+        QCOMPARE(events_, doesAbout ? about : QStringList{});
     }
 
     void rightClickOnTheBannerDoesNothing() {
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         QTest::mouseClick(Find<QLabel>(u"Image1"_s), Qt::RightButton);
-        QVERIFY(events.isEmpty());
+        QVERIFY(events_.isEmpty());
     }
 
     void stayOnTopOnAndOffKeepsTextsAndWindow() {
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         Edit(u"Edit_Pass"_s)->setText(u"secret"_s);
         Area(u"Memo_A"_s)->setPlainText(u"0123456789ABCDEF"_s);
         Area(u"Memo_B"_s)->setPlainText(u"明文\n"_s);
-        const QPoint position = window->pos();
+        const QPoint position = window_->pos();
 
         Find<QCheckBox>(u"CheckBox1"_s)->click();
         QVERIFY(Find<QCheckBox>(u"CheckBox1"_s)->isChecked());
-        QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QVERIFY(window->isVisible());
-        QCOMPARE(window->pos(), position);
+        QVERIFY(window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QVERIFY(window_->isVisible());
+        QCOMPARE(window_->pos(), position);
 
         Find<QCheckBox>(u"CheckBox1"_s)->click();
         QVERIFY(!Find<QCheckBox>(u"CheckBox1"_s)->isChecked());
-        QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QVERIFY(window->isVisible());
-        QCOMPARE(window->pos(), position);
+        QVERIFY(!window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QVERIFY(window_->isVisible());
+        QCOMPARE(window_->pos(), position);
 
         QCOMPARE(Edit(u"Edit_Pass"_s)->text(), u"secret"_s);
         QCOMPARE(Area(u"Memo_A"_s)->toPlainText(), u"0123456789ABCDEF"_s);
         QCOMPARE(Area(u"Memo_B"_s)->toPlainText(), u"明文\n"_s);
-        QVERIFY(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-        QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-        QVERIFY(events.isEmpty());
+        QVERIFY(window_->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!window_->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(events_.isEmpty());
     }
 
     void exitClosesTheWindowWithoutAsking() {
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         Area(u"Memo_B"_s)->setPlainText(u"unsaved text"_s);
 
         Button(u"Button4"_s)->click();
 
-        QVERIFY(!window->isVisible());
-        QVERIFY(events.isEmpty());
+        QVERIFY(!window_->isVisible());
+        QVERIFY(events_.isEmpty());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "Project1.h"
 #include "TextArea.h"
 #include "Unit1.h"
+#include "WindowTest.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -96,34 +97,26 @@ std::pair<QImage, QImage> RenderLightAndDark(Show show) {
 
 }  // namespace
 
-class Unit1DesktopTest : public QObject {
+class Unit1DesktopTest : public WindowTest {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TForm1> window;
+public:
+    Unit1DesktopTest() : WindowTest(Showing::Exposed) {}
 
 private slots:
     void initTestCase() {
-        QApplication::setApplicationName(u"Quillmere"_s);
+        WindowTest::initTestCase();
         QVERIFY2(LoadQtChineseTexts(*qApp),
                  "Qt's Chinese texts (qt6-translations-l10n) are missing");
     }
 
-    void init() {
-        window = std::make_unique<TForm1>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    void cleanup() { window.reset(); }
-
     void bothPagesLookTheSameUnderADarkPalette() {
         for (const int page : {0, 1}) {
             const auto [light, dark] = RenderLightAndDark([this, page] {
-                window = std::make_unique<TForm1>();
-                window->PageControl1->setCurrentIndex(page);
-                window->show();
-                return window.get();
+                window_ = std::make_unique<TForm1>();
+                window_->PageControl1->setCurrentIndex(page);
+                window_->show();
+                return window_.get();
             });
             const QString difference = FirstDifference(light, dark);
             QVERIFY2(difference.isEmpty(), qPrintable(u"page %1: "_s.arg(page) + difference));
@@ -132,15 +125,15 @@ private slots:
 
     void labelsContrastWithTheirBackgroundUnderADarkPalette() {
         QApplication::setPalette(DarkPalette());
-        window = std::make_unique<TForm1>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window_ = std::make_unique<TForm1>();
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         for (const int page : {0, 1}) {
-            window->PageControl1->setCurrentIndex(page);
-            const QImage whole = Render(*window);
-            for (const QLabel* label : window->findChildren<QLabel*>()) {
+            window_->PageControl1->setCurrentIndex(page);
+            const QImage whole = Render(*window_);
+            for (const QLabel* label : window_->findChildren<QLabel*>()) {
                 if (!label->isVisible() || label->text().isEmpty()) continue;
-                const QRect box(label->mapTo(window.get(), QPoint(0, 0)), label->size());
+                const QRect box(label->mapTo(window_.get(), QPoint(0, 0)), label->size());
                 const double contrast = TextContrast(whole.copy(box));
                 QVERIFY2(contrast >= 4.5,
                          qPrintable(u"%1: contrast %2"_s.arg(label->objectName()).arg(contrast)));
@@ -152,7 +145,7 @@ private slots:
     void contextMenusAndMessageBoxesLookTheSameUnderADarkPalette() {
         std::unique_ptr<QMenu> menu;
         auto [light, dark] = RenderLightAndDark([this, &menu] {
-            menu.reset(window->Memo_A->createStandardContextMenu());
+            menu.reset(window_->Memo_A->createStandardContextMenu());
             menu->popup(QPoint(0, 0));
             return menu.get();
         });
@@ -163,7 +156,7 @@ private slots:
         std::tie(light, dark) = RenderLightAndDark([this, &box] {
             box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, u"Quillmere"_s,
                                                 u"密匙密码不能为空."_s, QMessageBox::Ok,
-                                                window.get());
+                                                window_.get());
             box->show();
             return box.get();
         });
@@ -176,7 +169,7 @@ private slots:
         QCOMPARE(box.button(QMessageBox::Ok)->text(), u"确定"_s);
 
         for (QWidget* field :
-             {static_cast<QWidget*>(window->Edit_Pass), static_cast<QWidget*>(window->Memo_A)}) {
+             {static_cast<QWidget*>(window_->Edit_Pass), static_cast<QWidget*>(window_->Memo_A)}) {
             std::unique_ptr<QMenu> menu(
                 qobject_cast<QLineEdit*>(field)
                     ? qobject_cast<QLineEdit*>(field)->createStandardContextMenu()
@@ -223,7 +216,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, name);
         QFETCH(bool, described);
-        auto* widget = window->findChild<QWidget*>(control);
+        auto* widget = window_->findChild<QWidget*>(control);
         QVERIFY(widget != nullptr);
         QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(widget);
         QVERIFY(spoken != nullptr);
@@ -231,7 +224,7 @@ private slots:
         QCOMPARE(!spoken->text(QAccessible::Description).isEmpty(), described);
 
         // No other control that takes the focus is heard under the same name.
-        for (QWidget* other : window->findChildren<QWidget*>()) {
+        for (QWidget* other : window_->findChildren<QWidget*>()) {
             if (other == widget || widget->isAncestorOf(other) ||
                 other->focusPolicy() == Qt::NoFocus)
                 continue;
@@ -243,10 +236,10 @@ private slots:
     }
 
     void accessibleNamesLeaveTheCaptionsAlone() {
-        QCOMPARE(window->Button2->text(), u"加密↑"_s);
-        QCOMPARE(window->Button6->text(), u"复制"_s);
-        QCOMPARE(window->Button7->text(), u"复制"_s);
-        QCOMPARE(window->Label3->text(), u"密匙密码:"_s);
+        QCOMPARE(window_->Button2->text(), u"加密↑"_s);
+        QCOMPARE(window_->Button6->text(), u"复制"_s);
+        QCOMPARE(window_->Button7->text(), u"复制"_s);
+        QCOMPARE(window_->Label3->text(), u"密匙密码:"_s);
     }
 };
 

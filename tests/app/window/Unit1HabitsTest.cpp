@@ -8,6 +8,7 @@
 #include "BusyCursor.h"
 #include "MessageBox.h"
 #include "Unit1.h"
+#include "WindowTest.h"
 #include "WindowTestSupport.h"
 
 #include <QClipboard>
@@ -26,34 +27,16 @@ const QString SecretHint = u"x-kde-passwordManagerHint"_s;
 
 }  // namespace
 
-class Unit1HabitsTest : public QObject {
+class Unit1HabitsTest : public WindowTest {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TForm1> window;
-    QStringList messages;
-
-    TextArea* Area(const QString& name) const { return FindControl<TextArea>(*window, name); }
-    QPushButton* Button(const QString& name) const {
-        return FindControl<QPushButton>(*window, name);
-    }
+public:
+    Unit1HabitsTest() : WindowTest(Showing::Active) {}
 
 private slots:
-    void initTestCase() {
-        QApplication::setApplicationName(u"Quillmere"_s);
-        MessageBox::SetRecorder([this](const QString& text) { messages << text; });
-    }
-    void cleanupTestCase() { MessageBox::SetRecorder({}); }
-    void init() {
-        window = std::make_unique<TForm1>();
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        messages.clear();
-    }
     void cleanup() {
         BusyCursor::SetShownHook({});
-        window.reset();
+        WindowTest::cleanup();
     }
 
     // Each row: the area with the focus, the key pressed with Ctrl, the keypad or not, and the
@@ -94,14 +77,14 @@ private slots:
         QCOMPARE(Area(target)->toPlainText(), expected);
         // The key went to the action, not into the area as a line break.
         QCOMPARE(Area(area)->toPlainText().count(u'\n'), 0);
-        QVERIFY(messages.isEmpty());
+        QVERIFY(messages_.isEmpty());
     }
 
     // Ctrl+Enter in the key field runs nothing, and a plain Enter in an area is a line break.
     void enterElsewhereRunsNoAction() {
         Area(u"Memo_B"_s)->setPlainText(u"hello"_s);
         Area(u"Memo_A"_s)->setPlainText(u"before"_s);
-        auto* key = FindControl<QLineEdit>(*window, u"Edit_Pass"_s);
+        auto* key = FindControl<QLineEdit>(*window_, u"Edit_Pass"_s);
         key->setFocus();
         QTest::keyClick(key, Qt::Key_Return, Qt::ControlModifier);
         Area(u"Memo_B"_s)->setFocus();
@@ -128,11 +111,11 @@ private slots:
     void tabOrderStaysAsItWas() {
         const QStringList cycle{u"Edit_Pass"_s, u"Memo_B"_s,  u"Button1"_s, u"Memo_A"_s,
                                 u"Button2"_s,   u"Button5"_s, u"Button6"_s};
-        FindControl<QLineEdit>(*window, cycle.first())->setFocus();
+        FindControl<QLineEdit>(*window_, cycle.first())->setFocus();
         for (qsizetype i = 1; i < cycle.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget* focused = QApplication::focusWidget();
-            QWidget* expected = window->findChild<QWidget*>(cycle[i]);
+            QWidget* expected = window_->findChild<QWidget*>(cycle[i]);
             QVERIFY2(focused == expected || expected->isAncestorOf(focused),
                      qPrintable(u"after "_s + cycle[i - 1] + u" the focus is on "_s +
                                 (focused ? focused->objectName() : u"nothing"_s)));
@@ -160,8 +143,8 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, source);
         QFETCH(bool, busy);
-        FindControl<QLineEdit>(*window, u"Edit_Pass"_s)->setText(key);
-        CipherAreasOf(*window, button).source->setPlainText(source);
+        FindControl<QLineEdit>(*window_, u"Edit_Pass"_s)->setText(key);
+        CipherAreasOf(*window_, button).source->setPlainText(source);
         QList<Qt::CursorShape> shown;
         BusyCursor::SetShownHook([&shown] {
             const QCursor* cursor = QGuiApplication::overrideCursor();

@@ -7,8 +7,9 @@
 
 #include "CodePage.h"
 #include "MessageBox.h"
+#include "TestSupport.h"
 #include "Unit1.h"
-#include "Unit_DESCrypt.h"
+#include "WindowTest.h"
 #include "WindowTestSupport.h"
 
 #include <QClipboard>
@@ -51,7 +52,7 @@ std::string OneWord(std::size_t bytes) {
 
 // The hex of `codePageBytes` under the key, as the cipher area takes it.
 QString CipherHex(const std::string& codePageBytes) {
-    return QString::fromStdString(Unit_DESCrypt::EncryptTextToHex(codePageBytes, Key));
+    return QString::fromStdString(TestSupport::OpenSslEncryptTextToHex(codePageBytes, Key));
 }
 
 // Null when equal; otherwise the sizes and, from where they part, a few characters of each as
@@ -75,18 +76,16 @@ bool IsUpperCaseHex(const QString& text) {
 
 }  // namespace
 
-class Unit1HostileInputTest : public QObject {
+class Unit1HostileInputTest : public WindowTest {
     Q_OBJECT
 
+public:
+    Unit1HostileInputTest() : WindowTest(Showing::Exposed) {}
+
 private:
-    std::unique_ptr<TForm1> window;
-    QStringList messages;
-
-    TextArea* Area(const QString& name) const { return FindControl<TextArea>(*window, name); }
-
     // Presses the button named `name`, then lets the window lay out and draw what it got.
     void Click(const QString& name) {
-        FindControl<QPushButton>(*window, name)->click();
+        Button(name)->click();
         QCoreApplication::processEvents();
     }
 
@@ -97,21 +96,12 @@ private:
     }
 
 private slots:
-    void initTestCase() {
-        QApplication::setApplicationName(u"Quillmere"_s);
-        MessageBox::SetRecorder([this](const QString& text) { messages << text; });
-    }
-    void cleanupTestCase() { MessageBox::SetRecorder({}); }
     void init() {
-        window = std::make_unique<TForm1>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QCOMPARE(FindControl<QLineEdit>(*window, u"Edit_Pass"_s)->text(),
-                 QString::fromStdString(Key));
-        messages.clear();
+        WindowTest::init();
+        QCOMPARE(Find<QLineEdit>(u"Edit_Pass"_s)->text(), QString::fromStdString(Key));
     }
     void cleanup() {
-        window.reset();
+        WindowTest::cleanup();
         QGuiApplication::clipboard()->clear();
     }
 
@@ -146,7 +136,7 @@ private slots:
         Click(u"Button1"_s);
         QVERIFY2(Area(u"Memo_B"_s)->toPlainText() == message,
                  Difference(Area(u"Memo_B"_s)->toPlainText(), message).constData());
-        QVERIFY(messages.isEmpty());
+        QVERIFY(messages_.isEmpty());
     }
 
     // The window converts texts a slice of 64Ki characters or bytes at a time: a surrogate pair,
@@ -193,7 +183,7 @@ private slots:
         Paste(hex, u"Memo_A"_s);
         Click(u"Button1"_s);
         QVERIFY(Area(u"Memo_B"_s)->toPlainText() == QString::fromStdString(message));
-        QVERIFY(messages.isEmpty());
+        QVERIFY(messages_.isEmpty());
     }
 
     // 8 MiB of hex digits, the cipher text of 4 MiB of chat text, pasted into the cipher area.
@@ -210,7 +200,7 @@ private slots:
         QVERIFY2(Area(u"Memo_B"_s)->toPlainText() == expected,
                  Difference(Area(u"Memo_B"_s)->toPlainText(), expected).constData());
         QVERIFY(Area(u"Memo_A"_s)->toPlainText() == hex);
-        QVERIFY(messages.isEmpty());
+        QVERIFY(messages_.isEmpty());
     }
 
     void zeroBytes_data() {
@@ -220,10 +210,10 @@ private slots:
         const QString zero(1, QChar(0));
 
         // clang-format off
-        QTest::newRow("encrypt: a zero byte inside is enciphered like any byte")
-            << u"Button2"_s << u"ab"_s + zero + u"cd"_s << CipherHex("ab\0cd"s);
-        QTest::newRow("encrypt: zero bytes at both ends are enciphered too")
-            << u"Button2"_s << zero + u"中"_s + zero << CipherHex("\0\xD6\xD0\0"s);
+        QTest::newRow("encrypt: a zero byte inside is refused, the cipher area kept")
+            << u"Button2"_s << u"ab"_s + zero + u"cd"_s << u"old"_s;
+        QTest::newRow("encrypt: zero bytes at both ends are refused too")
+            << u"Button2"_s << zero + u"中"_s + zero << u"old"_s;
         QTest::newRow("encrypt: a text of zero bytes only counts as blank and changes nothing")
             << u"Button2"_s << zero + zero + zero << u"old"_s;
         QTest::newRow("decrypt: the text ends before the first zero byte")
@@ -241,7 +231,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, source);
         QFETCH(QString, target);
-        const auto [sourceArea, targetArea] = CipherAreasOf(*window, button);
+        const auto [sourceArea, targetArea] = CipherAreasOf(*window_, button);
         sourceArea->setPlainText(source);
         targetArea->setPlainText(u"old"_s);
 
@@ -250,26 +240,26 @@ private slots:
         QVERIFY2(targetArea->toPlainText() == target,
                  Difference(targetArea->toPlainText(), target).constData());
         QCOMPARE(sourceArea->toPlainText(), source);
-        QVERIFY(messages.isEmpty());
+        QVERIFY(messages_.isEmpty());
     }
 
     void illFormedCodeInTheDecipheredText_data() {
         QTest::addColumn<QByteArray>("deciphered");  // the code-page bytes the hex carries
         QTest::addColumn<QString>("shown");
-        const QString R(1, QChar(0xFFFD));
+        const QString r(1, QChar(0xFFFD));
 
         // clang-format off
-        QTest::newRow("lead byte before a space")      << QByteArray::fromHex("812041")     << R + u" A"_s;
-        QTest::newRow("lead byte at the end")          << QByteArray::fromHex("41D6")       << u"A"_s + R;
+        QTest::newRow("lead byte before a space")      << QByteArray::fromHex("812041")     << r + u" A"_s;
+        QTest::newRow("lead byte at the end")          << QByteArray::fromHex("41D6")       << u"A"_s + r;
         QTest::newRow("lead byte cut off by the zero byte that ends the text")
-                                                       << QByteArray::fromHex("41D600D0")   << u"A"_s + R;
+                                                       << QByteArray::fromHex("41D600D0")   << u"A"_s + r;
         QTest::newRow("four-byte code with a bad fourth byte")
-                                                       << QByteArray::fromHex("81308120")   << R + u"0"_s + R + u" "_s;
+                                                       << QByteArray::fromHex("81308120")   << r + u"0"_s + r + u" "_s;
         QTest::newRow("four-byte code that carries no character")
-                                                       << QByteArray::fromHex("8431A530")   << R;
-        QTest::newRow("four-byte code beyond U+10FFFF") << QByteArray::fromHex("E3329A36")  << R;
+                                                       << QByteArray::fromHex("8431A530")   << r;
+        QTest::newRow("four-byte code beyond U+10FFFF") << QByteArray::fromHex("E3329A36")  << r;
         QTest::newRow("text goes on after garbage")
-            << QByteArray::fromHex("8120D60AD6D0CEC40D0A") << R + u" "_s + R + u"\n中文\n"_s;
+            << QByteArray::fromHex("8120D60AD6D0CEC40D0A") << r + u" "_s + r + u"\n中文\n"_s;
         // clang-format on
     }
 
@@ -284,7 +274,7 @@ private slots:
 
         QVERIFY2(Area(u"Memo_B"_s)->toPlainText() == shown,
                  Difference(Area(u"Memo_B"_s)->toPlainText(), shown).constData());
-        QVERIFY(messages.isEmpty());
+        QVERIFY(messages_.isEmpty());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "LongTextView.h"
 #include "Settings.h"
 #include "Unit1.h"
+#include "WindowTest.h"
 #include "WindowTestSupport.h"
 
 #include <QCheckBox>
@@ -53,37 +54,31 @@ QString FocusedName(const TForm1& window) {
 
 Q_DECLARE_METATYPE(Shown)
 
-class Unit1LayoutTest : public QObject {
+class Unit1LayoutTest : public WindowTest {
     Q_OBJECT
 
+public:
+    Unit1LayoutTest() : WindowTest(Showing::Hidden) {}
+
 private:
-    std::unique_ptr<TForm1> window;
-
-    template <class Control>
-    Control* Find(const QString& name) const {
-        return FindControl<Control>(*window, name);
-    }
-
     // Shows the window and waits until it is active, as the user first sees it.
     void ShowActive() {
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window_->show();
+        QApplication::setActiveWindow(window_.get());
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     }
 
     // The focused controls met by pressing Tab `count` times from the current focus.
     QStringList TabCycle(qsizetype count) {
-        QStringList met{FocusedName(*window)};
+        QStringList met{FocusedName(*window_)};
         for (qsizetype i = 0; i < count; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            met << FocusedName(*window);
+            met << FocusedName(*window_);
         }
         return met;
     }
 
 private slots:
-    void init() { window = std::make_unique<TForm1>(); }
-    void cleanup() { window.reset(); }
 
     void controlTable_data() {
         QTest::addColumn<QString>("name");
@@ -138,9 +133,9 @@ private slots:
         QFETCH(Shown, shown);
         QFETCH(bool, tabStop);
 
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        auto* control = window->findChild<QWidget*>(name);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        auto* control = window_->findChild<QWidget*>(name);
         QVERIFY(control);
         QCOMPARE(control->parentWidget()->objectName(), parent);
         QCOMPARE(control->property("Tag"), QVariant(0));
@@ -175,12 +170,12 @@ private slots:
     // The boxes count from the page area's corner; the page area left by this style's tab row
     // and frame must hold every one of them whole.
     void pageAreaHoldsEveryPageControl() {
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         for (QWidget* page : {Find<QWidget>(u"TabSheet1"_s), Find<QWidget>(u"TabSheet2"_s)}) {
             Find<QTabWidget>(u"PageControl1"_s)->setCurrentWidget(page);
             const QRect area = page->rect();
-            QVERIFY2(page->mapTo(window.get(), QPoint(0, 0)).y() >=
+            QVERIFY2(page->mapTo(window_.get(), QPoint(0, 0)).y() >=
                          Find<QTabWidget>(u"PageControl1"_s)->geometry().top() +
                              Find<QTabWidget>(u"PageControl1"_s)->tabBar()->height(),
                      "the page area begins below the tab row");
@@ -195,7 +190,7 @@ private slots:
 
     // No label and no picture overlaps another control of its parent.
     void labelsAndPictureOverlapNothing() {
-        for (QWidget* parent : {static_cast<QWidget*>(window.get()), Find<QWidget>(u"TabSheet1"_s),
+        for (QWidget* parent : {static_cast<QWidget*>(window_.get()), Find<QWidget>(u"TabSheet1"_s),
                                 Find<QWidget>(u"TabSheet2"_s)}) {
             const auto children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
             for (const QWidget* label : children) {
@@ -212,10 +207,10 @@ private slots:
 
     // The check box sits on the tab row, right of the two tabs, and above the page control.
     void checkBoxLiesOverTheRightEndOfTheTabRow() {
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         const QTabBar* tabRow = Find<QTabWidget>(u"PageControl1"_s)->tabBar();
-        const QRect tabRowInWindow(tabRow->mapTo(window.get(), QPoint(0, 0)), tabRow->size());
+        const QRect tabRowInWindow(tabRow->mapTo(window_.get(), QPoint(0, 0)), tabRow->size());
         const QRect box = Find<QCheckBox>(u"CheckBox1"_s)->geometry();
         QVERIFY(box.top() < tabRowInWindow.bottom());
         QVERIFY(box.bottom() >= tabRowInWindow.top());
@@ -223,16 +218,16 @@ private slots:
         QVERIFY2(lastTab.right() < box.left(),
                  qPrintable(u"last tab ends at %1, check box starts at %2"_s.arg(lastTab.right())
                                 .arg(box.left())));
-        const QWidget* onTop = window->childAt(box.center());
+        const QWidget* onTop = window_->childAt(box.center());
         QVERIFY(onTop == Find<QCheckBox>(u"CheckBox1"_s) ||
                 Find<QCheckBox>(u"CheckBox1"_s)->isAncestorOf(onTop));
     }
 
     void windowHasAFixedClientAreaAndNoMaximiseBox() {
-        QCOMPARE(window->size(), QSize(453, 448));
-        QCOMPARE(window->minimumSize(), QSize(453, 448));
-        QCOMPARE(window->maximumSize(), QSize(453, 448));
-        const Qt::WindowFlags flags = window->windowFlags();
+        QCOMPARE(window_->size(), QSize(453, 448));
+        QCOMPARE(window_->minimumSize(), QSize(453, 448));
+        QCOMPARE(window_->maximumSize(), QSize(453, 448));
+        const Qt::WindowFlags flags = window_->windowFlags();
         QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
         QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
@@ -243,19 +238,19 @@ private slots:
     }
 
     void captionCarriesTheVersionFromCreationOn() {
-        QCOMPARE(window->windowTitle(), u"Quillmere "_s + Version);
+        QCOMPARE(window_->windowTitle(), u"Quillmere "_s + Version);
         Find<QLineEdit>(u"Edit_Ver"_s)->setText(u"2.0"_s);
-        QCOMPARE(window->windowTitle(), u"Quillmere "_s + Version);
+        QCOMPARE(window_->windowTitle(), u"Quillmere "_s + Version);
     }
 
     void placedAtTheCentreOfTheDesktop() {
         const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
         const QPoint expected(qMax(0, (desktop.width() - 461) / 2),
                               qMax(0, (desktop.height() - 475) / 2));
-        QCOMPARE(window->pos(), expected);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QCOMPARE(window->pos(), expected);
+        QCOMPARE(window_->pos(), expected);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QCOMPARE(window_->pos(), expected);
     }
 
     void initialState() {
@@ -269,7 +264,7 @@ private slots:
     }
 
     void fontsAreSongForTheWindowAndSystemForTheStatusBar() {
-        const QFont font = window->font();
+        const QFont font = window_->font();
         QCOMPARE(font.families().value(0), u"宋体"_s);
         QVERIFY(font.families().contains(u"AR PL UMing CN"_s));
         QCOMPARE(font.pixelSize(), 12);
@@ -297,8 +292,8 @@ private slots:
     }
 
     void statusPanelSpansTheWholeBar() {
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         const QRect panel = Find<QLabel>(u"StatusPanel"_s)->geometry();
         const int barWidth = Find<QStatusBar>(u"StatusBar1"_s)->width();
         QVERIFY2(panel.left() <= 4 && panel.right() >= barWidth - 5,
@@ -316,7 +311,7 @@ private slots:
 
     // Labels and the banner keep the arrow: nothing marks the clickable ones.
     void labelsKeepTheArrowCursor() {
-        for (const QLabel* label : window->findChildren<QLabel*>()) {
+        for (const QLabel* label : window_->findChildren<QLabel*>()) {
             QCOMPARE(label->cursor().shape(), Qt::ArrowCursor);
         }
     }
@@ -347,24 +342,24 @@ private slots:
     }
 
     void noButtonIsDefault() {
-        const auto buttons = window->findChildren<QPushButton*>();
+        const auto buttons = window_->findChildren<QPushButton*>();
         QCOMPARE(buttons.size(), 11);
         for (const QPushButton* button : buttons) {
             QVERIFY2(!button->isDefault() && !button->autoDefault(),
                      qPrintable(button->objectName()));
         }
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         const QString before = Find<TextArea>(u"Memo_A"_s)->toPlainText();
-        QTest::keyClick(window.get(), Qt::Key_Return);
-        QTest::keyClick(window.get(), Qt::Key_Escape);
+        QTest::keyClick(window_.get(), Qt::Key_Return);
+        QTest::keyClick(window_.get(), Qt::Key_Escape);
         QCOMPARE(Find<TextArea>(u"Memo_A"_s)->toPlainText(), before);
-        QVERIFY(window->isVisible());
+        QVERIFY(window_->isVisible());
     }
 
     void firstFocusIsOnThePageControl() {
         ShowActive();
-        QCOMPARE(FocusedName(*window), u"PageControl1"_s);
+        QCOMPARE(FocusedName(*window_), u"PageControl1"_s);
     }
 
     void tabCycle_data() {

@@ -1,5 +1,6 @@
 // One cipher text per verdict, through the window's Decrypt and through quillmere-cli: each face
-// does with it what the exchange format's policy table says, and both judge it alike.
+// does with it what the exchange format's policy table says, and both judge it alike. And the
+// messages the window's Encrypt refuses, each fault named.
 
 #include "ExchangeFormat.h"
 #include "MessageBox.h"
@@ -19,6 +20,7 @@ using ExchangeFormat::Encoding;
 using ExchangeFormat::Verdict;
 
 Q_DECLARE_METATYPE(ExchangeFormat::Verdict)
+Q_DECLARE_METATYPE(ExchangeFormat::MessageFault)
 
 namespace {
 
@@ -28,12 +30,16 @@ QString CipherOf(const QByteArray& bytes) {
         bytes.toStdString(), ExchangeFormat::KeyOf("580", Encoding::CodePage), Encoding::CodePage));
 }
 
+QString QStringOf(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 QString SentenceOf(Verdict verdict) {
-    const std::string_view sentence = ExchangeFormat::VerdictSentence(verdict);
-    return QString::fromUtf8(sentence.data(), static_cast<qsizetype>(sentence.size()));
+    return QStringOf(ExchangeFormat::VerdictSentence(verdict));
 }
 
 const QString Typed = u"a message typed before"_s;
+const QString Kept = u"cipher text shown before"_s;
 
 }  // namespace
 
@@ -108,6 +114,45 @@ private slots:
             const QByteArray written = cli.readAllStandardOutput();
             QVERIFY2(!written.contains("\x1B") && !written.contains("\xC2\x9B"), written.toHex());
         }
+    }
+
+    // Encrypt leaves a message that holds a zero byte or a control character where it is, and the
+    // cipher area as it was, and names the fault; the next message it enciphers takes the
+    // sentence back.
+    void encryptRefusesAMessageWithAFault_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<ExchangeFormat::MessageFault>("fault");
+        using ExchangeFormat::MessageFault;
+        // clang-format off
+        QTest::newRow("ESC, of a terminal's escape")  << u"red \x1B[31m"_s             << MessageFault::ControlCharacter;
+        QTest::newRow("BEL")                          << u"ring \a"_s                  << MessageFault::ControlCharacter;
+        QTest::newRow("DEL")                          << u"del \x7F"_s                 << MessageFault::ControlCharacter;
+        QTest::newRow("U+0085, next line")            << u"next \u0085 line"_s         << MessageFault::ControlCharacter;
+        QTest::newRow("U+009B, a terminal's CSI")     << u"\u009B""2J 中文"_s           << MessageFault::ControlCharacter;
+        QTest::newRow("NUL")                          << u"ab"_s + QChar(0) + u"cd"_s  << MessageFault::ZeroByte;
+        // clang-format on
+    }
+
+    void encryptRefusesAMessageWithAFault() {
+        QFETCH(QString, message);
+        QFETCH(ExchangeFormat::MessageFault, fault);
+        TForm1 window;
+        FindControl<QLineEdit>(window, u"Edit_Pass"_s)->setText(u"580"_s);
+        auto* cipher = FindControl<TextArea>(window, u"Memo_A"_s);
+        auto* plain = FindControl<TextArea>(window, u"Memo_B"_s);
+        auto* status = FindControl<QLabel>(window, u"StatusPanel"_s);
+        auto* encrypt = FindControl<QPushButton>(window, u"Button2"_s);
+        cipher->setPlainText(Kept);
+        plain->setPlainText(message);
+        encrypt->click();
+        QCOMPARE(plain->toPlainText(), message);
+        QCOMPARE(cipher->toPlainText(), Kept);
+        QCOMPARE(status->text(), QStringOf(ExchangeFormat::MessageFaultSentence(fault)));
+
+        plain->setPlainText(u"hello"_s);
+        encrypt->click();
+        QCOMPARE(cipher->toPlainText(), CipherOf("hello"_ba));
+        QCOMPARE(status->text(), QString());
     }
 
     // A sentence about an earlier cipher text goes once a whole one is deciphered; a copy's

@@ -4,6 +4,7 @@
 // opens its window through XWayland where that answers, on Wayland itself where no X server is.
 
 #include "Unit1.h"
+#include "WindowTest.h"
 
 #include <QCheckBox>
 #include <QPointer>
@@ -15,71 +16,64 @@
 
 using namespace Qt::StringLiterals;
 
-class WaylandWindowTest : public QObject {
+class WaylandWindowTest : public WindowTest {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TForm1> window;
+public:
+    WaylandWindowTest() : WindowTest(Showing::Exposed) {}
 
 private slots:
     void initTestCase() {
         if (!QGuiApplication::platformName().startsWith(u"wayland"_s)) {
             QSKIP("not on a Wayland compositor; run through scripts/weston-run.sh");
         }
+        WindowTest::initTestCase();
     }
-
-    void init() {
-        window = std::make_unique<TForm1>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    void cleanup() { window.reset(); }
 
     // Without the window giving way, weston ends the connection with a protocol error and Qt
     // ends the process with status 1.
     void aMaximiseRequestLeavesTheFixedSize() {
-        const QSize fixed = window->size();
+        const QSize fixed = window_->size();
         bool maximisedSeen = false;
-        connect(window->windowHandle(), &QWindow::windowStateChanged, this,
+        connect(window_->windowHandle(), &QWindow::windowStateChanged, this,
                 [&maximisedSeen](Qt::WindowState state) {
                     maximisedSeen = maximisedSeen || state == Qt::WindowMaximized;
                 });
         // What the maximise button of Qt's title bar does.
-        window->windowHandle()->setWindowStates(Qt::WindowMaximized);
+        window_->windowHandle()->setWindowStates(Qt::WindowMaximized);
         QVERIFY(maximisedSeen);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            window->windowHandle()->windowStates() == Qt::WindowNoState && window->size() == fixed,
-            10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window_->windowHandle()->windowStates() == Qt::WindowNoState &&
+                                     window_->size() == fixed,
+                                 10000);
         QTest::qWait(300);
-        QCOMPARE(window->size(), fixed);
-        QCOMPARE(window->minimumSize(), fixed);
-        QCOMPARE(window->maximumSize(), fixed);
-        QVERIFY(window->isVisible());
+        QCOMPARE(window_->size(), fixed);
+        QCOMPARE(window_->minimumSize(), fixed);
+        QCOMPARE(window_->maximumSize(), fixed);
+        QVERIFY(window_->isVisible());
     }
 
     // As when a compositor that honours the size limits ignores the title bar's request: Qt
     // reports the window maximised, but no maximised size ever comes.
     void aMaximiseThatNeverComesLeavesTheWindowFixed() {
-        const QSize fixed = window->size();
-        emit window->windowHandle()->windowStateChanged(Qt::WindowMaximized);
-        QCOMPARE(window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-        QTRY_COMPARE_WITH_TIMEOUT(window->maximumSize(), fixed, 5000);
-        QCOMPARE(window->minimumSize(), fixed);
-        QCOMPARE(window->size(), fixed);
+        const QSize fixed = window_->size();
+        emit window_->windowHandle()->windowStateChanged(Qt::WindowMaximized);
+        QCOMPARE(window_->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        QTRY_COMPARE_WITH_TIMEOUT(window_->maximumSize(), fixed, 5000);
+        QCOMPARE(window_->minimumSize(), fixed);
+        QCOMPARE(window_->size(), fixed);
     }
 
     void stayOnTopKeepsTheNativeWindow() {
-        const QPointer<QWindow> before = window->windowHandle();
-        window->CheckBox1->setChecked(true);
+        const QPointer<QWindow> before = window_->windowHandle();
+        window_->CheckBox1->setChecked(true);
         QTest::qWait(200);
-        QCOMPARE(window->windowHandle(), before.data());
-        QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
-        QVERIFY(window->isVisible());
-        window->CheckBox1->setChecked(false);
+        QCOMPARE(window_->windowHandle(), before.data());
+        QVERIFY(window_->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(window_->isVisible());
+        window_->CheckBox1->setChecked(false);
         QTest::qWait(200);
-        QCOMPARE(window->windowHandle(), before.data());
-        QVERIFY(!(window->windowFlags() & Qt::WindowStaysOnTopHint));
+        QCOMPARE(window_->windowHandle(), before.data());
+        QVERIFY(!(window_->windowFlags() & Qt::WindowStaysOnTopHint));
     }
 
     // weston-run.sh --xwayland names XWayland's display in DISPLAY; the window must appear there,
