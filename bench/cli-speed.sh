@@ -10,6 +10,7 @@
 #   Without a binary, builds quillmere-cli in Release in build-cli-bench.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/median-seconds.sh
 
 cli=${1:-}
 mebibytes=${2:-128}
@@ -37,27 +38,6 @@ head -c $((mebibytes * 1048576)) /dev/urandom | tr '\0' '\1' >"$work/message"
 expected=$(od -An -v -tx1 "$work/message.des" | tr -d ' \n' | tr a-f A-F | md5sum)
 actual=$(tr -d '\n' <"$work/message.hex" | md5sum)
 [[ $expected == "$actual" ]] || { echo "cli-speed.sh: the two tools disagree" >&2; exit 1; }
-
-# Prints the median wall time in seconds of $runs runs of the command, stdin from file $1: from
-# just before the shell starts it to just after it has exited. The clock is bash's own
-# EPOCHREALTIME (microseconds once its decimal point is dropped): a `date` process, or a subshell,
-# for each reading would put its own start and exit, milliseconds on a virtual machine, inside
-# every interval. One run first, not timed, brings back into the page cache what the kernel let go
-# of while the other tool ran (this machine reclaims pages idle for some seconds), so that both
-# tools read from memory as the header says.
-median_seconds() {
-  local input=$1
-  shift
-  local times=() start end
-  "$@" <"$input" >/dev/null
-  for ((run = 0; run < runs; run++)); do
-    start=${EPOCHREALTIME/[.,]/}
-    "$@" <"$input" >/dev/null
-    end=${EPOCHREALTIME/[.,]/}
-    times+=($((end - start)))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.4f", t[int((NR + 1) / 2)] / 1e6 }'
-}
 
 bytes=$((mebibytes * 1048576))
 echo "$mebibytes MiB of message, median of $runs runs, $(nproc) processors," \

@@ -68,7 +68,7 @@ int Run(std::span<const std::string_view> arguments) {
         if (options.command == Command::Encrypt) {
             EncryptStream(input.Descriptor(), output, key, encoding, DefaultChunkSize);
         } else {
-            DecryptStream(input.Descriptor(), output, key, encoding, DefaultChunkSize);
+            DecryptStream(input.Descriptor(), output, key, encoding, DefaultDecryptChunkSize);
         }
         if (outputFile) outputFile->Commit();
         return ExitSuccess;

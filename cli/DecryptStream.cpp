@@ -13,6 +13,7 @@
 
 #include "HexStreams.h"
 
+#include "ChunkPhases.h"
 #include "Failures.h"
 #include "FileDescriptorIo.h"
 #include "InputReading.h"
@@ -21,38 +22,12 @@
 #include "StreamMemory.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace Cli {
 namespace {
-
-// Where each chunk of cipher text read in parallel stands among the blocks: how many digits the
-// chunks before it hold, modulo a block's. Each chunk learns it once the one before has added its
-// own count; chunks start in order, so none waits on a chunk that has not started.
-class DigitPhases {
-public:
-    // Waits for the count of the chunks before chunk, adds digits (chunk's count) and returns
-    // the phase chunk begins at.
-    std::size_t Pass(std::uint64_t chunk, std::uint64_t digits) {
-        std::unique_lock lock(mutex_);
-        turn_.wait(lock, [&] { return passed_ == chunk; });
-        const std::size_t phase = phase_;
-        phase_ = static_cast<std::size_t>((phase_ + digits) % DigitsPerBlock);
-        ++passed_;
-        turn_.notify_all();
-        return phase;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable turn_;
-    std::uint64_t passed_ = 0;
-    std::size_t phase_ = 0;
-};
 
 // Reads on from offset in the file span, appends up to wanted digits to digits, white space left
 // out, and returns how many it appended. Stops early at the span's end, or at a byte that is
@@ -93,6 +68,8 @@ struct DecryptSlot {
     bool decoded = false;      // bytes already hold the decoded cipher text
     std::string failure;       // why reading failed
     std::span<const std::uint8_t> deciphered;
+    bool zeroFree = false;             // no zero byte among the deciphered bytes
+    ExchangeFormat::ConvertedRun run;  // of Text, when zeroFree
     std::optional<ExchangeFormat::BadByte> bad;
 };
 
@@ -125,10 +102,11 @@ private:
     int input_;
     int output_;
     DesKey key_;
+    Encoding encoding_;
     std::size_t chunkSize_;
     std::size_t workerCount_;
     std::optional<FileSpan> file_;
-    DigitPhases phases_;
+    ChunkPhases phases_;
     std::vector<DecryptSlot> slots_;
 
     // Reading in order:
@@ -148,9 +126,11 @@ Decryption::Decryption(int input, int output, const DesKey& key, Encoding encodi
     : input_(input),
       output_(output),
       key_(key),
+      encoding_(encoding),
       chunkSize_(chunkSize),
-      workerCount_(std::min(workerCount, MaxWorkers)),
+      workerCount_(workerCount),
       file_(SpanToReadInParallel(input, chunkSize)),
+      phases_(DigitsPerBlock, SlotCount(workerCount)),
       assembler_(encoding) {
     // A slot holds the digits carried from the last chunk (fewer than a block's), then the chunk.
     for (std::size_t i = 0; i < SlotCount(workerCount_); ++i)
@@ -187,8 +167,10 @@ void Decryption::ReadOwnChunk(DecryptSlot& s, char* hex) {
         s.failure = error.what();
     }
     // Even a chunk that could not be read passes its turn, or the chunks after it would wait for
-    // ever.
-    const std::size_t phase = phases_.Pass(s.chunkOffset / chunkSize_, digits);
+    // ever. A chunk of whole blocks' digits tells the ones after it so before it looks back.
+    const std::uint64_t chunk = s.chunkOffset / chunkSize_;
+    if (allDigits) phases_.PassThrough(chunk);
+    const std::size_t phase = allDigits ? phases_.Settle(chunk) : phases_.Pass(chunk, digits);
     if (!s.failure.empty()) return;
     s.digits = digits;
     s.decoded = allDigits && phase == 0;  // and so the slot holds the whole chunk
@@ -239,6 +221,11 @@ void Decryption::Decipher(std::size_t slot) {
     }
     ExchangeFormat::DecipherBlocks(key_, {bytes, count / BlockSize * BlockSize});
     s.deciphered = {bytes, count};
+    s.zeroFree = std::memchr(bytes, 0, count) == nullptr;
+    s.run.end = s.run.begin = 0;
+    // The text between the first and the last place to cut is converted here, on any thread;
+    // the calling thread joins the bytes around it.
+    if (encoding_ == Encoding::Text && s.zeroFree) ExchangeFormat::ConvertRun(s.deciphered, s.run);
 }
 
 void Decryption::Take(std::size_t slot) {
@@ -248,32 +235,36 @@ void Decryption::Take(std::size_t slot) {
     digitsTaken_ += s.digits;
     // The last block of digits that make no whole blocks is no block a sender wrote.
     if (digitsTaken_ % DigitsPerBlock != 0) return;
+    // Raw bytes are written from the slot, where a copy through the assembler would leave the
+    // calling thread the one that holds the others up.
+    if (s.zeroFree && assembler_.PassesBytesAsTheyAre()) {
+        WriteAll(output_,
+                 {reinterpret_cast<const char*>(s.deciphered.data()), s.deciphered.size()});
+        return;
+    }
     text_.clear();
-    assembler_.Feed(s.deciphered, text_, true);
+    assembler_.FeedAround(s.deciphered, s.run, text_);
     WriteAll(output_, text_);
 }
 
 void Decryption::FromFile(OrderedPipeline& pipeline, const FileSpan& file) {
     for (const DecryptSlot& each : slots_) each.bytes.MapIn();
-    for (std::uint64_t offset = 0; offset < file.size; offset += chunkSize_) {
-        DecryptSlot& slot = slots_[pipeline.NextSlot([this](std::size_t done) { Take(done); })];
-        slot.chunkOffset = offset;
-        slot.ownChunk =
-            static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize_, file.size - offset));
-        slot.last = offset + slot.ownChunk == file.size;
-        pipeline.Submit();
-    }
+    pipeline.SubmitChunksOf(
+        file.size, chunkSize_, [this](std::size_t done) { Take(done); },
+        [&](std::size_t slot, std::uint64_t offset, std::size_t size) {
+            slots_[slot].chunkOffset = offset;
+            slots_[slot].ownChunk = size;
+            slots_[slot].last = offset + size == file.size;
+        });
     SeekPast(input_, file);
 }
 
 void Decryption::InOrder(OrderedPipeline& pipeline) {
     reader_.emplace(input_, "the cipher text");
     bool firstChunk = true;
-    for (bool atEnd = false; !atEnd;) {
-        DecryptSlot& slot = slots_[pipeline.NextSlot([this](std::size_t done) { Take(done); })];
-        atEnd = FillInOrder(slot, firstChunk);
-        pipeline.Submit();
-    }
+    pipeline.SubmitUntilEnd(
+        [this](std::size_t done) { Take(done); },
+        [&](std::size_t slot) { return FillInOrder(slots_[slot], firstChunk); });
 }
 
 bool Decryption::FillInOrder(DecryptSlot& slot, bool& firstChunk) {

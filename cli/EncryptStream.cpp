@@ -1,14 +1,16 @@
-// Enciphering runs a ring of slots through an OrderedPipeline. Each slot holds whole blocks of
-// code-page bytes; the workers encipher them into hex, and the calling thread writes the hex in
-// order. The slots are filled in one of two ways:
-// - from a regular file of raw bytes longer than one chunk, the thread that enciphers a chunk
-//   reads it itself, at the chunk's offset, into a buffer of its own: reading, the larger part of
-//   the work after the cipher, then runs on every processor too;
+// Raw bytes are enciphered in a ring of slots run through an OrderedPipeline. Each slot holds
+// whole blocks of code-page bytes; the workers encipher them into hex, and the calling thread
+// writes the hex in order. The slots are filled in one of two ways:
+// - from a regular file longer than one chunk, the thread that enciphers a chunk reads it itself,
+//   at the chunk's offset, into a buffer of its own: reading, the larger part of the work after
+//   the cipher, then runs on every processor too;
 // - from anything else, the calling thread reads in order, through the exchange format's encoder,
 //   and carries the bytes of a block not yet whole into the next slot.
+// Text takes a path of its own (EncryptTextStream.cpp).
 
 #include "HexStreams.h"
 
+#include "EncryptTextStream.h"
 #include "Failures.h"
 #include "FileDescriptorIo.h"
 #include "InputReading.h"
@@ -38,7 +40,7 @@ struct EncryptSlot {
 
 class Encryption {
 public:
-    Encryption(int input, int output, const DesKey& key, Encoding encoding, std::size_t chunkSize,
+    Encryption(int input, int output, const DesKey& key, std::size_t chunkSize,
                std::size_t workerCount);
 
     void Run();
@@ -54,14 +56,13 @@ private:
 
     void FromFile(OrderedPipeline& pipeline, const FileSpan& file);
     void InOrder(OrderedPipeline& pipeline);
-    // Fills the slot with the carried bytes and what the encoder makes of the next piece, and
-    // carries the bytes of a block not yet whole on; returns whether the input ended.
+    // Fills the slot with the carried bytes and the next piece, and carries the bytes of a block
+    // not yet whole on; returns whether the input ended.
     bool FillInOrder(EncryptSlot& slot, bool& firstChunk);
 
     int input_;
     int output_;
     DesKey key_;
-    Encoding encoding_;
     std::size_t chunkSize_;
     std::size_t workerCount_;
     std::size_t capacity_;
@@ -73,31 +74,24 @@ private:
 
     // Reading in order:
     std::optional<SequentialReader> reader_;
-    ExchangeFormat::MessageEncoder encoder_;
-    std::vector<char> piece_;
+    ExchangeFormat::MessageEncoder encoder_{Encoding::CodePage};
     char carried_[BlockSize] = {};
     std::size_t carriedSize_ = 0;
     bool emptyMessage_ = true;
 };
 
-Encryption::Encryption(int input, int output, const DesKey& key, Encoding encoding,
-                       std::size_t chunkSize, std::size_t workerCount)
+Encryption::Encryption(int input, int output, const DesKey& key, std::size_t chunkSize,
+                       std::size_t workerCount)
     : input_(input),
       output_(output),
       key_(key),
-      encoding_(encoding),
       chunkSize_(chunkSize),
-      workerCount_(std::min(workerCount, MaxWorkers)),
-      // A slot holds the bytes of a block carried from the last chunk, then what the chunk adds
-      // (read into it, or what the codec made of it), then up to a block of zero fill at the end.
-      capacity_(BlockSize +
-                (encoding == Encoding::Text
-                     ? ExchangeFormat::MessageEncoder::MaxOutputSize(chunkSize)
-                     : chunkSize) +
-                BlockSize),
+      workerCount_(workerCount),
+      // A slot holds the bytes of a block carried from the last chunk, then the chunk read into
+      // it, then up to a block of zero fill at the end.
+      capacity_(BlockSize + chunkSize + BlockSize),
       ownChunkSize_(std::max(BlockSize, chunkSize / BlockSize * BlockSize)),
-      file_(encoding == Encoding::Text ? std::nullopt : SpanToReadInParallel(input, ownChunkSize_)),
-      encoder_(encoding) {
+      file_(SpanToReadInParallel(input, ownChunkSize_)) {
     for (std::size_t i = 0; i < SlotCount(workerCount_); ++i) slots_.emplace_back(capacity_);
 }
 
@@ -149,32 +143,28 @@ void Encryption::Write(std::size_t slot) {
 
 void Encryption::FromFile(OrderedPipeline& pipeline, const FileSpan& file) {
     for (const EncryptSlot& each : slots_) each.hex.MapIn();
-    for (std::uint64_t offset = 0; offset < file.size; offset += ownChunkSize_) {
-        EncryptSlot& slot = slots_[pipeline.NextSlot([this](std::size_t done) { Write(done); })];
-        slot.offset = offset;
-        slot.ownChunk =
-            static_cast<std::size_t>(std::min<std::uint64_t>(ownChunkSize_, file.size - offset));
-        pipeline.Submit();
-    }
+    pipeline.SubmitChunksOf(
+        file.size, ownChunkSize_, [this](std::size_t done) { Write(done); },
+        [this](std::size_t slot, std::uint64_t offset, std::size_t size) {
+            slots_[slot].offset = offset;
+            slots_[slot].ownChunk = size;
+        });
     SeekPast(input_, file);
 }
 
 void Encryption::InOrder(OrderedPipeline& pipeline) {
     reader_.emplace(input_, "the message");
-    if (encoding_ == Encoding::Text) piece_.resize(chunkSize_);
     bool firstChunk = true;
-    for (bool atEnd = false; !atEnd;) {
-        EncryptSlot& slot = slots_[pipeline.NextSlot([this](std::size_t done) { Write(done); })];
-        atEnd = FillInOrder(slot, firstChunk);
-        pipeline.Submit();
-    }
+    pipeline.SubmitUntilEnd(
+        [this](std::size_t done) { Write(done); },
+        [&](std::size_t slot) { return FillInOrder(slots_[slot], firstChunk); });
 }
 
 bool Encryption::FillInOrder(EncryptSlot& slot, bool& firstChunk) {
     char* const message = slot.message.data();
     std::memcpy(message, carried_, carriedSize_);
-    // Raw bytes are read straight into the slot, where the encoder leaves them.
-    char* const piece = encoding_ == Encoding::Text ? piece_.data() : message + carriedSize_;
+    // The bytes are read straight into the slot, where the encoder leaves them.
+    char* const piece = message + carriedSize_;
     const std::size_t got = reader_->Read({piece, chunkSize_});
     const bool atEnd = got < chunkSize_;
     if (!atEnd && firstChunk) {
@@ -207,7 +197,10 @@ bool Encryption::FillInOrder(EncryptSlot& slot, bool& firstChunk) {
 
 void EncryptStream(int input, int output, const DesKey& key, Encoding encoding,
                    std::size_t chunkSize, std::size_t workerCount) {
-    Encryption(input, output, key, encoding, chunkSize, workerCount).Run();
+    if (encoding == Encoding::Text)
+        EncryptTextStream(input, output, key, chunkSize, workerCount);
+    else
+        Encryption(input, output, key, chunkSize, workerCount).Run();
 }
 
 }  // namespace Cli

@@ -4,8 +4,6 @@
 
 #include <sched.h>
 
-#include <algorithm>
-
 namespace Cli {
 
 std::size_t DefaultWorkerCount() {
@@ -14,7 +12,7 @@ std::size_t DefaultWorkerCount() {
     // The calling thread is busy too, reading, checking and writing: a worker per processor
     // would leave the threads taking turns on the processors.
     const auto count = static_cast<std::size_t>(CPU_COUNT(&processors));
-    return count < 2 ? 0 : std::min(count - 1, MaxWorkers);
+    return count < 2 ? 0 : count - 1;
 }
 
 }  // namespace Cli

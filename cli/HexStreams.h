@@ -7,11 +7,11 @@
 //
 // Input longer than one chunk is enciphered or deciphered on worker threads while the calling
 // thread reads, checks and writes, the output in order (and lends a hand when the workers fall
-// behind); a message of one chunk starts no thread. From a regular file the threads read their
-// chunks themselves. A regular file, whoever reads it, is read as long as it was when the stream
-// began, and fails the run if it gets shorter meanwhile.
-// Memory is a ring of (workers + 2) slots of a few times the chunk size each, and from a file a
-// chunk's room for each thread besides.
+// behind); a message of one chunk starts no thread. Text is converted on the workers too, in
+// pieces cut at character starts. From a regular file the threads read their chunks themselves. A
+// regular file, whoever reads it, is read as long as it was when the stream began, and fails the
+// run if it gets shorter meanwhile. Memory is a ring of (workers + 2) slots of a few times the
+// chunk size each, and from a file a chunk's room for each thread besides.
 
 #include "ExchangeFormat.h"
 
@@ -24,16 +24,20 @@ using ExchangeFormat::DesKey;
 using ExchangeFormat::Encoding;
 
 inline constexpr std::size_t DefaultChunkSize = std::size_t{1} << 18;
+// Deciphering does half the cipher work per byte of input that enciphering does, so it reads
+// chunks four times as large, for as much work between two hand-offs of the ring.
+inline constexpr std::size_t DefaultDecryptChunkSize = std::size_t{1} << 20;
 
 // The worker threads a stream starts by default: one per processor the tool may run on besides
-// the calling thread's, at most six, and none on a single processor.
+// the calling thread's, and none on a single processor.
 std::size_t DefaultWorkerCount();
 
 // Reads the message from input to its end and writes ExchangeFormat::EncryptMessage of it under
 // key, then one LF, to output. chunkSize (at least 1) is how much input is read at a time;
-// workerCount threads encipher (0: the calling thread does). Throws RunError naming the offset of
-// a zero byte, which would end the message on decryption, or for Text of the first byte that is
-// not UTF-8, and when reading or writing fails.
+// workerCount threads encipher (0: the calling thread does), and for Text also convert. Throws
+// RunError naming the first fault of the message and its offset (a zero byte, which would end the
+// message on decryption; for Text a byte that is not UTF-8 or a control character), and when
+// reading or writing fails.
 void EncryptStream(int input, int output, const DesKey& key, Encoding encoding,
                    std::size_t chunkSize, std::size_t workerCount = DefaultWorkerCount());
 

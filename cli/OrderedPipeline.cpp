@@ -57,7 +57,8 @@ void OrderedPipeline::WorkerLoop() {
         transform_(slot);
         lock.lock();
         done_[slot] = true;
-        transformed_.notify_all();
+        // Only the calling thread waits, and only for the oldest chunk.
+        if (slot == taken_ % slotCount_) transformed_.notify_one();
     }
 }
 

@@ -6,6 +6,7 @@
 // second chunk exists: a stream of one chunk is transformed on the calling thread and starts no
 // thread.
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +45,28 @@ public:
 
     // Waits for every chunk in flight and hands each slot to take, oldest first.
     void Drain(const SlotFunction& take);
+
+    // Submits a chunk for each chunkSize bytes of size bytes, the last maybe shorter, each made
+    // by fill(slot, offset, chunk's size) in the slot NextSlot(take) gives.
+    template <typename Fill>
+    void SubmitChunksOf(std::uint64_t size, std::size_t chunkSize, const SlotFunction& take,
+                        Fill fill) {
+        for (std::uint64_t offset = 0; offset < size; offset += chunkSize) {
+            fill(NextSlot(take), offset,
+                 static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize, size - offset)));
+            Submit();
+        }
+    }
+
+    // Submits chunks made by fill(slot) in the slots NextSlot(take) gives until fill says the
+    // input has ended, by returning true.
+    template <typename Fill>
+    void SubmitUntilEnd(const SlotFunction& take, Fill fill) {
+        for (bool atEnd = false; !atEnd;) {
+            atEnd = fill(NextSlot(take));
+            Submit();
+        }
+    }
 
     // How many worker threads have been started: 0 until a second chunk is submitted.
     std::size_t StartedWorkers() const;

@@ -6,6 +6,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -32,12 +33,17 @@ public:
     // Maps all the pages of a large slot in with one call, where touching them would fault them in
     // one at a time, which costs much more on a virtual machine. A kernel that cannot (before
     // Linux 5.14) leaves them to fault in as before.
-    void MapIn() const {
-        if (Mapped(size())) madvise(bytes_.get(), size(), MADV_POPULATE_WRITE);
+    // A slot that seldom fills maps in the part that is used: prefix bytes.
+    void MapIn() const { MapIn(size()); }
+    void MapIn(std::size_t prefix) const {
+        if (Mapped(size()))
+            madvise(bytes_.get(), std::min(prefix, size()) / PageSize * PageSize,
+                    MADV_POPULATE_WRITE);
     }
 
 private:
     static constexpr std::size_t Alignment = 64;
+    static constexpr std::size_t PageSize = 4096;
     static constexpr bool Mapped(std::size_t size) { return size >= (std::size_t{1} << 16); }
 
     static char* Allocate(std::size_t size) {
@@ -71,9 +77,6 @@ char* ThreadChunk(std::size_t size);
 constexpr std::size_t SlotCount(std::size_t workerCount) {
     return workerCount + 2;
 }
-
-// The worker threads a stream starts at most.
-inline constexpr std::size_t MaxWorkers = 6;
 
 inline std::span<const std::uint8_t> BytesOf(const char* bytes, std::size_t size) {
     return {reinterpret_cast<const std::uint8_t*>(bytes), size};

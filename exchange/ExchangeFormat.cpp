@@ -82,9 +82,10 @@ std::string_view KeyVerdictName(KeyVerdict verdict) {
 }
 
 std::optional<std::uint64_t> FirstNonUtf8Byte(std::string_view text) {
-    CodePage::Utf8Check check;
-    const std::optional<std::uint64_t> fault = check.Feed(text);
-    return fault ? fault : check.Finish();
+    CodePage::StreamEncoder encoder;
+    std::string bytes(CodePage::StreamEncoder::MaxOutputSize(text.size()), '\0');
+    encoder.Finish(encoder.Feed(text, bytes.data()));
+    return encoder.Faults().firstNonUtf8Byte;
 }
 
 bool IsWhiteSpace(char byte) {
@@ -113,43 +114,30 @@ DigitWalk WalkDigits(std::string_view text, std::size_t wanted, Direction direct
 // ---- Message to cipher text -------------------------------------------------------------------
 
 void MessageCheck::Feed(std::string_view message) {
+    if (encoding_ == Encoding::Text) {
+        // The check of a whole text in slices, so that the bytes written need a small buffer.
+        constexpr std::size_t sliceSize = 1 << 14;
+        std::array<char, CodePage::StreamEncoder::MaxOutputSize(sliceSize)> dropped;
+        for (std::size_t at = 0; at < message.size(); at += sliceSize)
+            encoder_.Feed(message.substr(at, sliceSize), dropped.data());
+        return;
+    }
     if (!faults_.firstZeroByte) {
         if (const void* zero = std::memchr(message.data(), 0, message.size())) {
             faults_.firstZeroByte = offset_ + static_cast<std::uint64_t>(
                                                   static_cast<const char*>(zero) - message.data());
         }
     }
-    if (encoding_ == Encoding::Text) {
-        if (!faults_.firstControlCharacter)
-            faults_.firstControlCharacter = FindControlCharacter(message);
-        if (!faults_.firstNonUtf8Byte) faults_.firstNonUtf8Byte = utf8_.Feed(message);
-    }
     offset_ += message.size();
 }
 
 void MessageCheck::Finish() {
-    if (encoding_ == Encoding::Text && !faults_.firstNonUtf8Byte)
-        faults_.firstNonUtf8Byte = utf8_.Finish();
+    std::array<char, CodePage::StreamEncoder::MaxOutputSize(0)> dropped;
+    if (encoding_ == Encoding::Text) encoder_.Finish(dropped.data());
 }
 
-std::optional<ControlCharacterAt> MessageCheck::FindControlCharacter(std::string_view message) {
-    // In UTF-8 a C0 character or DEL is a byte of its own and a C1 character the pair C2 80 to
-    // C2 9F; no other sequence holds these bytes.
-    const auto isC1Second = [](char byte) {
-        return static_cast<unsigned char>(byte) >= 0x80 && static_cast<unsigned char>(byte) <= 0x9F;
-    };
-    if (pieceEndedInC2_ && !message.empty() && isC1Second(message[0]))
-        return ControlCharacterAt{offset_ - 1, static_cast<unsigned char>(message[0])};
-    for (std::size_t i = 0; i < message.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(message[i]);
-        if ((byte < 0x20 && byte != 0 && byte != '\t' && byte != '\n' && byte != '\r') ||
-            byte == 0x7F)
-            return ControlCharacterAt{offset_ + i, byte};
-        if (byte == 0xC2 && i + 1 < message.size() && isC1Second(message[i + 1]))
-            return ControlCharacterAt{offset_ + i, static_cast<unsigned char>(message[i + 1])};
-    }
-    pieceEndedInC2_ = !message.empty() && static_cast<unsigned char>(message.back()) == 0xC2;
-    return std::nullopt;
+const MessageFaults& MessageCheck::Faults() const {
+    return encoding_ == Encoding::Text ? encoder_.Faults() : faults_;
 }
 
 std::optional<MessageFaultAt> FirstMessageFault(const MessageFaults& faults) {
@@ -192,18 +180,19 @@ std::string_view MessageFaultName(MessageFault fault) {
 MessageEncoder::MessageEncoder(Encoding encoding) : encoding_(encoding), check_(encoding) {}
 
 char* MessageEncoder::Feed(std::string_view message, char* output) {
+    if (encoding_ == Encoding::Text) return encoder_.Feed(message, output);
     check_.Feed(message);
-    if (encoding_ == Encoding::CodePage) {
-        std::memmove(output, message.data(), message.size());
-        return output + message.size();
-    }
-    return encoder_.Feed(message, output);
+    std::memmove(output, message.data(), message.size());
+    return output + message.size();
 }
 
 char* MessageEncoder::Finish(char* output) {
-    check_.Finish();
     if (encoding_ == Encoding::CodePage) return output;
     return encoder_.Finish(output);
+}
+
+const MessageFaults& MessageEncoder::Faults() const {
+    return encoding_ == Encoding::Text ? encoder_.Faults() : check_.Faults();
 }
 
 void EncipherBlocksToHex(const DesKey& key, std::span<const std::uint8_t> blocks,
@@ -374,33 +363,72 @@ Verdict MessageAssembler::Finish(std::uint64_t digits, const std::optional<BadBy
     return fault_;
 }
 
+void ConvertRun(std::span<const std::uint8_t> deciphered, ConvertedRun& run) {
+    const std::string_view bytes = TextOf(deciphered);
+    run.begin = run.end = 0;
+    run.text.clear();
+    run.fault = Verdict::Whole;
+    if (bytes.size() < 3) return;
+    std::size_t begin = 1;
+    while (begin < bytes.size() && !CodePage::IsDecoderCut(bytes, begin)) ++begin;
+    std::size_t end = bytes.size() - 1;
+    while (end > begin && !CodePage::IsDecoderCut(bytes, end)) --end;
+    if (end <= begin) return;
+    run.begin = begin;
+    run.end = end;
+    CodePage::StreamDecoder decoder;
+    const std::string_view text = bytes.substr(begin, end - begin);
+    AppendConverted(run.text, CodePage::StreamDecoder::MaxOutputSize(text.size()),
+                    [&](char* out) { return decoder.Finish(decoder.Feed(text, out, true), true); });
+    if (decoder.Fault().kind == CodePage::TextFault::NotText) run.fault = Verdict::NotText;
+    if (decoder.Fault().kind == CodePage::TextFault::ControlCharacter)
+        run.fault = Verdict::ControlCharacters;
+}
+
+void MessageAssembler::FeedAround(std::span<const std::uint8_t> deciphered, const ConvertedRun& run,
+                                  std::string& message) {
+    if (ended_ || run.end == run.begin) {
+        Feed(deciphered, message, true);
+        return;
+    }
+    PassText(deciphered.first(run.begin), message, true);
+    // The run begins a unit: what the decoder holds is finished as the whole text would finish it.
+    if (fault_ == Verdict::Whole) {
+        AppendConverted(message, CodePage::StreamDecoder::MaxOutputSize(0),
+                        [&](char* output) { return decoder_.Finish(output, true); });
+        NoteTextFault();
+    }
+    if (fault_ != Verdict::Whole) return;
+    message.append(run.text);
+    fault_ = run.fault;
+    PassText(deciphered.subspan(run.end), message, true);
+}
+
 void MessageAssembler::PassText(std::span<const std::uint8_t> text, std::string& message,
                                 bool stopAtFault) {
     if (encoding_ == Encoding::CodePage) {
         message.append(TextOf(text));
         return;
     }
-    const std::size_t clean = check_.Feed(TextOf(text));
+    // A fault found in a run converted apart is not the decoder's own.
+    if (stopAtFault && fault_ != Verdict::Whole) return;
+    AppendConverted(message, CodePage::StreamDecoder::MaxOutputSize(text.size()),
+                    [&](char* output) { return decoder_.Feed(TextOf(text), output, stopAtFault); });
     NoteTextFault();
-    const std::string_view passed = TextOf(stopAtFault ? text.first(clean) : text);
-    AppendConverted(message, CodePage::StreamDecoder::MaxOutputSize(passed.size()),
-                    [&](char* output) { return decoder_.Feed(passed, output); });
 }
 
 void MessageAssembler::EndText(std::string& message, bool stopAtFault) {
     ended_ = true;
-    if (encoding_ == Encoding::CodePage) return;
+    if (encoding_ == Encoding::CodePage || (stopAtFault && fault_ != Verdict::Whole)) return;
     // A text that ends inside a character is no text.
-    check_.Finish();
-    NoteTextFault();
-    if (stopAtFault && fault_ != Verdict::Whole) return;
     AppendConverted(message, CodePage::StreamDecoder::MaxOutputSize(0),
-                    [&](char* output) { return decoder_.Finish(output); });
+                    [&](char* output) { return decoder_.Finish(output, stopAtFault); });
+    NoteTextFault();
 }
 
 void MessageAssembler::NoteTextFault() {
     if (fault_ != Verdict::Whole) return;
-    switch (check_.Fault()) {
+    switch (decoder_.Fault().kind) {
     case CodePage::TextFault::NotText: fault_ = Verdict::NotText; break;
     case CodePage::TextFault::ControlCharacter: fault_ = Verdict::ControlCharacters; break;
     case CodePage::TextFault::None: break;

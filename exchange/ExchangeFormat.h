@@ -49,9 +49,7 @@
 // spreads the blocks of one message over threads and joins the results in order.
 
 #include "CodePage.h"
-#include "TextCheck.h"
 #include "Unit_DESCrypt.h"
-#include "Utf8Check.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -129,20 +127,13 @@ DigitWalk WalkDigits(std::string_view text, std::size_t wanted, Direction direct
 
 // A control character of a Text message: one the text check of a deciphered message refuses (C0
 // but tab, LF and CR; DEL; C1), so that the partner's copy would take the message for a wrong key.
-struct ControlCharacterAt {
-    std::uint64_t offset;  // of its first byte
-    char32_t codePoint;
-};
+using CodePage::ControlCharacterAt;
 
-// A message's faults that no face can carry back, counted in bytes of the message as given.
-struct MessageFaults {
-    // A zero byte, where deciphering would end the message.
-    std::optional<std::uint64_t> firstZeroByte;
-    // The first byte of a sequence that is not UTF-8 (Text only); it is enciphered as U+FFFD.
-    std::optional<std::uint64_t> firstNonUtf8Byte;
-    // The first control character (Text only).
-    std::optional<ControlCharacterAt> firstControlCharacter;
-};
+// A message's faults that no face can carry back, counted in bytes of the message as given: a zero
+// byte, where deciphering would end the message; for Text also the first byte of a sequence that
+// is not UTF-8 (enciphered as U+FFFD) and the first control character. The codec's encoder finds
+// them as it converts (CodePage.h).
+using MessageFaults = CodePage::TextFaults;
 
 // What keeps a message from being enciphered. Every face refuses such a message at encrypt, since
 // the partner's decrypt would end it early or call the key wrong.
@@ -167,16 +158,15 @@ public:
     void Feed(std::string_view message);
     void Finish();
 
-    const MessageFaults& Faults() const { return faults_; }
+    const MessageFaults& Faults() const;
 
 private:
-    std::optional<ControlCharacterAt> FindControlCharacter(std::string_view message);
-
     Encoding encoding_;
-    CodePage::Utf8Check utf8_;
+    // Text is checked by the encoder, which notes the faults as it converts; what it writes is
+    // dropped.
+    CodePage::StreamEncoder encoder_{CodePage::LeadingByteOrderMark::Drop};
+    // CodePage:
     std::uint64_t offset_ = 0;
-    // A byte 0xC2 ended the last piece: a C1 control character if the next byte is 0x80 to 0x9F.
-    bool pieceEndedInC2_ = false;
     MessageFaults faults_;
 };
 
@@ -212,12 +202,13 @@ public:
     // Writes what the last piece left incomplete and returns the end of what it wrote.
     char* Finish(char* output);
 
-    const MessageFaults& Faults() const { return check_.Faults(); }
+    // The faults of the message so far. Text is checked as it is encoded, in the same pass.
+    const MessageFaults& Faults() const;
 
 private:
     Encoding encoding_;
     CodePage::StreamEncoder encoder_{CodePage::LeadingByteOrderMark::Drop};
-    MessageCheck check_;
+    MessageCheck check_;  // for CodePage
 };
 
 // Writes the 16 upper-case digits of each enciphered block of blocks to hex, on any thread.
@@ -315,6 +306,21 @@ using Unit_DESCrypt::IsHexDigit;
 // Deciphers whole blocks in place, on any thread. blocks.size() must be a multiple of 8.
 void DecipherBlocks(const DesKey& key, std::span<std::uint8_t> blocks);
 
+// A run of deciphered text converted on a thread of its own, for a face that spreads the
+// conversion of one message over threads: the run lies between two places where the decoder can
+// be cut (CodePage::IsDecoderCut) within a piece of deciphered bytes, and its UTF-8 ends at its
+// first fault.
+struct ConvertedRun {
+    std::size_t begin = 0;  // of the run in the piece
+    std::size_t end = 0;
+    std::string text;
+    Verdict fault = Verdict::Whole;  // NotText, ControlCharacters or Whole
+};
+
+// Finds the run of a piece of Text that holds no zero byte, from its first place to cut to its
+// last, and converts it, on any thread; an empty run when the piece has no two such places.
+void ConvertRun(std::span<const std::uint8_t> deciphered, ConvertedRun& run);
+
 // Makes the message of deciphered bytes that arrive in order, and judges them: the message ends
 // at the first zero byte, and every byte after it must be zero too.
 class MessageAssembler {
@@ -325,6 +331,11 @@ public:
     // stopAtFault, nothing from the first faulty character on is appended.
     void Feed(std::span<const std::uint8_t> deciphered, std::string& message, bool stopAtFault);
 
+    // Feed with stopAtFault of a piece of Text with no zero byte whose run ConvertRun converted:
+    // the bytes before and after the run are converted here, the run's text taken as it is.
+    void FeedAround(std::span<const std::uint8_t> deciphered, const ConvertedRun& run,
+                    std::string& message);
+
     // Appends what the last piece left incomplete, and gives the verdict on a cipher text of
     // `digits` digits whose reader found `bad`.
     Verdict Finish(std::uint64_t digits, const std::optional<BadByte>& bad, std::string& message,
@@ -333,16 +344,19 @@ public:
     // The first fault in the bytes so far (DataAfterEnd, NotText or ControlCharacters), or Whole.
     Verdict Fault() const { return fault_; }
 
+    // Whether deciphered bytes with no zero byte among them are, as they stand, what Feed would
+    // append (CodePage, before the text's end), so that a face can write them from where they lie.
+    bool PassesBytesAsTheyAre() const { return encoding_ == Encoding::CodePage && !ended_; }
+
 private:
-    // Checks and converts bytes of the text, before its end.
+    // Converts bytes of the text, before its end, and judges them in the same pass.
     void PassText(std::span<const std::uint8_t> text, std::string& message, bool stopAtFault);
     // The text has ended, at a zero byte or at the end of the cipher text.
     void EndText(std::string& message, bool stopAtFault);
-    // Takes the text check's first fault as the first fault, unless one came before it.
+    // Takes the decoder's first fault as the first fault, unless one came before it.
     void NoteTextFault();
 
     Encoding encoding_;
-    CodePage::TextCheck check_;
     CodePage::StreamDecoder decoder_;
     bool ended_ = false;  // a zero byte has ended the text
     Verdict fault_ = Verdict::Whole;

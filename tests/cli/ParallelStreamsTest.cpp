@@ -4,11 +4,13 @@
 
 #include "CliTestSupport.h"
 #include "CodePage.h"
+#include "ExchangeFormat.h"
 #include "FailingReads.h"
 #include "Failures.h"
 #include "FileDescriptorIo.h"
 #include "HexStreams.h"
 #include "OrderedPipeline.h"
+#include "Refusals.h"
 #include "TestSupport.h"
 #include "Unit_DESCrypt.h"
 
@@ -256,6 +258,98 @@ TEST(ParallelStreams, EncryptOnWorkersEqualsTheCallingThreadAndTheWholeText) {
     }
 }
 
+// Text is cut into pieces where the encoder begins a unit, and each piece is encoded on its own:
+// every kind of unit and fault, put at every place around the first two chunk ends, must give the
+// whole text's cipher text, or the refusal of the whole text's first fault.
+struct TextSample {
+    const char* name;
+    std::string utf8;
+};
+const TextSample TextSamples[] = {
+    {"ASCII", "ab"},
+    {"two-byte GBK, three in UTF-8", "中文"},
+    {"two-byte GBK, two in UTF-8", "\xC3\xA9"},                // é
+    {"four-byte GB18030, three in UTF-8", "\xE3\x90\x80"},     // U+3400
+    {"four-byte GB18030, four in UTF-8", "\xF0\x9F\x98\x80"},  // U+1F600
+    {"the euro sign, one byte", "\xE2\x82\xAC"},
+    {"CR LF", "\r\n"},
+    {"LF", "\n"},
+    {"CR alone", "\rx"},
+    {"byte-order mark", "\xEF\xBB\xBF"},
+    {"a byte that is no UTF-8", "\xFF"},
+    {"a sequence cut short", "\xE4\xB8"},
+    {"stray continuation bytes", "\x80\x80\x80\x80\x80"},
+    {"a surrogate", "\xED\xA0\x80"},
+    {"a zero byte", "a\0b"s},
+    {"a C0 control character", "\x01"},
+    {"DEL", "\x7F"},
+    {"a C1 control character", "\xC2\x85"},
+};
+
+// What the stream must say of message: its whole cipher text, or the refusal of its first fault.
+StreamResult WholeTextResult(const std::string& message, std::string_view key) {
+    StreamResult result;
+    try {
+        Cli::RefuseFaults(ExchangeFormat::FaultsOfMessage(message, ExchangeFormat::Encoding::Text));
+        result.output = ExchangeFormat::EncryptMessage(
+                            message, ExchangeFormat::KeyOf(key, ExchangeFormat::Encoding::CodePage),
+                            ExchangeFormat::Encoding::Text) +
+                        "\n";
+    } catch (const Cli::RunError& error) {
+        result.error = error.what();
+    }
+    return result;
+}
+
+TEST(ParallelStreams, TextCutAtEveryKindOfUnitEncryptsAsTheWhole) {
+    const std::string key = "580";
+    for (const std::size_t chunkSize : {8u, 13u}) {
+        for (const TextSample& sample : TextSamples) {
+            for (std::size_t place = 0; place <= 2 * chunkSize + 4; ++place) {
+                // The sample twice, so that one of each pair may fall into a later piece.
+                const std::string message = std::string(place, 'x') + sample.utf8 + "y" +
+                                            sample.utf8 + std::string(chunkSize, 'z');
+                const StreamResult expected = WholeTextResult(message, key);
+                for (const Source source : Sources) {
+                    for (const std::size_t workers : {0u, 3u}) {
+                        SCOPED_TRACE(std::string(sample.name) + " at " + std::to_string(place) +
+                                     ", chunk " + std::to_string(chunkSize) + ", from a " +
+                                     NameOf(source) + ", " + std::to_string(workers) + " workers");
+                        const StreamResult result = RunStream(source, Direction::Encrypt, message,
+                                                              key, true, chunkSize, workers);
+                        ASSERT_EQ(result.error, expected.error);
+                        if (expected.error.empty()) {
+                            ASSERT_EQ(result.output, expected.output);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(ParallelStreams, TextOfMixedUnitsEncryptsAsTheWholeAtAnyChunkSize) {
+    auto generator = TestSupport::SeededGenerator("TextOfMixedUnits");
+    const std::string key = "580";
+    for (int round = 0; round < 200; ++round) {
+        std::string message;
+        for (std::size_t units = generator() % 60; units > 0; --units)
+            message += TextSamples[generator() % std::size(TextSamples)].utf8;
+        const std::size_t chunkSize = 1 + generator() % 24;
+        const StreamResult expected = WholeTextResult(message, key);
+        for (const Source source : Sources) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", chunk " + std::to_string(chunkSize) +
+                         ", from a " + NameOf(source) + ": " + Hex(message));
+            const StreamResult result =
+                RunStream(source, Direction::Encrypt, message, key, true, chunkSize, 2);
+            ASSERT_EQ(result.error, expected.error);
+            if (expected.error.empty()) {
+                ASSERT_EQ(result.output, expected.output);
+            }
+        }
+    }
+}
+
 TEST(ParallelStreams, DecryptOnWorkersEqualsTheCallingThreadAndTheWholeText) {
     auto generator = TestSupport::SeededGenerator("DecryptOnWorkers");
     const std::string key = "580";
@@ -286,6 +380,81 @@ TEST(ParallelStreams, DecryptOnWorkersEqualsTheCallingThreadAndTheWholeText) {
                                                            key, false, chunkSize, workers);
                         ASSERT_EQ(raw.error, "");
                         ASSERT_EQ(Hex(raw.output), Hex(message));
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Deciphered text is converted on the workers between places where a code-page decoder can be
+// cut, and joined around them on the calling thread: every kind of code and fault at every place
+// around the first chunk ends must give what one assembler, fed the whole in order, gives.
+struct CodePageSample {
+    const char* name;
+    std::string bytes;
+};
+const CodePageSample CodePageSamples[] = {
+    {"ASCII", "ab"},
+    {"a blank and a question mark, where a cut may fall", " ?"},
+    {"a two-byte code", "\xD6\xD0"},
+    {"a two-byte code whose trail byte is ASCII", "\x81\x40"},
+    {"a four-byte code", "\x94\x39\xFC\x36"},
+    {"a four-byte code around a blank", " \x94\x39\xFC\x36 "},
+    {"the euro sign and byte FF", "\x80\xFF"},
+    {"CR LF", "\r\n"},
+    {"CR alone", "\rx"},
+    {"a lead byte before a blank", "\x81 "},
+    {"a lead byte before a digit", "\x81\x30 "},
+    {"a control byte", "\x01"},
+    {"DEL", "\x7F"},
+    {"a C1 control in four bytes", "\x81\x30\x81\x30"},
+    {"a zero byte, then more text", "a\0b"s},
+};
+
+// What the command line writes and says for hex, the whole deciphered text fed to one assembler.
+StreamResult WholeDecryptResult(const std::string& hex, std::string_view key) {
+    const Unit_DESCrypt::DesKey desKey = Unit_DESCrypt::FoldPassword(key);
+    ExchangeFormat::CipherTextReader reader;
+    std::vector<std::uint8_t> bytes(ExchangeFormat::CipherTextReader::MaxOutputSize(hex.size()));
+    std::size_t count = reader.Feed(hex, bytes.data());
+    count += reader.Finish(bytes.data() + count);
+    bytes.resize(count);
+    ExchangeFormat::DecipherBlocks(desKey, bytes);
+    ExchangeFormat::MessageAssembler assembler(ExchangeFormat::Encoding::Text);
+    StreamResult result;
+    assembler.Feed(bytes, result.output, true);
+    const ExchangeFormat::Verdict verdict =
+        assembler.Finish(reader.Digits(), reader.FirstBadByte(), result.output, true);
+    try {
+        Cli::RefuseUnlessWhole(verdict);
+    } catch (const Cli::RunError& error) {
+        result.error = error.what();
+    }
+    return result;
+}
+
+TEST(ParallelStreams, TextCutAtEveryKindOfCodeDecryptsAsTheWhole) {
+    const std::string key = "580";
+    const Unit_DESCrypt::DesKey desKey = Unit_DESCrypt::FoldPassword(key);
+    for (const std::size_t chunkSize : {32u, 48u}) {
+        const std::size_t chunkBytes = chunkSize / 2;
+        for (const CodePageSample& sample : CodePageSamples) {
+            for (std::size_t place = 0; place <= 2 * chunkBytes + 4; ++place) {
+                const std::string message = std::string(place, 'x') + sample.bytes + "y" +
+                                            sample.bytes + std::string(chunkBytes, 'z');
+                const std::string hex = ExchangeFormat::EncryptMessage(
+                    message, desKey, ExchangeFormat::Encoding::CodePage);
+                const StreamResult expected = WholeDecryptResult(hex, key);
+                for (const Source source : Sources) {
+                    for (const std::size_t workers : {0u, 3u}) {
+                        SCOPED_TRACE(std::string(sample.name) + " at " + std::to_string(place) +
+                                     ", chunk " + std::to_string(chunkSize) + ", from a " +
+                                     NameOf(source) + ", " + std::to_string(workers) + " workers");
+                        const StreamResult result = RunStream(source, Direction::Decrypt, hex, key,
+                                                              true, chunkSize, workers);
+                        ASSERT_EQ(result.error, expected.error);
+                        ASSERT_EQ(result.output, expected.output);
                     }
                 }
             }
