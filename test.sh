@@ -99,17 +99,22 @@ check_tidy() {
       >"$databases/$build/compile_commands.json" || status=1
   done
   local -A files=()
+  # Each file goes with the first build that compiles it: the WebAssembly forms of the engine, for
+  # one, only the page's build does.
   while IFS= read -r file; do
-    case $file in
-    tests/fuzz/*) build=fuzz ;;
-    web/*) build=web ;;
-    *) build=test ;;
-    esac
-    if ! grep -qF "/$file\"" "$databases/$build/compile_commands.json"; then
-      echo "clang-tidy: the $build build does not compile $file" >&2
+    local found=""
+    for build in test fuzz web; do
+      if grep -qF "/$file\"" "$databases/$build/compile_commands.json"; then
+        found=$build
+        break
+      fi
+    done
+    if [[ -z $found ]]; then
+      echo "clang-tidy: no build compiles $file" >&2
       status=1
+      continue
     fi
-    files[$build]+="$file"$'\n'
+    files[$found]+="$file"$'\n'
   done < <(git ls-files '*.cpp' ':!codec/CodePageTableData.cpp')
   local emscripten
   emscripten=$(em++ --cflags | sed -E 's/-mllvm [^ ]+//g; s/-fignore-exceptions//')

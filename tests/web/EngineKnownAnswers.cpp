@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -67,9 +68,7 @@ bool Transforms(const DesKey& key, const DesBlock& from, const DesBlock& to, boo
     return same;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunKnownAnswers(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: engine_known_answers KAT_FILE FORM...\n");
         return 2;
@@ -102,4 +101,16 @@ int main(int argc, char** argv) {
     }
     std::printf("Engine known answers: %d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+// A file that cannot be read, or memory that runs out, ends the run with one line.
+int main(int argc, char** argv) {
+    try {
+        return RunKnownAnswers(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "engine_known_answers: %s\n", error.what());
+        return 1;
+    }
 }
