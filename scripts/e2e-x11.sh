@@ -43,11 +43,34 @@ if ! start_xvfb "$work"; then
   echo "e2e: Xvfb did not start"; exit 1
 fi
 
-# The window manager keeps _NET_WM_STATE and the active window, as a desktop does.
-openbox --sm-disable >"$work/openbox.log" 2>&1 &  # ends with the X server
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
+# The window manager keeps _NET_WM_STATE and the active window, as a desktop does. It is an
+# outside program that can fail to start on a loaded machine: it is started again, up to five
+# times, and the run fails with one line naming it when it never manages the screen.
+# start_openbox: true once openbox runs and has announced itself on the root window.
+start_openbox() {
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &  # ends with the X server
+  openbox_pid=$!
+  for _ in $(seq 100); do
+    kill -0 "$openbox_pid" 2>/dev/null || break
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+      xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  kill "$openbox_pid" 2>/dev/null || true
+  wait "$openbox_pid" 2>/dev/null || true
+  return 1
+}
+for try in 1 2 3 4 5; do
+  start_openbox && break
+  echo "e2e: openbox did not come up (try $try of 5); its log:"
+  cat "$work/openbox.log"
+  if ((try == 5)); then
+    echo "e2e: FAIL: openbox, the window manager, never came up in 5 tries; nothing of Quillmere ran"
+    exit 1
+  fi
+  sleep 0.5
 done
 
 QT_QPA_PLATFORM=offscreen "$probe" >"$work/layout"
@@ -225,6 +248,10 @@ else
 fi
 
 if ((failures > 0)); then
+  if ! kill -0 "$openbox_pid" 2>/dev/null; then
+    echo "e2e: openbox, the window manager, ended during the run; its log:"
+    cat "$work/openbox.log"
+  fi
   echo "e2e: $failures step(s) failed"; exit 1
 fi
 echo "e2e: all steps passed"

@@ -52,9 +52,8 @@ int RunProject1(int argc, char** argv) {
         std::fprintf(stderr, "quillmere: %s\n", guard.problem.c_str());
     }
     if (guard.outcome == InstanceGuard::Outcome::AnotherCopyRuns) {
-        const std::string directory = InstanceGuard::Directory();
-        if (!directory.empty() && RunningCopy::AskToRaise(RunningCopy::SocketPath(
-                                      directory, GuardName)) == RunningCopy::Answer::NoAnswer) {
+        const std::string socket = RunningCopy::SocketPath(InstanceGuard::Directory(), GuardName);
+        if (RunningCopy::AskToRaise(socket) != RunningCopy::Answer::Raised) {
             std::fputs("quillmere: the running copy did not answer; its window was not raised\n",
                        stderr);
         }

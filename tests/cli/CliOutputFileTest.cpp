@@ -10,17 +10,19 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -81,15 +83,45 @@ private:
     int write_ = -1;
 };
 
-// Waits, for at most ten seconds, until the tool holds a file open in directory.
-bool WaitForOpenFile(const RunningCli& cli, const fs::path& directory) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (cli.FilesOpenIn(directory).empty()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+// What any process does to the files of a directory, as inotify reports it. The tool's own
+// /proc/PID/fd would show its files too, but the tool makes itself undumpable, which hides them
+// from every user but root; a watch on the directory works for its own user as well. An unnamed
+// file (O_TMPFILE) is reported under "#" and its inode number.
+class DirectoryWatch {
+public:
+    explicit DirectoryWatch(const fs::path& directory)
+        : watch_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (watch_ < 0 || inotify_add_watch(watch_, directory.c_str(), IN_ALL_EVENTS) < 0) {
+            throw std::runtime_error("cannot watch " + directory.string());
+        }
     }
-    return true;
-}
+    ~DirectoryWatch() { close(watch_); }
+    DirectoryWatch(const DirectoryWatch&) = delete;
+    DirectoryWatch& operator=(const DirectoryWatch&) = delete;
+
+    // Waits, for at most ten seconds, for one of `events` (IN_OPEN, IN_MODIFY, ...) on a file
+    // other than `other`; false when none came.
+    bool WaitFor(std::uint32_t events, const std::string& other) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        alignas(inotify_event) char buffer[4096];
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd readable{watch_, POLLIN, 0};
+            if (poll(&readable, 1, 10) <= 0) continue;
+            const ssize_t got = read(watch_, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((event->mask & events) != 0 && event->len > 0 && event->name != other) {
+                    return true;
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return false;
+    }
+
+private:
+    int watch_;
+};
 
 mode_t ModeOf(const std::string& path) {
     struct stat status {};
@@ -136,12 +168,13 @@ TEST(CliOutputFile, AnotherUsersFileInASharedDirectoryNeverExposesTheResult) {
     const std::string piece = HexOfRepeatedBlock(1 << 14);  // 256 KiB of digits
     Feed feed;
     const Umask mask(077);
+    DirectoryWatch watch(shared);
     RunningCli cli({"-o", out, "--raw", "decrypt"}, feed.ReadEnd(), {KeyVariable(Key)});
     std::size_t openFilesSeen = 0;
     for (std::size_t i = 0; i < pieces; ++i) {
         ASSERT_TRUE(feed.Write(piece));
         if (i == 0) {
-            ASSERT_TRUE(WaitForOpenFile(cli, shared));
+            ASSERT_TRUE(watch.WaitFor(IN_OPEN | IN_CREATE, "out.txt"));
         }
         for (const std::string& file : cli.FilesOpenIn(shared)) {
             ++openFilesSeen;
@@ -179,9 +212,10 @@ TEST(CliOutputFile, ASignalMidRunLeavesNothingBehind) {
             const std::string out = (scratch.Path() / "new.txt").string();
             if (fileExists) scratch.Write("new.txt", "as it was\n");
             Feed feed;
+            DirectoryWatch watch(scratch.Path());
             RunningCli cli({"-o", out, "--raw", "decrypt"}, feed.ReadEnd(), {KeyVariable(Key)});
             ASSERT_TRUE(feed.Write(piece));
-            ASSERT_TRUE(WaitForOpenFile(cli, scratch.Path()));
+            ASSERT_TRUE(watch.WaitFor(IN_OPEN | IN_CREATE, "new.txt"));
             ASSERT_TRUE(feed.Write(piece));
             kill(cli.Pid(), signalNumber);
             EXPECT_EQ(cli.Wait().exitStatus, 128 + signalNumber);
@@ -388,22 +422,12 @@ TEST(CliOutputFile, AFileThatGetsShorterFailsTheRunInEveryMode) {
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         arguments.push_back(in);
         const int stdinDescriptor = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        DirectoryWatch watch(scratch.Path());
         RunningCli cli(arguments, stdinDescriptor, {KeyVariable(Key)});
         close(stdinDescriptor);
         // Cut the file once the tool has written part of its result.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        bool cut = false;
-        while (!cut && std::chrono::steady_clock::now() < deadline) {
-            for (const std::string& file : cli.FilesOpenIn(scratch.Path())) {
-                std::error_code ignored;
-                struct stat status {};
-                if (fs::read_symlink(file, ignored) != in && stat(file.c_str(), &status) == 0 &&
-                    status.st_size > 0) {
-                    cut = truncate(in.c_str(), 1 << 10) == 0;
-                }
-            }
-        }
-        ASSERT_TRUE(cut) << "the tool never began to write";
+        ASSERT_TRUE(watch.WaitFor(IN_MODIFY, "in")) << "the tool never began to write";
+        ASSERT_EQ(truncate(in.c_str(), 1 << 10), 0);
         const CliRun run = cli.Wait();
         EXPECT_EQ(run.exitStatus, 1);
         EXPECT_EQ(run.err, "quillmere-cli: cannot read " + c.what +

@@ -1,8 +1,9 @@
 #!/bin/bash
 # quillmere-cli and the window, run where glibc's converters (its gconv modules) are missing, as
 # on a distribution that ships them in a package of their own: they must start and convert all
-# the same, since the program carries its own code-page tables. Needs root for a private mount
-# namespace with an empty directory over the gconv folder; exits 77 (skipped) where there is none.
+# the same, since the program carries its own code-page tables. Needs a private mount namespace
+# with an empty directory over the gconv folder: root's own, or for another user one inside a user
+# namespace of its own; exits 77 (skipped) where the kernel gives neither.
 #   tests/codec/without-gconv.sh CLI [WINDOW WINDOW-ACTIONS-TEST]
 set -u
 
@@ -13,8 +14,13 @@ if [ "${1:-}" != --hidden ]; then
     if [ -f "$directory/gconv-modules" ]; then gconv=$directory; break; fi
   done
   if [ -z "$gconv" ]; then echo "FAIL: glibc's gconv folder not found"; exit 1; fi
-  if ! unshare -m true 2>/dev/null; then echo "SKIP: no private mount namespace here"; exit 77; fi
-  exec unshare -m "$0" --hidden "$gconv" "$@"
+  for namespaces in -m -Urm; do
+    if unshare $namespaces true 2>/dev/null; then
+      exec unshare $namespaces "$0" --hidden "$gconv" "$@"
+    fi
+  done
+  echo "SKIP: no private mount namespace here, not even in a user namespace"
+  exit 77
 fi
 
 gconv=$2; cli=$3; window=${4:-}; actions=${5:-}

@@ -2,7 +2,8 @@
 # scripts/ensure-packages.sh run by a user who is not root, on a machine with sudo and on one
 # without: the line it prints, run as printed (sudo and su stand-ins run it as sh would), updates
 # the package lists and then installs exactly the missing packages.
-# Usage: EnsurePackagesTest.sh ENSURE_PACKAGES_SCRIPT (run as root; it runs the script as nobody)
+# Usage: EnsurePackagesTest.sh ENSURE_PACKAGES_SCRIPT (as root it runs the script as nobody; as
+# any other user, as that user)
 set -uo pipefail
 work=$(mktemp -d)
 chmod 755 "$work"
@@ -11,6 +12,8 @@ trap 'rm -rf "$work"' EXIT
 script=$work/ensure-packages.sh
 install -m 755 "$1" "$script"
 failures=0
+as_user=()
+[[ $(id -u) -eq 0 ]] && as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 
 # Stand-ins: apt-get logs its arguments; sudo runs its command; su -c runs its string.
 mkdir -p "$work/tools" "$work/with-sudo"
@@ -33,7 +36,7 @@ chmod 755 "$work"/tools/* "$work/with-sudo/sudo"
 check() {
   local name=$1 path=$2 prefix=$3
   local printed line log=$work/apt-$name.log
-  printed=$(setpriv --reuid=nobody --regid=nogroup --clear-groups env PATH="$path" \
+  printed=$("${as_user[@]}" env PATH="$path" \
     bash "$script" coreutils quillmere-no-such-package 2>&1 >/dev/null)
   line=$(sed -n 's/^  //p' <<<"$printed")
   if [[ $line != "$prefix"* ]]; then

@@ -34,8 +34,15 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr char GuardName[] = "title";
-// Far beyond what a refused copy needs (it ends before Qt starts); only a hung copy reaches it.
+// Far beyond what a refused copy needs (it asks the running copy for about a second and ends
+// before Qt starts); only a hung copy reaches it.
 constexpr auto Patience = std::chrono::seconds(10);
+// What a later start may take to end, even against a copy that never answers: it asks for about
+// a second.
+constexpr auto LaterStartBound = std::chrono::seconds(3);
+// The one line of a later start that the running copy did not answer.
+constexpr char NoAnswer[] =
+    "quillmere: the running copy did not answer; its window was not raised\n";
 
 // The environment of this process with the given variables replaced or, for a value of nullopt,
 // removed.
@@ -313,7 +320,10 @@ TEST_F(GuardStressTest, OfTwentyCopiesStartedAtOnceOneRunsAndAKilledHolderFreesT
         Clock::duration slowest{};
         for (const Ending& ending : copies.Endings()) {
             EXPECT_EQ(ending.status, 0);
-            EXPECT_EQ(ending.output, "") << "a refused copy must end silently";
+            // Silent when the winner answered in time; it may still have been starting.
+            if (ending.output != NoAnswer) {
+                EXPECT_EQ(ending.output, "");
+            }
             slowest = std::max(slowest, ending.after);
         }
         std::printf("%s: %zu refused copies ended, the last %.3f s after the start\n", row.name,
@@ -335,43 +345,72 @@ TEST_F(GuardStressTest, OfTwentyCopiesStartedAtOnceOneRunsAndAKilledHolderFreesT
     }
 }
 
-// A first copy stopped with SIGSTOP takes no request to raise its window, and its queue of
-// requests fills up. The later starts still end, each within about a second, with status 0, and
-// those that found the queue full say so in one line. Continued, the first copy runs on.
-TEST_F(GuardStressTest, AStoppedFirstCopyNeverHoldsUpTheLaterStarts) {
-    constexpr std::size_t laterCount = 60;  // more than the running copy queues
-    const std::string noAnswer =
-        "quillmere: the running copy did not answer; its window was not raised\n";
-    const Environment environment = EnvironmentFor(Place::RuntimeDirectory);
-    Copies first(1, environment);
-    first.Start();
-    ASSERT_TRUE(RunsAndHoldsTheGuard(first, GuardFile(Place::RuntimeDirectory)));
-    const fs::path socket = Runtime() / (std::string(GuardName) + ".raise");
+// Waits, within Patience, until the running copy has made its raise socket and answered a start
+// through it: from then on its GUI thread takes requests.
+bool Answers(Copies& running, const Environment& environment, const fs::path& socket) {
     const Clock::time_point deadline = Clock::now() + Patience;
     while (!fs::exists(socket) && Clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_TRUE(fs::exists(socket)) << "the first copy never listened";
+    while (Clock::now() < deadline && running.Running().size() == 1) {
+        Copies later(1, environment);
+        later.Start();
+        if (later.WaitForEndings(1) == 1 && later.Endings().front().output.empty()) return true;
+        running.ReapEnded();
+    }
+    return false;
+}
+
+// The later starts against a running copy: answered and silent while it runs; against the same
+// copy stopped with SIGSTOP, the first later start says in one line that it was not answered, and
+// so does every one of sixty started at once, which fill the queue of requests. Continued, the
+// copy drops the requests that were given up and answers the next start again.
+TEST_F(GuardStressTest, EveryLaterStartIsAnsweredOrSaysSo) {
+    constexpr std::size_t laterCount = 60;  // more than the running copy queues
+    const Environment environment = EnvironmentFor(Place::RuntimeDirectory);
+    const fs::path socket = Runtime() / (std::string(GuardName) + ".raise");
+    Copies first(1, environment);
+    first.Start();
+    ASSERT_TRUE(RunsAndHoldsTheGuard(first, GuardFile(Place::RuntimeDirectory)));
+    ASSERT_TRUE(Answers(first, environment, socket)) << "the running copy never answered";
+
+    const auto oneLaterStart = [&environment] {
+        Copies later(1, environment);
+        later.Start();
+        EXPECT_EQ(later.WaitForEndings(1), 1U) << "the later start hung";
+        return later.Endings().empty() ? Ending{-1, Patience, "(still running)"}
+                                       : later.Endings().front();
+    };
+    Ending answered = oneLaterStart();
+    EXPECT_EQ(answered.status, 0);
+    EXPECT_EQ(answered.output, "");
+    EXPECT_LT(answered.after, LaterStartBound);
+
     const pid_t stopped = first.Running().front();
     ASSERT_EQ(kill(stopped, SIGSTOP), 0);
+    const Ending firstTry = oneLaterStart();
+    EXPECT_EQ(firstTry.status, 0);
+    EXPECT_EQ(firstTry.output, NoAnswer) << "the first start against the stopped copy";
+    EXPECT_LT(firstTry.after, LaterStartBound);
+    std::printf("against the stopped copy the first later start ended after %.3f s\n",
+                Seconds(firstTry.after));
 
     Copies later(laterCount, environment);
     later.Start();
     EXPECT_EQ(later.WaitForEndings(laterCount), laterCount) << "a later start hung";
-    std::size_t unanswered = 0;
+    Clock::duration slowest{};
     for (const Ending& ending : later.Endings()) {
         EXPECT_EQ(ending.status, 0);
-        if (ending.output == noAnswer) {
-            ++unanswered;
-        } else {
-            EXPECT_EQ(ending.output, "");
-        }
+        EXPECT_EQ(ending.output, NoAnswer);
+        slowest = std::max(slowest, ending.after);
     }
-    std::printf("%zu of %zu later starts found the stopped copy's queue full\n", unanswered,
-                laterCount);
-    EXPECT_GT(unanswered, 0U) << "the queue never filled; the test asked too few";
+    std::printf("%zu later starts at once against the stopped copy, the last ended after %.3f s\n",
+                laterCount, Seconds(slowest));
 
     ASSERT_EQ(kill(stopped, SIGCONT), 0);
+    answered = oneLaterStart();
+    EXPECT_EQ(answered.status, 0);
+    EXPECT_EQ(answered.output, "") << "the continued copy did not answer";
     first.ReapEnded();
     EXPECT_EQ(first.Running().size(), 1U) << "the first copy ended";
     EXPECT_TRUE(GuardIsHeld(GuardFile(Place::RuntimeDirectory)));

@@ -1,6 +1,8 @@
 // Start-up as a user meets it: the built program run as separate processes in a private runtime
 // directory, so that only the copies started here compete for the instance guard.
 
+#include "RunningCopy.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -48,6 +50,14 @@ private:
         QTest::qWait(200);
     }
 
+    // Waits until the running copy answers a request to raise its window: its event loop runs.
+    void WaitUntilItAnswers() {
+        const std::string socket =
+            QFile::encodeName(runtimeDirectory_->filePath(u"title.raise"_s)).toStdString();
+        QTRY_VERIFY_WITH_TIMEOUT(RunningCopy::AskToRaise(socket) == RunningCopy::Answer::Raised,
+                                 10000);
+    }
+
     static void Stop(QProcess& copy) {
         copy.kill();
         copy.waitForFinished();
@@ -59,10 +69,12 @@ private slots:
         QVERIFY(runtimeDirectory_->isValid());
     }
 
+    // Answered by the running copy, the second ends at once, silently.
     void secondCopyEndsSilentlyAndLeavesTheFirstRunning() {
         QProcess first;
         Start(first);
         WaitForGuard();
+        WaitUntilItAnswers();
 
         QProcess second;
         Start(second);
