@@ -34,7 +34,11 @@ Options:
   -o, --output FILE  Write to FILE instead of standard output (- is standard output).
                      FILE is replaced only when the run succeeds; a failed run leaves it
                      as it was. A symbolic link is followed and its target replaced; a
-                     device or FIFO is refused.
+                     device or FIFO is refused. In a sticky directory that all may write
+                     to (/tmp), another user's link is refused, on every hop, as the
+                     kernel's fs.protected_symlinks rule refuses it. A name of standard
+                     output (/dev/stdout, /dev/fd/1, a link to them, the file it is) writes
+                     to standard output as - does; another /dev/fd/N is refused.
   --raw              Take and give bytes as they are, the key's included: no conversion.
   -h, --help         Show this text and exit.
   --version          Show the version and exit.
