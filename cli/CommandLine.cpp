@@ -30,7 +30,8 @@ Commands:
             "wrong key or damaged cipher text".
 
 Options:
-  --key-file FILE    Read the key from FILE (its whole content).
+  --key-file FILE    Read the key from FILE (its whole content); - reads it from standard
+                     input, when INPUT names the message or cipher text.
   -o, --output FILE  Write to FILE instead of standard output (- is standard output).
                      FILE is replaced only when the run succeeds; a failed run leaves it
                      as it was. A symbolic link is followed and its target replaced; a
@@ -189,6 +190,11 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
     }
     if (positionals.size() == 2 && positionals[1] != "-") {
         options.inputFile = std::string(positionals[1]);
+    }
+    if (options.keyFile == "-" && !options.inputFile) {
+        throw UsageError("--key-file - reads the key from standard input, where the " +
+                         std::string(positionals[0] == "encrypt" ? "message" : "cipher text") +
+                         " comes from too; name it as INPUT");
     }
     return options;
 }
