@@ -23,11 +23,12 @@ Commands:
             write its hex cipher text and one line break.
   decrypt   Read hex cipher text and write the message, up to its first zero byte.
             Digits may be upper or lower case; space, tab, CR, LF, VT and FF are ignored
-            wherever they stand. Any other byte is an error that names its offset (the
-            first input byte is 0). A digit count that is no multiple of 16, bytes after
-            the end of the text, and (without --raw) deciphered bytes that form no text in
-            code page 936 or hold control bytes other than tab, CR and LF are reported as
-            "wrong key or damaged cipher text".
+            wherever they stand, and so is a byte-order mark at the very start. Any other
+            byte is an error that names its offset (the first input byte is 0). A digit
+            count that is no multiple of 16, bytes after the end of the text, and (without
+            --raw) deciphered bytes that form no text in code page 936 or hold control
+            bytes other than tab, CR and LF are reported as "wrong key or damaged cipher
+            text".
 
 Options:
   --key-file FILE    Read the key from FILE (its whole content); - reads it from standard

@@ -30,6 +30,14 @@
 namespace Cli {
 namespace {
 
+// A UTF-8 byte-order mark at the start of the cipher text, which an editor on Windows writes
+// before the digits of a file it saves, counts as white space; anywhere else it is a bad byte.
+constexpr std::size_t MarkSize = 3;
+
+bool IsByteOrderMark(std::string_view bytes) {
+    return bytes.size() == MarkSize && ExchangeFormat::WithoutByteOrderMark(bytes).empty();
+}
+
 // Where each chunk of cipher text read in parallel stands among the blocks: how many digits the
 // chunks before it hold, modulo a block's. Each chunk learns it once the one before has added its
 // own count; chunks start in order, so none waits on a chunk that has not started.
@@ -131,6 +139,7 @@ private:
     std::size_t chunkSize_;
     std::size_t workerCount_;
     std::optional<FileSpan> file_;
+    bool leadingMark_ = false;  // the file begins with a byte-order mark
     DigitPhases phases_;
     std::vector<DecryptSlot> slots_;
 
@@ -180,6 +189,11 @@ void Decryption::ReadOwnChunk(DecryptSlot& s, char* hex) {
     bool allDigits = false;
     try {
         ReadFullyAt(input_, {hex, s.ownChunk}, file_->start + s.chunkOffset, "the cipher text");
+        if (leadingMark_) {
+            for (std::uint64_t i = s.chunkOffset;
+                 i < std::min<std::uint64_t>(MarkSize, s.chunkOffset + s.ownChunk); ++i)
+                hex[i - s.chunkOffset] = ' ';
+        }
         // Cipher text is mostly digits alone. Decoding such a chunk whole, which deciphering it
         // needs anyway, also shows how many digits it holds, in place of counting them.
         allDigits = !s.last && s.ownChunk % DigitsPerBlock == 0 &&
@@ -263,6 +277,11 @@ void Decryption::Take(std::size_t slot) {
 
 void Decryption::FromFile(OrderedPipeline& pipeline, const FileSpan& file) {
     for (const DecryptSlot& each : slots_) each.bytes.MapIn();
+    if (file.size >= MarkSize) {
+        char start[MarkSize];
+        ReadFullyAt(input_, start, file.start, "the cipher text");
+        leadingMark_ = IsByteOrderMark({start, MarkSize});
+    }
     for (std::uint64_t offset = 0; offset < file.size; offset += chunkSize_) {
         DecryptSlot& slot = slots_[pipeline.NextSlot([this](std::size_t done) { Take(done); })];
         slot.chunkOffset = offset;
@@ -276,6 +295,11 @@ void Decryption::FromFile(OrderedPipeline& pipeline, const FileSpan& file) {
 
 void Decryption::InOrder(OrderedPipeline& pipeline) {
     reader_.emplace(input_, "the cipher text");
+    // The first bytes go ahead of the first chunk, as digits carried into it do, unless they are
+    // a byte-order mark.
+    carriedSize_ = reader_->Read({carried_, MarkSize});
+    offset_ = carriedSize_;
+    if (IsByteOrderMark({carried_, carriedSize_})) carriedSize_ = 0;
     bool firstChunk = true;
     for (bool atEnd = false; !atEnd;) {
         DecryptSlot& slot = slots_[pipeline.NextSlot([this](std::size_t done) { Take(done); })];
