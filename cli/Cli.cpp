@@ -61,7 +61,7 @@ int Run(std::span<const std::string_view> arguments) {
         const DesKey key = ObtainKey(options);
         const Encoding encoding = options.raw ? Encoding::CodePage : Encoding::Text;
         std::optional<OutputFile> outputFile;
-        if (options.outputFile && *options.outputFile != "-") {
+        if (options.outputFile && !LeadsToStandardOutput(*options.outputFile)) {
             outputFile.emplace(*options.outputFile);
         }
         const int output = outputFile ? outputFile->Descriptor() : STDOUT_FILENO;

@@ -25,18 +25,24 @@ Commands:
             write its hex cipher text and one line break.
   decrypt   Read hex cipher text and write the message, up to its first zero byte.
             Digits may be upper or lower case; space, tab, CR, LF, VT and FF are ignored
-            wherever they stand. Any other byte is an error that names its offset (the
-            first input byte is 0). A digit count that is no multiple of 16, bytes after
-            the end of the text, and (without --raw) deciphered bytes that form no text in
-            code page 936 or hold control bytes other than tab, CR and LF are reported as
-            "wrong key or damaged cipher text".
+            wherever they stand, and so is a byte-order mark at the very start. Any other
+            byte is an error that names its offset (the first input byte is 0). A digit
+            count that is no multiple of 16, bytes after the end of the text, and (without
+            --raw) deciphered bytes that form no text in code page 936 or hold control
+            bytes other than tab, CR and LF are reported as "wrong key or damaged cipher
+            text".
 
 Options:
-  --key-file FILE    Read the key from FILE (its whole content).
+  --key-file FILE    Read the key from FILE (its whole content); - reads it from standard
+                     input, when INPUT names the message or cipher text.
   -o, --output FILE  Write to FILE instead of standard output (- is standard output).
                      FILE is replaced only when the run succeeds; a failed run leaves it
                      as it was. A symbolic link is followed and its target replaced; a
-                     device or FIFO is refused.
+                     device or FIFO is refused. In a sticky directory that all may write
+                     to (/tmp), another user's link is refused, on every hop, as the
+                     kernel's fs.protected_symlinks rule refuses it. A name of standard
+                     output (/dev/stdout, /dev/fd/1, a link to them, the file it is) writes
+                     to standard output as - does; another /dev/fd/N is refused.
   --raw              Take and give bytes as they are, the key's included: no conversion.
   -h, --help         Show this text and exit.
   --version          Show the version and exit.
@@ -187,6 +193,11 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
     }
     if (positionals.size() == 2 && positionals[1] != "-") {
         options.inputFile = std::string(positionals[1]);
+    }
+    if (options.keyFile == "-" && !options.inputFile) {
+        throw UsageError("--key-file - reads the key from standard input, where the " +
+                         std::string(positionals[0] == "encrypt" ? "message" : "cipher text") +
+                         " comes from too; name it as INPUT");
     }
     return options;
 }

@@ -29,6 +29,14 @@
 namespace Cli {
 namespace {
 
+// A UTF-8 byte-order mark at the start of the cipher text, which an editor on Windows writes
+// before the digits of a file it saves, counts as white space; anywhere else it is a bad byte.
+constexpr std::size_t MarkSize = 3;
+
+bool IsByteOrderMark(std::string_view bytes) {
+    return bytes.size() == MarkSize && ExchangeFormat::WithoutByteOrderMark(bytes).empty();
+}
+
 // Reads on from offset in the file span, appends up to wanted digits to digits, white space left
 // out, and returns how many it appended. Stops early at the span's end, or at a byte that is
 // neither, which the chunk that holds it reports: that chunk's first digits are these, so it
@@ -106,6 +114,7 @@ private:
     std::size_t chunkSize_;
     std::size_t workerCount_;
     std::optional<FileSpan> file_;
+    bool leadingMark_ = false;  // the file begins with a byte-order mark
     ChunkPhases phases_;
     std::vector<DecryptSlot> slots_;
 
@@ -157,6 +166,11 @@ void Decryption::ReadOwnChunk(DecryptSlot& s, char* hex) {
     bool allDigits = false;
     try {
         ReadFullyAt(input_, {hex, s.ownChunk}, file_->start + s.chunkOffset, "the cipher text");
+        if (leadingMark_) {
+            for (std::uint64_t i = s.chunkOffset;
+                 i < std::min<std::uint64_t>(MarkSize, s.chunkOffset + s.ownChunk); ++i)
+                hex[i - s.chunkOffset] = ' ';
+        }
         // Cipher text is mostly digits alone. Decoding such a chunk whole, which deciphering it
         // needs anyway, also shows how many digits it holds, in place of counting them.
         allDigits = !s.last && s.ownChunk % DigitsPerBlock == 0 &&
@@ -249,6 +263,11 @@ void Decryption::Take(std::size_t slot) {
 
 void Decryption::FromFile(OrderedPipeline& pipeline, const FileSpan& file) {
     for (const DecryptSlot& each : slots_) each.bytes.MapIn();
+    if (file.size >= MarkSize) {
+        char start[MarkSize];
+        ReadFullyAt(input_, start, file.start, "the cipher text");
+        leadingMark_ = IsByteOrderMark({start, MarkSize});
+    }
     pipeline.SubmitChunksOf(
         file.size, chunkSize_, [this](std::size_t done) { Take(done); },
         [&](std::size_t slot, std::uint64_t offset, std::size_t size) {
@@ -261,6 +280,11 @@ void Decryption::FromFile(OrderedPipeline& pipeline, const FileSpan& file) {
 
 void Decryption::InOrder(OrderedPipeline& pipeline) {
     reader_.emplace(input_, "the cipher text");
+    // The first bytes go ahead of the first chunk, as digits carried into it do, unless they are
+    // a byte-order mark.
+    carriedSize_ = reader_->Read({carried_, MarkSize});
+    offset_ = carriedSize_;
+    if (IsByteOrderMark({carried_, carriedSize_})) carriedSize_ = 0;
     bool firstChunk = true;
     pipeline.SubmitUntilEnd(
         [this](std::size_t done) { Take(done); },

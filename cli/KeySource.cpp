@@ -35,14 +35,12 @@ private:
     int descriptor_;
 };
 
-// Opened without blocking, so that a FIFO nothing writes to, or a device, cannot hold the run up
-// before it is refused. A pipe that a writer holds open (the shell's <(...)) is read to its end.
-std::string ReadKeyFile(const std::string& path) {
-    const std::string name = "key file '" + path + "'";
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0) throw RunError("cannot open " + name + ": " + std::strerror(errno));
+// Reads a key file, which must be a regular file or a pipe, to its end; name is what messages
+// call it. A descriptor opened without blocking tells a FIFO that nothing writes to, which it
+// refuses, from a pipe that a writer holds open, which it then waits on.
+std::string ReadKeyFrom(int file, const std::string& name) {
     struct stat status {};
-    if (fstat(file.get(), &status) != 0) {
+    if (fstat(file, &status) != 0) {
         throw RunError("cannot read " + name + ": " + std::strerror(errno));
     }
     if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) {
@@ -57,24 +55,46 @@ std::string ReadKeyFile(const std::string& path) {
                      "quillmere-cli: warning: %s can be read by other users; chmod 600 it\n",
                      name.c_str());
     }
+    const bool nonBlocking = (fcntl(file, F_GETFL) & O_NONBLOCK) != 0;
     std::string key;
     char piece[4096];
     for (;;) {
-        const ssize_t got = read(file.get(), piece, sizeof piece);
+        const ssize_t got = read(file, piece, sizeof piece);
         if (got > 0) {
             key.append(piece, static_cast<std::size_t>(got));
             if (key.size() > MaxKeyFileSize) throw RunError(name + " is larger than 1 MiB");
         } else if (got == 0) {
             // Without blocking, a pipe reads as ended only when no writer holds it open.
-            if (pipe && key.empty()) throw RunError(name + " is a FIFO that nothing writes to");
+            if (pipe && nonBlocking && key.empty()) {
+                throw RunError(name + " is a FIFO that nothing writes to");
+            }
             return key;
         } else if (errno == EAGAIN) {
             // A writer holds the pipe open: now wait for what it writes.
-            fcntl(file.get(), F_SETFL, fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
+            fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
         } else if (errno != EINTR) {
             throw RunError("cannot read " + name + ": " + std::strerror(errno));
         }
     }
+}
+
+// The key file named path, or standard input for "-". A named file is opened without blocking,
+// so that a FIFO nothing writes to, or a device, cannot hold the run up before it is refused. A
+// pipe that a writer holds open (the shell's <(...)) is read to its end. Standard input is read as
+// it was given, and a terminal there is refused: the key would show as it is typed.
+std::string ReadKeyFile(const std::string& path) {
+    if (path == "-") {
+        if (isatty(STDIN_FILENO)) {
+            throw RunError(
+                "--key-file - would read the key from the terminal, which shows it as it is "
+                "typed; leave --key-file out to be asked for it without echo");
+        }
+        return ReadKeyFrom(STDIN_FILENO, "the key file on standard input");
+    }
+    const std::string name = "key file '" + path + "'";
+    const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) throw RunError("cannot open " + name + ": " + std::strerror(errno));
+    return ReadKeyFrom(file.get(), name);
 }
 
 // ---- The terminal prompt ----------------------------------------------------------------------
@@ -199,7 +219,7 @@ ExchangeFormat::DesKey ObtainKey(const Options& options) {
         key = ReadKeyFile(*options.keyFile);
         if (!options.raw)
             key.erase(0, key.size() - ExchangeFormat::WithoutByteOrderMark(key).size());
-        source = "key file '" + *options.keyFile + "'";
+        source = *options.keyFile == "-" ? "standard input" : "key file '" + *options.keyFile + "'";
     } else if (const char* variable = std::getenv(KeyVariable)) {
         key = variable;
         source = KeyVariable;

@@ -5,12 +5,15 @@
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 namespace Cli {
 namespace {
@@ -22,20 +25,98 @@ std::string Failure(const std::string& what, const std::string& path) {
 // Symbolic links a path may go through, as the kernel allows (its MAXSYMLINKS).
 constexpr int MaxLinks = 40;
 
-// The path up to and with its last '/', or nothing.
-std::string DirectoryPart(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+// procfs, the file system of /proc, and the inode of its root.
+constexpr long ProcFileSystem = 0x9fa0;  // PROC_SUPER_MAGIC
+constexpr ino_t ProcRoot = 1;
+
+std::string Joined(const std::string& directory, const std::string& part) {
+    return directory == "/" ? "/" + part : directory + "/" + part;
 }
 
-// Where destination leads once every symbolic link on its last part is followed: the file that
-// must be replaced, or made when the last link dangles.
-std::string LastTarget(const std::string& destination) {
-    std::string path = destination;
-    for (int links = 0;; ++links) {
+// The directory above directory, which holds no symbolic link; throws RunError when directory
+// is none, as the kernel refuses "file/..".
+std::string Parent(const std::string& directory, const std::string& destination) {
+    struct stat status {};
+    if (stat(directory.c_str(), &status) != 0) throw RunError(Failure("follow", destination));
+    if (!S_ISDIR(status.st_mode)) {
+        errno = ENOTDIR;
+        throw RunError(Failure("follow", destination));
+    }
+    const std::size_t slash = directory.rfind('/');
+    const std::string last = slash == std::string::npos ? directory : directory.substr(slash + 1);
+    if (directory == "/") return directory;
+    if (last == "." || last == "..") return directory == "." ? ".." : directory + "/..";
+    return slash == 0 ? "/" : directory.substr(0, slash);
+}
+
+// Pushes the parts of path onto pending so that the first part is taken first.
+void PushParts(const std::string& path, std::vector<std::string>& pending) {
+    std::vector<std::string> parts;
+    for (std::size_t begin = 0; begin < path.size();) {
+        const std::size_t end = std::min(path.find('/', begin), path.size());
+        if (end > begin) parts.push_back(path.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    pending.insert(pending.end(), parts.rbegin(), parts.rend());
+}
+
+// Whether the kernel's fs.protected_symlinks rule lets this user follow a link that lives in
+// directory: in a directory that is sticky and writable by all (/tmp), only a link of this user's
+// or of the directory's owner, so that another user's link cannot choose the file we write.
+bool MayFollow(const struct stat& directory, const struct stat& link) {
+    const bool shared = (directory.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !shared || link.st_uid == geteuid() || link.st_uid == directory.st_uid;
+}
+
+// Whether directory is a process's under /proc (/proc/self/fd), whose entries are no files to
+// replace: a link there (/proc/self/fd/1) has a text that is no path to follow (pipe:[…], a
+// deleted file's name), and only the kernel knows what it leads to. /proc itself holds plain
+// links (/proc/self).
+bool IsProcessDirectory(const std::string& directory) {
+    struct statfs fileSystem {};
+    struct stat status {};
+    return statfs(directory.c_str(), &fileSystem) == 0 && fileSystem.f_type == ProcFileSystem &&
+           stat(directory.c_str(), &status) == 0 && status.st_ino != ProcRoot;
+}
+
+// A name with every symbolic link on its way followed, part by part, as the kernel follows them,
+// and the fs.protected_symlinks rule applied to each whatever the machine's setting: the file to
+// replace or make, with no link left in its path; or a process's link under /proc in which the
+// name ends (/dev/stdout leads to /proc/self/fd/1). Parts that do not exist are kept as they are,
+// for the file's creation to report.
+struct Resolution {
+    std::string path;
+    bool openFile = false;  // path is an entry of a process's directory under /proc
+};
+
+Resolution Resolve(const std::string& destination) {
+    std::string resolved = destination.starts_with('/') ? "/" : ".";
+    std::vector<std::string> pending;
+    PushParts(destination, pending);
+    for (int links = 0; !pending.empty();) {
+        const std::string part = std::move(pending.back());
+        pending.pop_back();
+        if (part == ".") continue;
+        if (part == "..") {
+            resolved = Parent(resolved, destination);
+            continue;
+        }
+        const std::string path = Joined(resolved, part);
+        if (pending.empty() && IsProcessDirectory(resolved)) return {path, true};
         struct stat status {};
-        if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-        if (links == MaxLinks) {
+        if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            resolved = path;
+            continue;
+        }
+        struct stat directory {};
+        if (stat(resolved.c_str(), &directory) != 0) throw RunError(Failure("follow", destination));
+        if (!MayFollow(directory, status)) {
+            // Relative names are walked from ".", which the message leaves out.
+            const std::string shown = path.starts_with("./") ? path.substr(2) : path;
+            throw RunError("not following '" + shown +
+                           "': another user's link in a sticky directory that all may write to");
+        }
+        if (++links > MaxLinks) {
             errno = ELOOP;
             throw RunError(Failure("follow", destination));
         }
@@ -46,9 +127,17 @@ std::string LastTarget(const std::string& destination) {
             errno = ENAMETOOLONG;
             throw RunError(Failure("follow", destination));
         }
-        std::string next(target, static_cast<std::size_t>(length));
-        path = next.starts_with('/') ? next : DirectoryPart(path).append(next);
+        const std::string next(target, static_cast<std::size_t>(length));
+        if (next.starts_with('/')) resolved = "/";
+        PushParts(next, pending);
     }
+    return {resolved, false};
+}
+
+std::string OpenFileRefusal(const std::string& destination) {
+    return "'" + destination +
+           "' is not standard output, the one open file -o can name; name the file itself, or "
+           "write to standard output (-o -)";
 }
 
 unsigned CurrentUmask() {
@@ -120,9 +209,25 @@ void KeepOnEndingSignals() {
 
 }  // namespace
 
+bool LeadsToStandardOutput(const std::string& destination) {
+    if (destination == "-") return true;
+    if (destination.ends_with('/')) return false;
+    const Resolution resolution = Resolve(destination);
+    struct stat output {};
+    struct stat target {};
+    const bool same = fstat(STDOUT_FILENO, &output) == 0 &&
+                      stat(resolution.path.c_str(), &target) == 0 &&
+                      output.st_dev == target.st_dev && output.st_ino == target.st_ino;
+    if (resolution.openFile && !same) throw RunError(OpenFileRefusal(destination));
+    return same;
+}
+
 OutputFile::OutputFile(const std::string& destination, Temporary first)
     : destination_(destination) {
-    const std::string target = LastTarget(destination);
+    if (destination.ends_with('/')) throw RunError("'" + destination + "' names a directory");
+    const Resolution resolution = Resolve(destination);
+    if (resolution.openFile) throw RunError(OpenFileRefusal(destination));
+    const std::string& target = resolution.path;
     const std::size_t slash = target.rfind('/');
     const std::string directory = slash == std::string::npos ? "."
                                   : slash == 0               ? "/"

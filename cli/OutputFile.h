@@ -13,17 +13,29 @@
 
 namespace Cli {
 
+// Whether -o destination means this process's standard output, to be written as -o - writes it,
+// whatever that output is (a file opened for append, a pipe, a terminal), and never renamed over:
+// "-", or a name whose last target is the open file that standard output is (the same device and
+// inode): /dev/stdout, /dev/fd/1, /proc/self/fd/1, a link to one of them, or the file the shell
+// opened as standard output. Follows links as OutputFile does and throws RunError as it does for
+// a link it refuses, and for a name of another open file (/dev/fd/3, /dev/stderr elsewhere).
+bool LeadsToStandardOutput(const std::string& destination);
+
 class OutputFile {
 public:
     enum class Temporary { Unnamed, Named };
 
     // Prepares to replace destination. A symbolic link is followed, as far as it leads, and left in
     // place: its last target is the file replaced (or made), in that target's own directory, where
-    // a rename never crosses file systems. The temporary file's name is short and apart from the
-    // destination's, so any name the file system takes will do. With Temporary::Named the unnamed
-    // file is not tried (for tests of the other way). Throws RunError when the destination
-    // exists and is no regular file (a device or FIFO takes no rename; the message says to use
-    // standard output), or when the temporary file cannot be made.
+    // a rename never crosses file systems. Links are followed as the kernel follows them where
+    // fs.protected_symlinks is set, whatever the machine's setting: in a directory that is sticky
+    // and writable by all, a link (dangling or not) that belongs neither to this user nor to the
+    // directory's owner is refused, wherever it stands on the way. The temporary file's name is
+    // short and apart from the destination's, so any name the file system takes will do. With
+    // Temporary::Named the unnamed file is not tried (for tests of the other way). Throws RunError
+    // when the destination exists and is no regular file (a device or FIFO takes no rename; the
+    // message says to use standard output), when it names a process's open file (/dev/fd/N), when a
+    // link on its way is refused, or when the temporary file cannot be made.
     explicit OutputFile(const std::string& destination, Temporary first = Temporary::Unnamed);
     // Removes the temporary file unless Commit succeeded.
     ~OutputFile();

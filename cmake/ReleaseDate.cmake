@@ -1,6 +1,5 @@
 # The release date, read from the version's last field (YYYYMMDD): QUILLMERE_RELEASE_DATE in ISO
-# form for manual pages and AppStream, QUILLMERE_RELEASE_CHANGELOG_DATE in RFC 2822 form for the
-# Debian changelog. Both are fixed by the version, never by the day of the build.
+# form for manual pages and AppStream, fixed by the version, never by the day of the build.
 string(REGEX REPLACE "^([0-9][0-9][0-9][0-9])([0-9][0-9])([0-9][0-9])$" "\\1;\\2;\\3"
   release_fields "${PROJECT_VERSION_PATCH}")
 list(LENGTH release_fields release_field_count)
@@ -27,5 +26,4 @@ set(build_date_epoch "$ENV{SOURCE_DATE_EPOCH}")
 math(EXPR release_epoch "${release_days} * 86400")
 set(ENV{SOURCE_DATE_EPOCH} ${release_epoch})
 string(TIMESTAMP QUILLMERE_RELEASE_DATE "%Y-%m-%d" UTC)
-string(TIMESTAMP QUILLMERE_RELEASE_CHANGELOG_DATE "%a, %d %b %Y 00:00:00 +0000" UTC)
 set(ENV{SOURCE_DATE_EPOCH} "${build_date_epoch}")

@@ -2,10 +2,10 @@
 # Builds the Debian package twice with dpkg-buildpackage, each time from a fresh copy of the
 # tracked files (the work tree's state, committed or not), and checks it the way a distribution
 # would: the two builds give the same bytes; both programs present and built with the hardening
-# flags; a -dbgsym package beside it; lintian (pedantic) on the .changes without errors or
-# warnings; the desktop entry, the AppStream metadata and the manual pages without warnings; the
+# flags; a -dbgsym package beside it; lintian (pedantic) on the .changes and on the source package
+# (.dsc, made by dpkg-source from the same files) without errors or warnings; the desktop entry, the AppStream metadata and the manual pages without warnings; the
 # same keywords in the desktop entry and the AppStream metadata; every icon size; the bash
-# completion; the licence. Exits non-zero on any failure.
+# completion; the licence; the README the manual pages send their readers to. Exits non-zero on any failure.
 #
 # Usage: packaging/check-package.sh [OUTPUT_DIR]
 #   OUTPUT_DIR  where the two builds happen and their packages stay; build-package/ without it
@@ -89,6 +89,21 @@ echo "== lintian --pedantic $changes"
 lintian --allow-root --pedantic --display-info --fail-on error,warning "$changes" ||
   fail "lintian reports errors or warnings"
 
+echo "== lintian --pedantic on the source package"
+# Made from a fresh copy of the tracked files: the build copies hold build directories that a
+# native source package would take in.
+source_place=$output/source
+rm -rf "$source_place"
+mkdir -p "$source_place/quillmere-$version"
+tar -xf "$output/source.tar" -C "$source_place/quillmere-$version"
+if (cd "$source_place" && dpkg-source -b "quillmere-$version") >"$source_place/build.log" 2>&1; then
+  lintian --allow-root --pedantic --display-info --fail-on error,warning \
+    "$source_place/quillmere_$version.dsc" || fail "lintian reports errors or warnings on the source"
+else
+  cat "$source_place/build.log" >&2
+  fail "dpkg-source could not make the source package"
+fi
+
 echo "== desktop-file-validate"
 desktop-file-validate --no-hints "$desktop_entry" || fail "the desktop entry is invalid"
 
@@ -114,6 +129,8 @@ grep -q '<project_license>MIT</project_license>' "$metainfo" ||
 grep -q '<screenshot' "$metainfo" || fail "the metainfo has no screenshot"
 grep -q '^License: Expat' "$unpacked/usr/share/doc/quillmere/copyright" ||
   fail "the copyright file does not grant the MIT (Expat) licence"
+zgrep -q '^## Command line' "$unpacked/usr/share/doc/quillmere/README.md.gz" 2>/dev/null ||
+  fail "the package lacks /usr/share/doc/quillmere/README.md.gz, which the manual pages name"
 
 echo "== icons, bash completion and the offline page"
 icons=$unpacked/usr/share/icons/hicolor

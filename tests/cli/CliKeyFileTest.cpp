@@ -1,6 +1,7 @@
 // What --key-file accepts: a regular file, or a pipe that a writer holds open; a FIFO that nothing
 // writes to, a device or a directory is refused at once with the reason, and a key file that others
-// may read gets one warning line while the run goes on.
+// may read gets one warning line while the run goes on. "-" is standard input, when the input is
+// named.
 
 #include "CliTestSupport.h"
 #include "Failures.h"
@@ -8,7 +9,9 @@
 #include "TestSupport.h"
 #include "Unit_DESCrypt.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,4 +105,79 @@ TEST(CliKeyFile, APipeIsReadWhileAWriterHoldsItOpen) {
                   "key file '" + *options.keyFile + "' is a FIFO that nothing writes to");
     }
     close(ends[0]);
+}
+
+// --key-file - takes the key from standard input when the message or the cipher text is INPUT,
+// and is refused when both would come from there; a terminal there is refused, as it shows what
+// is typed.
+TEST(CliKeyFile, StandardInputHoldsTheKeyWhenTheInputIsNamed) {
+    const ScratchDirectory scratch;
+    const std::string hex = TestSupport::OpenSslEncryptTextToHex("hello", Key);
+    const std::string message = scratch.Write("message.txt", "hello");
+    const std::string cipherText = scratch.Write("message.hex", hex + "\n");
+    const std::string bothRefused =
+        "quillmere-cli: --key-file - reads the key from standard "
+        "input, where the %s comes from too; name it as INPUT\n"
+        "Try 'quillmere-cli --help'.\n";
+    const auto refusal = [&](const std::string& what) {
+        std::string text = bothRefused;
+        return text.replace(text.find("%s"), 2, what);
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string standardInput;
+        int exitStatus;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"encrypt INPUT", {"--key-file", "-", "encrypt", message}, Key + "\n", 0, hex + "\n", ""},
+        {"decrypt INPUT", {"--key-file", "-", "decrypt", cipherText}, Key, 0, "hello", ""},
+        {"raw decrypt INPUT",
+         {"--raw", "--key-file", "-", "decrypt", cipherText},
+         Key,
+         0,
+         "hello",
+         ""},
+        {"an empty key",
+         {"--key-file", "-", "encrypt", message},
+         " \n",
+         1,
+         "",
+         "quillmere-cli: the key from standard input is empty once blanks are trimmed\n"},
+        {"the message from standard input too",
+         {"--key-file", "-", "encrypt"},
+         Key,
+         2,
+         "",
+         refusal("message")},
+        {"the cipher text from INPUT -",
+         {"--key-file", "-", "decrypt", "-"},
+         Key,
+         2,
+         "",
+         refusal("cipher text")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = RunCli(c.arguments, c.standardInput, {});
+        EXPECT_EQ(run.exitStatus, c.exitStatus);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_TRUE(terminal >= 0 && grantpt(terminal) == 0 && unlockpt(terminal) == 0);
+    const int typing = open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(typing, 0);
+    const TemporaryFile out(std::tmpfile());
+    const CliRun run =
+        RunCliOn({"--key-file", "-", "encrypt", message}, typing, fileno(out.get()), {});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(ContentOf(out.get()), "");
+    EXPECT_EQ(run.err,
+              "quillmere-cli: --key-file - would read the key from the terminal, which shows it "
+              "as it is typed; leave --key-file out to be asked for it without echo\n");
+    close(typing);
+    close(terminal);
 }

@@ -129,6 +129,15 @@ CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input,
     return WaitForCli(child, out.get(), err.get());
 }
 
+CliRun RunCliOn(const std::vector<std::string>& arguments, int input, int output,
+                const std::vector<std::string>& environment) {
+    const TemporaryFile out(std::tmpfile());
+    const TemporaryFile err(std::tmpfile());
+    const pid_t child = SpawnCli(arguments, input, output, fileno(err.get()), environment, {});
+    if (child < 0) return {-1, {}, {}};
+    return WaitForCli(child, out.get(), err.get());
+}
+
 RunningCli::RunningCli(const std::vector<std::string>& arguments, int input,
                        const std::vector<std::string>& environment)
     : out_(std::tmpfile()), err_(std::tmpfile()) {

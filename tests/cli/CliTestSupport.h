@@ -60,6 +60,11 @@ struct CliRun {
 CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input,
               const std::vector<std::string>& environment, const std::string& terminal = {});
 
+// Runs the built tool as RunCli does, with the descriptors input and output as its standard input
+// and output: what it writes there is the caller's to read, and the result's out stays empty.
+CliRun RunCliOn(const std::vector<std::string>& arguments, int input, int output,
+                const std::vector<std::string>& environment);
+
 // The built tool started on the descriptor input and left to run: the test acts on it while it
 // runs (signals it, watches its files) and then waits for its end.
 class RunningCli {

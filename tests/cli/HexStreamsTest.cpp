@@ -107,6 +107,9 @@ TEST(HexStreams, DecryptReadsTheExchangeFormatLeniently) {
         {"CR LF between the groups", hex.substr(0, 16) + "\r\n" + hex.substr(16) + "\r\n"},
         {"space inside a digit pair, VT and FF",
          hex.substr(0, 3) + " " + hex.substr(3, 9) + "\v\f" + hex.substr(12)},
+        {"a byte-order mark at the start", "\xEF\xBB\xBF" + hex},
+        {"a byte-order mark, then white space",
+         "\xEF\xBB\xBF\r\n" + hex.substr(0, 5) + " " + hex.substr(5)},
     };
     for (const auto& c : cases) {
         for (const Source source : Sources) {
@@ -160,6 +163,18 @@ TEST(HexStreams, RefusalsNameTheOffsetOrTheCause) {
         {"byte above 127", Direction::Decrypt, true, "AB\xEF\xBC\x91",
          "byte 2 of the input (0xEF)"},
         {"NUL in the hex", Direction::Decrypt, false, "AB\0"s, "byte 2 of the input (0x00)"},
+        {"a byte-order mark after white space", Direction::Decrypt, false, " \xEF\xBB\xBF" + whole,
+         "byte 1 of the input (0xEF)"},
+        {"a second byte-order mark", Direction::Decrypt, false, "\xEF\xBB\xBF\xEF\xBB\xBF" + whole,
+         "byte 3 of the input (0xEF)"},
+        {"part of a byte-order mark", Direction::Decrypt, false, "\xEF\xBB" + whole,
+         "byte 0 of the input (0xEF)"},
+        {"a bad byte after a byte-order mark", Direction::Decrypt, false,
+         "\xEF\xBB\xBF"
+         "01x",
+         "byte 5 of the input (0x78 'x')"},
+        {"a byte-order mark alone", Direction::Decrypt, false, "\xEF\xBB\xBF",
+         "the input holds no cipher text"},
         {"no digits", Direction::Decrypt, false, " \r\n", "the input holds no cipher text"},
         {"a digit lost", Direction::Decrypt, false, whole.substr(0, whole.size() - 1),
          wrongKey + " (its digit count is no multiple of 16)"},

@@ -45,6 +45,17 @@ std::string ArgumentFor(std::string_view fuzzed, const std::string& key) {
     return argument;
 }
 
+// Hands the run its key through the environment. glibc's setenv keeps every value it was ever
+// given, since a caller may still hold one: over millions of runs that is gigabytes. putenv puts
+// this one string in the environment instead, rewritten in place for every run, so that a run
+// allocates nothing for it; its buffer grows to the longest key and is never freed, as the
+// environment points into it until the process ends.
+void SetKeyVariable(const std::string& key) {
+    static std::string& entry = *new std::string;
+    entry.assign(Cli::KeyVariable).append("=").append(key);
+    putenv(entry.data());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -79,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const MemoryFile keyFile;
     keyFile.Fill(key);
     if ((flags & 4) != 0) {
-        setenv(Cli::KeyVariable, key.c_str(), 1);
+        SetKeyVariable(key);
     } else {
         unsetenv(Cli::KeyVariable);
         options.keyFile = keyFile.Path();

@@ -1,10 +1,10 @@
 // quillmere-cli's streams against the whole-text functions: whatever the chunk size and wherever
 // hex pairs, white space, UTF-8 sequences or CR LF pairs fall across chunk edges, a run that
-// succeeds writes what EncryptTextToHex and DecryptHexToText (with the codec, and a text's
-// leading byte-order mark dropped) give for the whole, and a run fails exactly when the input is
-// what the tool must refuse: a message holding a zero byte or, as text, not UTF-8 or holding a
-// control character; cipher text holding a byte that is neither digit nor white space, or whose
-// digits make no whole blocks.
+// succeeds writes what EncryptTextToHex and DecryptHexToText (with the codec, and a leading
+// byte-order mark of a text or of cipher text dropped) give for the whole, and a run fails exactly
+// when the input is what the tool must refuse: a message holding a zero byte or, as text, not
+// UTF-8 or holding a control character; cipher text holding a byte that is neither digit nor
+// white space, or whose digits make no whole blocks.
 //
 // Input layout: byte 0 picks the chunk size; byte 1 the mode (bit 0 decrypt, bit 1 text rather
 // than raw bytes, bit 2 from a pipe rather than a regular file, bit 3 a worker thread rather
@@ -141,7 +141,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string streamed = output.Content();
 
     if (decrypt) {
-        const std::optional<std::string> hex = DigitsAmongBlanks(text);
+        // A leading byte-order mark counts as white space.
+        const std::optional<std::string> hex =
+            DigitsAmongBlanks(CodePage::WithoutByteOrderMark(text));
         const bool wholeBlocks = hex && !hex->empty() && hex->size() % 16 == 0;
         if (!wholeBlocks) {
             if (!failed) std::abort();
