@@ -31,6 +31,7 @@ trap 'rm -f "$log"' EXIT
 # Every check adds to these; a failed check does not stop the run, so the last line counts them all.
 passed=0
 failed=0
+skipped=0
 count() {
   passed=$((passed + $1))
   failed=$((failed + $2))
@@ -68,7 +69,12 @@ run_ctest() {
   local line
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -1 || true)
   if [[ $line =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
-    count $((BASH_REMATCH[2] - BASH_REMATCH[1])) "${BASH_REMATCH[1]}"
+    # A test that needs what this run cannot give (a second user, for one) skips with one line;
+    # ctest lists it as (Skipped) and counts it as passed.
+    local skips
+    skips=$(grep -cE '^[[:space:]]*[0-9]+ - .* \(Skipped\)$' "$log" || true)
+    count $((BASH_REMATCH[2] - BASH_REMATCH[1] - skips)) "${BASH_REMATCH[1]}"
+    skipped=$((skipped + skips))
   else
     count 0 1
   fi
@@ -194,5 +200,5 @@ check_one check_tidy
 echo "== Debian package: dpkg-buildpackage twice, lintian, the bytes of both builds"
 check_one packaging/check-package.sh
 
-echo "Quillmere: $passed passed, $failed failed"
+echo "Quillmere: $passed passed, $failed failed, $skipped skipped"
 ((failed == 0))
