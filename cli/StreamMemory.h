@@ -71,6 +71,7 @@ private:
 // Room for a chunk that a thread reads and transforms at once, its own and mapped in once:
 // reading into it and working on it then stay in this processor's cache, where a slot's storage,
 // which the ring passes round, would not.
+// When the thread ends its room is kept for a thread of a later stream.
 char* ThreadChunk(std::size_t size);
 
 // The slots of a ring that workerCount threads and the calling thread work through.
