@@ -74,6 +74,7 @@ struct DecryptSlot {
     std::uint64_t chunkOffset = 0;
     std::size_t ownChunk = 0;  // the chunk's size
     bool decoded = false;      // bytes already hold the decoded cipher text
+    bool mappedIn = false;     // bytes, by the thread that first deciphers into them
     std::string failure;       // why reading failed
     std::span<const std::uint8_t> deciphered;
     bool zeroFree = false;             // no zero byte among the deciphered bytes
@@ -139,10 +140,10 @@ Decryption::Decryption(int input, int output, const DesKey& key, Encoding encodi
       chunkSize_(chunkSize),
       workerCount_(workerCount),
       file_(SpanToReadInParallel(input, chunkSize)),
-      phases_(DigitsPerBlock, SlotCount(workerCount)),
+      phases_(DigitsPerBlock, DeepSlotCount(workerCount)),
       assembler_(encoding) {
     // A slot holds the digits carried from the last chunk (fewer than a block's), then the chunk.
-    for (std::size_t i = 0; i < SlotCount(workerCount_); ++i)
+    for (std::size_t i = 0; i < DeepSlotCount(workerCount_); ++i)
         slots_.emplace_back(DigitsPerBlock + chunkSize);
 }
 
@@ -217,6 +218,10 @@ void Decryption::Decipher(std::size_t slot) {
     s.bad.reset();
     char* hex = s.hex.data();
     if (s.ownChunk > 0) {
+        // Each slot's pages are mapped in by the first thread that uses it, side by side with the
+        // others, rather than all of them on the calling thread before any thread starts.
+        if (!s.mappedIn) s.bytes.MapIn();
+        s.mappedIn = true;
         hex = ThreadChunk(s.hex.size());
         ReadOwnChunk(s, hex);
         if (!s.failure.empty()) return;
@@ -262,7 +267,6 @@ void Decryption::Take(std::size_t slot) {
 }
 
 void Decryption::FromFile(OrderedPipeline& pipeline, const FileSpan& file) {
-    for (const DecryptSlot& each : slots_) each.bytes.MapIn();
     if (file.size >= MarkSize) {
         char start[MarkSize];
         ReadFullyAt(input_, start, file.start, "the cipher text");

@@ -11,7 +11,8 @@
 // pieces cut at character starts. From a regular file the threads read their chunks themselves. A
 // regular file, whoever reads it, is read as long as it was when the stream began, and fails the
 // run if it gets shorter meanwhile. Memory is a ring of (workers + 2) slots of a few times the
-// chunk size each, and from a file a chunk's room for each thread besides.
+// chunk size each (two slots per thread for decryption), and from a file a chunk's room for each
+// thread besides.
 
 #include "ExchangeFormat.h"
 
@@ -25,8 +26,10 @@ using ExchangeFormat::Encoding;
 
 inline constexpr std::size_t DefaultChunkSize = std::size_t{1} << 18;
 // Deciphering does half the cipher work per byte of input that enciphering does, so it reads
-// chunks four times as large, for as much work between two hand-offs of the ring.
-inline constexpr std::size_t DefaultDecryptChunkSize = std::size_t{1} << 20;
+// chunks twice as large, for more work between two hand-offs of the ring; the hex and the bytes of
+// such a chunk still fit in one processor's own cache, where those of a chunk twice as large again
+// do not, and came out slower on eight processors.
+inline constexpr std::size_t DefaultDecryptChunkSize = std::size_t{1} << 19;
 
 // The worker threads a stream starts by default: one per processor the tool may run on besides
 // the calling thread's, and none on a single processor.

@@ -10,7 +10,7 @@ fuzz_corpus_name() {
 # libFuzzer's arguments for target $1: inputs long enough for several batches of the widest
 # engine form (512 blocks of cipher text for decrypt), and the closing statistics, whose
 # stat::number_of_executed_units shows how far a run reached. cli_stream's chunks hold at most
-# 40 bytes in a ring of at most 3 slots, so 1 KiB goes round the ring many times at every phase
+# 40 bytes in a ring of at most 4 slots, so 1 KiB goes round the ring many times at every phase
 # of blocks, digit pairs and UTF-8 sequences; longer inputs only repeat those states, at a system
 # call or two a chunk.
 fuzz_arguments() {
