@@ -35,6 +35,13 @@ std::string_view TextOf(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+// Asks for the cache lines of the next `size` bytes of text's room, as far as its capacity goes,
+// so that fetching them overlaps the work that comes before they are written.
+void PrefetchRoom(const std::string& text, std::size_t size) {
+    const std::size_t end = std::min(text.capacity(), text.size() + size);
+    for (std::size_t at = text.size(); at < end; at += 64) __builtin_prefetch(text.data() + at, 1);
+}
+
 // EncipherBlocksToHex under the schedule this thread holds.
 void EncipherHeldToHex(std::span<const std::uint8_t> blocks, std::span<char> hex) {
     alignas(64) std::uint8_t cipher[StagedBytes];
@@ -223,6 +230,7 @@ void MessageEncryptor::AppendHex(std::span<const std::uint8_t> blocks, std::stri
         const std::size_t count = std::min(StagedBytes, blocks.size() - done);
         const std::size_t start = hex.size();
         hex.resize(start + 2 * count);
+        PrefetchRoom(hex, 2 * StagedBytes);  // for the next stage
         EncipherHeldToHex(blocks.subspan(done, count), std::span(hex.data() + start, 2 * count));
     }
 }
@@ -495,6 +503,7 @@ void MessageDecryptor::Feed(std::string_view hex, std::string& message) {
         if (!scheduleHeld) Unit_DESCrypt::ExpandKey(key_, false);
         scheduleHeld = true;
         const std::span<std::uint8_t> stage = std::span(staged_).first(StagedBytes);
+        PrefetchRoom(message, StagedBytes);
         Unit_DESCrypt::CryptBlocks(stage, stage);
         assembler_.Feed(stage, message, false);
         stagedSize_ = 0;
@@ -519,6 +528,7 @@ DecryptedMessage DecryptMessage(std::string_view hex, const DesKey& key, Encodin
     decryptor.Feed(hex, result.message);
     result.verdict = decryptor.Finish(result.message);
     result.badByte = decryptor.FirstBadByte();
+    result.digits = decryptor.Digits();
     return result;
 }
 

@@ -394,6 +394,7 @@ public:
     Verdict Finish(std::string& message);
 
     const std::optional<BadByte>& FirstBadByte() const { return reader_.FirstBadByte(); }
+    std::uint64_t Digits() const { return reader_.Digits(); }
 
 private:
     DesKey key_;
@@ -408,6 +409,7 @@ struct DecryptedMessage {
     std::string message;  // the whole text the digits decipher to, whatever the verdict
     Verdict verdict;
     std::optional<BadByte> badByte;  // for NotHex
+    std::uint64_t digits = 0;        // hex digits read, white space not counted
 };
 
 // The message of a whole cipher text, and what the cipher text looked like.
