@@ -250,7 +250,7 @@ private:
     Encoding encoding_;
     MessageEncoder encoder_;  // for Text
     MessageCheck check_;      // for CodePage, whose bytes are not copied
-    std::array<std::uint8_t, StagedBytes> staged_;
+    alignas(64) std::array<std::uint8_t, StagedBytes> staged_;
     std::size_t stagedSize_ = 0;
     bool empty_ = true;
     bool scheduleHeld_ = false;  // within this Feed or Finish
@@ -401,7 +401,7 @@ private:
     CipherTextReader reader_;
     MessageAssembler assembler_;
     // Room for a stage and what Finish adds to a stage not yet full.
-    std::array<std::uint8_t, StagedBytes + CipherTextReader::MaxOutputSize(0)> staged_;
+    alignas(64) std::array<std::uint8_t, StagedBytes + CipherTextReader::MaxOutputSize(0)> staged_;
     std::size_t stagedSize_ = 0;
 };
 
