@@ -7,8 +7,8 @@
 namespace ExchangeFormat {
 namespace {
 
-// Blocks staged at once on the stack between the engine and the hex coder.
-constexpr std::size_t StagedBlocks = 512;
+// UTF-8 bytes of a Text message converted at once, so that their code-page bytes fit a stage.
+constexpr std::size_t TextSliceBytes = 1 << 10;
 
 // What a byte of pasted cipher text is, for every byte value.
 enum class HexInputClass : std::uint8_t { Other, Digit, Space };
@@ -35,11 +35,21 @@ std::string_view TextOf(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// Appends the hex of whole blocks to hex.
-void AppendHexOfBlocks(const DesKey& key, std::span<const std::uint8_t> blocks, std::string& hex) {
-    const std::size_t start = hex.size();
-    hex.resize(start + 2 * blocks.size());
-    EncipherBlocksToHex(key, blocks, std::span(hex.data() + start, 2 * blocks.size()));
+// Asks for the cache lines of the next `size` bytes of text's room, as far as its capacity goes,
+// so that fetching them overlaps the work that comes before they are written.
+void PrefetchRoom(const std::string& text, std::size_t size) {
+    const std::size_t end = std::min(text.capacity(), text.size() + size);
+    for (std::size_t at = text.size(); at < end; at += 64) __builtin_prefetch(text.data() + at, 1);
+}
+
+// EncipherBlocksToHex under the schedule this thread holds.
+void EncipherHeldToHex(std::span<const std::uint8_t> blocks, std::span<char> hex) {
+    alignas(64) std::uint8_t cipher[StagedBytes];
+    for (std::size_t done = 0; done < blocks.size(); done += sizeof cipher) {
+        const std::size_t count = std::min(sizeof cipher, blocks.size() - done);
+        Unit_DESCrypt::CryptBlocks(blocks.subspan(done, count), std::span(cipher, count));
+        Unit_DESCrypt::EncodeHexUpper(std::span(cipher, count), hex.subspan(2 * done, 2 * count));
+    }
 }
 
 // Appends what a converter writes into room for `room` bytes to text.
@@ -201,38 +211,81 @@ void EncipherBlocksToHex(const DesKey& key, std::span<const std::uint8_t> blocks
     // than the piece.
     if (blocks.empty()) return;
     Unit_DESCrypt::ExpandKey(key, true);
-    alignas(64) std::uint8_t cipher[StagedBlocks * BlockSize];
-    for (std::size_t done = 0; done < blocks.size(); done += sizeof cipher) {
-        const std::size_t count = std::min(sizeof cipher, blocks.size() - done);
-        Unit_DESCrypt::CryptBlocks(blocks.subspan(done, count), std::span(cipher, count));
-        Unit_DESCrypt::EncodeHexUpper(std::span(cipher, count), hex.subspan(2 * done, 2 * count));
-    }
+    EncipherHeldToHex(blocks, hex);
 }
 
 MessageEncryptor::MessageEncryptor(const DesKey& key, Encoding encoding)
-    : key_(key), encoder_(encoding) {}
+    : key_(key), encoding_(encoding), encoder_(encoding), check_(encoding) {}
 
-void MessageEncryptor::EncipherHeld(std::string& hex) {
-    const std::size_t whole = held_.size() / BlockSize * BlockSize;
-    AppendHexOfBlocks(key_, BytesOf(held_).first(whole), hex);
-    held_.erase(0, whole);
+const MessageFaults& MessageEncryptor::Faults() const {
+    return encoding_ == Encoding::Text ? encoder_.Faults() : check_.Faults();
+}
+
+void MessageEncryptor::AppendHex(std::span<const std::uint8_t> blocks, std::string& hex) {
+    if (blocks.empty()) return;
+    if (!scheduleHeld_) Unit_DESCrypt::ExpandKey(key_, true);
+    scheduleHeld_ = true;
+    // A stage at a time, so that the room resize zeroes is still cached when the digits land.
+    for (std::size_t done = 0; done < blocks.size(); done += StagedBytes) {
+        const std::size_t count = std::min(StagedBytes, blocks.size() - done);
+        const std::size_t start = hex.size();
+        hex.resize(start + 2 * count);
+        PrefetchRoom(hex, 2 * StagedBytes);  // for the next stage
+        EncipherHeldToHex(blocks.subspan(done, count), std::span(hex.data() + start, 2 * count));
+    }
+}
+
+void MessageEncryptor::Take(std::span<const std::uint8_t> bytes, std::string& hex) {
+    if (!bytes.empty()) empty_ = false;
+    if (stagedSize_ > 0) {
+        const std::size_t topUp = std::min(bytes.size(), StagedBytes - stagedSize_);
+        std::memcpy(staged_.data() + stagedSize_, bytes.data(), topUp);
+        stagedSize_ += topUp;
+        bytes = bytes.subspan(topUp);
+        if (stagedSize_ < StagedBytes) return;
+        AppendHex(staged_, hex);
+        stagedSize_ = 0;
+    }
+    const std::size_t whole = bytes.size() / StagedBytes * StagedBytes;
+    AppendHex(bytes.first(whole), hex);
+    std::memcpy(staged_.data(), bytes.data() + whole, bytes.size() - whole);
+    stagedSize_ = bytes.size() - whole;
 }
 
 void MessageEncryptor::Feed(std::string_view message, std::string& hex) {
-    AppendConverted(held_, MessageEncoder::MaxOutputSize(message.size()),
-                    [&](char* output) { return encoder_.Feed(message, output); });
-    if (!held_.empty()) empty_ = false;
-    EncipherHeld(hex);
+    scheduleHeld_ = false;
+    if (encoding_ == Encoding::CodePage) {
+        // Slices that end where a stage does, so that whole stages are enciphered from the
+        // message itself, checked just before.
+        while (!message.empty()) {
+            const std::string_view slice = message.substr(0, StagedBytes - stagedSize_);
+            check_.Feed(slice);
+            Take(BytesOf(slice), hex);
+            message.remove_prefix(slice.size());
+        }
+        return;
+    }
+    std::array<char, MessageEncoder::MaxOutputSize(TextSliceBytes)> converted;
+    for (std::size_t at = 0; at < message.size(); at += TextSliceBytes) {
+        const char* end = encoder_.Feed(message.substr(at, TextSliceBytes), converted.data());
+        Take(BytesOf({converted.data(), static_cast<std::size_t>(end - converted.data())}), hex);
+    }
 }
 
 void MessageEncryptor::Finish(std::string& hex) {
-    AppendConverted(held_, MessageEncoder::MaxOutputSize(0),
-                    [&](char* output) { return encoder_.Finish(output); });
-    if (!held_.empty()) empty_ = false;
+    scheduleHeld_ = false;
+    if (encoding_ == Encoding::Text) {
+        std::array<char, MessageEncoder::MaxOutputSize(0)> converted;
+        const char* end = encoder_.Finish(converted.data());
+        Take(BytesOf({converted.data(), static_cast<std::size_t>(end - converted.data())}), hex);
+    }
     // The last block is filled up with zero bytes; the empty message makes one block of them.
-    if (empty_ || held_.size() % BlockSize != 0)
-        held_.resize((held_.size() / BlockSize + 1) * BlockSize, '\0');
-    EncipherHeld(hex);
+    // Less than a stage is held, so the filled blocks still fit it.
+    const std::size_t filled =
+        empty_ ? BlockSize : (stagedSize_ + BlockSize - 1) / BlockSize * BlockSize;
+    std::memset(staged_.data() + stagedSize_, 0, filled - stagedSize_);
+    AppendHex(std::span(staged_).first(filled), hex);
+    stagedSize_ = 0;
 }
 
 std::string EncryptMessage(std::string_view message, const DesKey& key, Encoding encoding) {
@@ -438,39 +491,44 @@ void MessageAssembler::NoteTextFault() {
 MessageDecryptor::MessageDecryptor(const DesKey& key, Encoding encoding)
     : key_(key), assembler_(encoding) {}
 
-void MessageDecryptor::DecipherHeld(std::string& message) {
-    const std::size_t whole = held_.size() / BlockSize * BlockSize;
-    const std::span<std::uint8_t> blocks(reinterpret_cast<std::uint8_t*>(held_.data()), whole);
-    DecipherBlocks(key_, blocks);
-    assembler_.Feed(blocks, message, false);
-    held_.erase(0, whole);
-}
-
 void MessageDecryptor::Feed(std::string_view hex, std::string& message) {
-    const std::size_t start = held_.size();
-    held_.resize(start + CipherTextReader::MaxOutputSize(hex.size()));
-    const std::size_t written =
-        reader_.Feed(hex, reinterpret_cast<std::uint8_t*>(held_.data() + start));
-    held_.resize(start + written);
-    DecipherHeld(message);
+    // Slices of at most two digits for each byte of room left in the stage; once it is full, it
+    // is deciphered. Only the first full stage of a Feed expands the key.
+    bool scheduleHeld = false;
+    while (!hex.empty()) {
+        const std::string_view slice = hex.substr(0, 2 * (StagedBytes - stagedSize_));
+        stagedSize_ += reader_.Feed(slice, staged_.data() + stagedSize_);
+        hex.remove_prefix(slice.size());
+        if (stagedSize_ < StagedBytes) continue;
+        if (!scheduleHeld) Unit_DESCrypt::ExpandKey(key_, false);
+        scheduleHeld = true;
+        const std::span<std::uint8_t> stage = std::span(staged_).first(StagedBytes);
+        PrefetchRoom(message, StagedBytes);
+        Unit_DESCrypt::CryptBlocks(stage, stage);
+        assembler_.Feed(stage, message, false);
+        stagedSize_ = 0;
+    }
 }
 
 Verdict MessageDecryptor::Finish(std::string& message) {
-    const std::size_t start = held_.size();
-    held_.resize(start + CipherTextReader::MaxOutputSize(0));
-    const std::size_t written =
-        reader_.Finish(reinterpret_cast<std::uint8_t*>(held_.data() + start));
-    held_.resize(start + written);
-    DecipherHeld(message);
+    // The reader fills what it wrote in all up to whole blocks, and every stage deciphered so far
+    // was whole blocks.
+    stagedSize_ += reader_.Finish(staged_.data() + stagedSize_);
+    const std::span<std::uint8_t> blocks = std::span(staged_).first(stagedSize_);
+    DecipherBlocks(key_, blocks);
+    assembler_.Feed(blocks, message, false);
+    stagedSize_ = 0;
     return assembler_.Finish(reader_.Digits(), reader_.FirstBadByte(), message, false);
 }
 
 DecryptedMessage DecryptMessage(std::string_view hex, const DesKey& key, Encoding encoding) {
     MessageDecryptor decryptor(key, encoding);
     DecryptedMessage result;
+    result.message.reserve(CipherTextReader::MaxOutputSize(hex.size()));
     decryptor.Feed(hex, result.message);
     result.verdict = decryptor.Finish(result.message);
     result.badByte = decryptor.FirstBadByte();
+    result.digits = decryptor.Digits();
     return result;
 }
 

@@ -51,6 +51,7 @@
 #include "CodePage.h"
 #include "Unit_DESCrypt.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -216,28 +217,43 @@ private:
 void EncipherBlocksToHex(const DesKey& key, std::span<const std::uint8_t> blocks,
                          std::span<char> hex);
 
+// Code-page bytes the encryptor and the decryptor stage between the engine and the hex: a batch
+// of the widest engine form, enciphered under one key schedule while it is in the first-level
+// cache.
+inline constexpr std::size_t StagedBytes = 512 * BlockSize;
+
 // Enciphers a message that arrives in pieces of any size: the pieces fed in order, then Finish,
-// append exactly EncryptMessage of the whole message.
+// append exactly EncryptMessage of the whole message. Whole stages of bytes go from where they lie
+// (for CodePage, from the piece itself); bytes short of a stage are held, so that a message of
+// less than StagedBytes is enciphered by Finish alone, in one batch under one key schedule.
 class MessageEncryptor {
 public:
     MessageEncryptor(const DesKey& key, Encoding encoding);
 
-    // Appends to hex the digits of every block the message now completes.
+    // Appends to hex the digits of the blocks the message now completes, but for those of the
+    // last StagedBytes or fewer bytes, which wait for a later Feed or Finish.
     void Feed(std::string_view message, std::string& hex);
 
-    // Fills the last block up with zero bytes and appends its digits; the encryptor is spent.
+    // Fills the last block up with zero bytes and appends the digits of what is held; the
+    // encryptor is spent.
     void Finish(std::string& hex);
 
-    const MessageFaults& Faults() const { return encoder_.Faults(); }
+    const MessageFaults& Faults() const;
 
 private:
-    // Enciphers the whole blocks of the code-page bytes held and keeps the rest.
-    void EncipherHeld(std::string& hex);
+    // Enciphers the code-page bytes of the message that follow those held.
+    void Take(std::span<const std::uint8_t> bytes, std::string& hex);
+    // Appends the hex of whole blocks, expanding the key first once per Feed or Finish.
+    void AppendHex(std::span<const std::uint8_t> blocks, std::string& hex);
 
     DesKey key_;
-    MessageEncoder encoder_;
-    std::string held_;  // code-page bytes not yet enciphered
+    Encoding encoding_;
+    MessageEncoder encoder_;  // for Text
+    MessageCheck check_;      // for CodePage, whose bytes are not copied
+    alignas(64) std::array<std::uint8_t, StagedBytes> staged_;
+    std::size_t stagedSize_ = 0;
     bool empty_ = true;
+    bool scheduleHeld_ = false;  // within this Feed or Finish
 };
 
 // The cipher text of a whole message.
@@ -363,33 +379,37 @@ private:
 };
 
 // Deciphers cipher text that arrives in pieces of any size: the pieces fed in order, then Finish,
-// give exactly what DecryptMessage gives for the whole.
+// give exactly what DecryptMessage gives for the whole. The cipher bytes are read a stage at a
+// time into a buffer of StagedBytes, deciphered there and passed on, so that a cipher text of less
+// than StagedBytes is deciphered by Finish alone, under one key schedule.
 class MessageDecryptor {
 public:
     MessageDecryptor(const DesKey& key, Encoding encoding);
 
-    // Appends to message what the blocks the piece completes decipher to.
+    // Appends to message what the blocks the piece completes decipher to, but for the last
+    // StagedBytes or fewer cipher bytes, which wait for a later Feed or Finish.
     void Feed(std::string_view hex, std::string& message);
 
-    // Deciphers a last short block and gives the verdict.
+    // Deciphers what is held, a last short block filled up, and gives the verdict.
     Verdict Finish(std::string& message);
 
     const std::optional<BadByte>& FirstBadByte() const { return reader_.FirstBadByte(); }
+    std::uint64_t Digits() const { return reader_.Digits(); }
 
 private:
-    // Deciphers the whole blocks among the bytes held and passes them on.
-    void DecipherHeld(std::string& message);
-
     DesKey key_;
     CipherTextReader reader_;
     MessageAssembler assembler_;
-    std::string held_;  // cipher bytes not yet deciphered
+    // Room for a stage and what Finish adds to a stage not yet full.
+    alignas(64) std::array<std::uint8_t, StagedBytes + CipherTextReader::MaxOutputSize(0)> staged_;
+    std::size_t stagedSize_ = 0;
 };
 
 struct DecryptedMessage {
     std::string message;  // the whole text the digits decipher to, whatever the verdict
     Verdict verdict;
     std::optional<BadByte> badByte;  // for NotHex
+    std::uint64_t digits = 0;        // hex digits read, white space not counted
 };
 
 // The message of a whole cipher text, and what the cipher text looked like.

@@ -323,6 +323,11 @@ TEST(ExchangeFormat, DecryptorNamesTheFirstBadByte) {
 // Text goes in as the codec writes it, a leading byte-order mark left out, and comes back as
 // UTF-8 with LF line breaks; the password is converted and trimmed the same way.
 TEST(ExchangeFormat, TextMessagesCrossInCodePage936) {
+    const auto repeated = [](std::string_view text, std::size_t times) {
+        std::string whole;
+        for (std::size_t i = 0; i < times; ++i) whole += text;
+        return whole;
+    };
     const struct {
         const char* name;
         std::string message;
@@ -339,6 +344,9 @@ TEST(ExchangeFormat, TextMessagesCrossInCodePage936) {
         {"U+2E81 on FE 50", "\xE2\xBA\x81", "\xFE\x50", "\xE2\xBA\x81"},
         {"a leading byte-order mark is dropped", "\xEF\xBB\xBFhi", "hi", "hi"},
         {"empty", "", "", ""},
+        // More code-page bytes than three stages, and UTF-8 slices cut inside characters.
+        {"several stages of Chinese and line breaks", repeated("请\n输入", 1601),
+         repeated("\xC7\xEB\r\n\xCA\xE4\xC8\xEB", 1601), repeated("请\n输入", 1601)},
     };
     for (const auto& c : cases) {
         for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{2}, std::size_t{4096}}) {
