@@ -9,6 +9,10 @@
 # Usage: bench/page-core-speed.sh PAGE QUILLMERE_CLI [MIB [RUNS]]   (defaults: 16, 7)
 #   PAGE is a built quillmere.html (build-web/web/quillmere.html). A page whose core has more
 #   than one engine form is measured in the form Node gets and in the portable one.
+#   QUILLMERE_CLI is a quillmere-cli built with the portable forms alone:
+#     cmake -S . -B build-portable -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BUILD_APP=OFF \
+#       -DQUILLMERE_BUILD_TESTS=OFF -DQUILLMERE_X86_FORMS=OFF
+#     cmake --build build-portable --target quillmere-cli
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,7 +25,7 @@ runs=${4:-7}
 # One processor of those this shell may use, the last, for every timed program.
 processor=$(taskset -cp $$ | sed 's/.*: //; s/.*[,-]//')
 pinned=(taskset -c "$processor")
-export QUILLMERE_KEY=580 QUILLMERE_DES_ENGINE=portable
+export QUILLMERE_KEY=580
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
