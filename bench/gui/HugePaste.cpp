@@ -14,10 +14,10 @@
 
 #include "ChatText.h"
 #include "CodePage.h"
-#include "MessageBox.h"
 #include "PeakMemory.h"
 #include "TextArea.h"
 #include "TextCipher.h"
+#include "UnexpectedMessages.h"
 #include "Unit1.h"
 #include "Unit_DESCrypt.h"
 
@@ -76,10 +76,7 @@ int main(int argc, char** argv) {
     }
     const std::size_t mebibytes = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 64;
     const std::size_t bytes = mebibytes << 20;
-    MessageBox::SetRecorder([](const QString& text) {
-        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
-        std::exit(1);
-    });
+    EndTheRunAtAnyMessageBox();
 
     TForm1 window;
     window.show();

@@ -17,9 +17,9 @@
 // same source measures the window before and after a change.
 
 #include "ChatText.h"
-#include "MessageBox.h"
 #include "PeakMemory.h"
 #include "TextArea.h"
+#include "UnexpectedMessages.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -113,10 +113,7 @@ int main(int argc, char** argv) {
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    MessageBox::SetRecorder([](const QString& text) {
-        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
-        std::exit(1);
-    });
+    EndTheRunAtAnyMessageBox();
     TForm1 window;
     window.show();
     QApplication::processEvents();
