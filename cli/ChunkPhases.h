@@ -1,16 +1,16 @@
 #pragma once
 // Where each chunk of a stream read in parallel stands among the DES blocks: how many units
 // (cipher-text digits, or code-page bytes of a message) the chunks before it hold, modulo a
-// block's. Each chunk leaves a mark once it knows its own count. Most chunks of cipher text hold
-// whole blocks' digits and nothing else, and so leave the phase as they found it: such a chunk
-// marks itself as passing the phase through at once, and a chunk that looks for its phase reads
-// back over such marks to the last that names one. So a chunk waits for no chain of chunks before
-// it to learn their phases, only for the marks of those not yet read; and it sleeps on that one
-// mark, where a shared lock and a broadcast would wake every waiting thread for every chunk.
+// block's. Each chunk leaves two marks in turn: its own count as soon as it knows it, then the
+// phase after it once it has found its own. A chunk finds its phase by reading back over the
+// marks of the chunks before it, adding up their counts, to the first that names a phase. So it
+// waits only for those chunks before it that have not counted yet, each on its own mark, and never
+// for a chain of chunks to pass the phase on one after another: on a busy machine each hand-over
+// of such a chain costs a thread's wake-up, and the chain, not the work, would set the pace.
 //
-// Chunks start in order and at most slotCount are in flight; a chunk that is taken has named its
-// phase. The marks are a ring of twice that many, so a look back always ends on a mark that is
-// still there.
+// Chunks start in order, each once the chunk slotCount before it is taken, which has named its
+// phase; a chunk may be done before the ones just before it. The marks are a ring of twice
+// slotCount, so a look back always ends on a mark that is still there.
 
 #include <atomic>
 #include <cstddef>
@@ -21,34 +21,26 @@ namespace Cli {
 
 class ChunkPhases {
 public:
-    // unitsPerBlock: 16 for digits, 8 for bytes; slotCount: the chunks in flight at most.
+    // unitsPerBlock: 16 for digits, 8 for bytes (at most 64); slotCount: the chunks in flight at
+    // most.
     ChunkPhases(std::size_t unitsPerBlock, std::size_t slotCount)
         : unitsPerBlock_(unitsPerBlock), marks_(2 * slotCount) {}
 
-    // Waits for the phase chunk begins at, marks the phase after it, count units on, and returns
-    // the phase it begins at.
+    // Marks that chunk holds count units, waits for the phase it begins at, marks the phase after
+    // it, and returns the phase it begins at.
     std::size_t Pass(std::uint64_t chunk, std::uint64_t count) {
+        const auto own = static_cast<std::size_t>(count % unitsPerBlock_);
+        Mark(chunk, CountFlag | own);
         const std::size_t phase = PhaseBefore(chunk);
-        Mark(chunk, static_cast<std::size_t>((phase + count) % unitsPerBlock_));
-        return phase;
-    }
-
-    // For a chunk of whole blocks: marks at once that the phase after it is the one before it.
-    void PassThrough(std::uint64_t chunk) { Mark(chunk, Through); }
-
-    // For a chunk that passed through: waits for the phase it begins at, marks it as the phase
-    // after it too, so that later looks stop here, and returns it.
-    std::size_t Settle(std::uint64_t chunk) {
-        const std::size_t phase = PhaseBefore(chunk);
-        Mark(chunk, phase);
+        Mark(chunk, (phase + own) % unitsPerBlock_);
         return phase;
     }
 
 private:
-    // A mark holds the number of the chunk after the one that set it, and the phase after that
-    // chunk or Through.
+    // A mark holds the number of the chunk after the one that set it, and that chunk's state: the
+    // phase after it, or CountFlag with its own count.
     static constexpr int StateBits = 8;
-    static constexpr std::size_t Through = 0xFF;
+    static constexpr std::size_t CountFlag = 0x80;
 
     void Mark(std::uint64_t chunk, std::size_t state) {
         std::atomic<std::uint64_t>& mark = marks_[chunk % marks_.size()];
@@ -57,6 +49,7 @@ private:
     }
 
     std::size_t PhaseBefore(std::uint64_t chunk) const {
+        std::size_t counted = 0;
         while (chunk > 0) {
             --chunk;
             const std::atomic<std::uint64_t>& mark = marks_[chunk % marks_.size()];
@@ -66,9 +59,10 @@ private:
                 value = mark.load(std::memory_order_acquire);
             }
             const auto state = static_cast<std::size_t>(value & ((1U << StateBits) - 1));
-            if (state != Through) return state;
+            if ((state & CountFlag) == 0) return (state + counted) % unitsPerBlock_;
+            counted += state & ~CountFlag;
         }
-        return 0;
+        return counted % unitsPerBlock_;
     }
 
     std::size_t unitsPerBlock_;

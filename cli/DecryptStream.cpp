@@ -182,10 +182,8 @@ void Decryption::ReadOwnChunk(DecryptSlot& s, char* hex) {
         s.failure = error.what();
     }
     // Even a chunk that could not be read passes its turn, or the chunks after it would wait for
-    // ever. A chunk of whole blocks' digits tells the ones after it so before it looks back.
-    const std::uint64_t chunk = s.chunkOffset / chunkSize_;
-    if (allDigits) phases_.PassThrough(chunk);
-    const std::size_t phase = allDigits ? phases_.Settle(chunk) : phases_.Pass(chunk, digits);
+    // ever.
+    const std::size_t phase = phases_.Pass(s.chunkOffset / chunkSize_, digits);
     if (!s.failure.empty()) return;
     s.digits = digits;
     s.decoded = allDigits && phase == 0;  // and so the slot holds the whole chunk

@@ -35,7 +35,8 @@ struct EncryptSlot {
     std::uint64_t offset = 0;  // of the chunk in the message
     std::size_t ownChunk = 0;  // the chunk's size
     std::optional<std::uint64_t> zeroAt;
-    std::string failure;  // why reading failed
+    std::string failure;    // why reading failed
+    bool mappedIn = false;  // hex, by the thread that first enciphers into it
 };
 
 class Encryption {
@@ -127,6 +128,10 @@ void Encryption::Encipher(std::size_t slot) {
     EncryptSlot& s = slots_[slot];
     char* message = s.message.data();
     if (s.ownChunk > 0) {
+        // Each slot's pages are mapped in by the first thread that uses it, side by side with the
+        // others, rather than all of them on the calling thread before any thread starts.
+        if (!s.mappedIn) s.hex.MapIn();
+        s.mappedIn = true;
         message = ThreadChunk(capacity_);
         if (!ReadOwnChunk(s, message)) return;
     }
@@ -142,7 +147,6 @@ void Encryption::Write(std::size_t slot) {
 }
 
 void Encryption::FromFile(OrderedPipeline& pipeline, const FileSpan& file) {
-    for (const EncryptSlot& each : slots_) each.hex.MapIn();
     pipeline.SubmitChunksOf(
         file.size, ownChunkSize_, [this](std::size_t done) { Write(done); },
         [this](std::size_t slot, std::uint64_t offset, std::size_t size) {

@@ -56,7 +56,8 @@ struct TextSlot {
     std::size_t hexSize = 0;        // digits of the whole blocks within the piece
     BlockEnd tail;                  // the bytes that begin a block the pieces after complete
     ExchangeFormat::MessageFaults faults;
-    std::string failure;  // why reading failed
+    std::string failure;    // why reading failed
+    bool mappedIn = false;  // hex, by the thread that first enciphers into it
 };
 
 class TextEncryption {
@@ -124,8 +125,8 @@ TextEncryption::TextEncryption(int input, int output, const DesKey& key, std::si
       chunkSize_(std::max(chunkSize, BlockSize)),
       workerCount_(workerCount),
       file_(SpanToReadInParallel(input, chunkSize_)),
-      phases_(BlockSize, SlotCount(workerCount)) {
-    for (std::size_t i = 0; i < SlotCount(workerCount_); ++i)
+      phases_(BlockSize, DeepSlotCount(workerCount)) {
+    for (std::size_t i = 0; i < DeepSlotCount(workerCount_); ++i)
         slots_.emplace_back(chunkSize_ + CutReach, 2 * EncodedRoom(chunkSize_));
 }
 
@@ -198,7 +199,14 @@ void TextEncryption::Encipher(std::size_t slot) {
         EncodePiece(s, {s.piece.data(), s.size}, ThreadChunk(EncodedRoom(chunkSize_)));
         return;
     }
-    char* const window = ThreadChunk(WindowSize(chunkSize_) + EncodedRoom(chunkSize_));
+    // Each slot's pages are mapped in by the first thread that uses it, side by side with the
+    // others, rather than all of them on the calling thread before any thread starts.
+    if (!s.mappedIn) s.hex.MapIn(2 * WindowSize(chunkSize_));
+    s.mappedIn = true;
+    // A well-formed text is at most twice as long in the code page (a line feed becomes CR LF);
+    // only bytes that are not UTF-8 need the rest of the room.
+    char* const window =
+        ThreadChunk(WindowSize(chunkSize_) + EncodedRoom(chunkSize_), 3 * WindowSize(chunkSize_));
     // Even a chunk that could not be read passes its turn, as an empty piece, or the chunks after
     // it would wait for ever.
     EncodePiece(s, ReadOwnPiece(s, window), window + WindowSize(chunkSize_));
@@ -225,7 +233,6 @@ void TextEncryption::Write(std::size_t slot) {
 }
 
 void TextEncryption::FromFile(OrderedPipeline& pipeline, const FileSpan& file) {
-    for (const TextSlot& each : slots_) each.hex.MapIn(2 * WindowSize(chunkSize_));
     pipeline.SubmitChunksOf(
         file.size, chunkSize_, [this](std::size_t done) { Write(done); },
         [this](std::size_t slot, std::uint64_t offset, std::size_t size) {

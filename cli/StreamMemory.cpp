@@ -56,13 +56,13 @@ struct ThreadRoom {
 
 }  // namespace
 
-char* ThreadChunk(std::size_t size) {
+char* ThreadChunk(std::size_t size, std::size_t used) {
     thread_local ThreadRoom own;
     if (!own.room || own.room->size() < size) {
         own.room = SpareRooms::Instance().Take(size);
         if (!own.room) {
             own.room.emplace(size);
-            own.room->MapIn();
+            own.room->MapIn(used);
         }
     }
     return own.room->data();

@@ -71,18 +71,20 @@ private:
 // Room for a chunk that a thread reads and transforms at once, its own and mapped in once:
 // reading into it and working on it then stay in this processor's cache, where a slot's storage,
 // which the ring passes round, would not.
-// When the thread ends its room is kept for a thread of a later stream.
-char* ThreadChunk(std::size_t size);
+// When the thread ends its room is kept for a thread of a later stream. A room that is seldom
+// filled maps in the part that is used: used bytes (all of it by default).
+char* ThreadChunk(std::size_t size, std::size_t used = SIZE_MAX);
 
 // The slots of a ring that workerCount threads and the calling thread work through.
 constexpr std::size_t SlotCount(std::size_t workerCount) {
     return workerCount + 2;
 }
 
-// A ring of two slots per thread, for deciphering: most of its work per chunk is reading the
-// chunk from the page cache, which waits on the memory that every processor shares, so its chunks
-// finish at uneven times. With one slot per thread a chunk that is late stops every thread until it
-// is taken; with two the others go on with the chunks after it.
+// A ring of two slots per thread, for the streams whose chunks finish at uneven times: deciphering,
+// whose work per chunk is mostly reading the chunk from the page cache, which waits on the memory
+// that every processor shares, and enciphering text, where the calling thread takes no result
+// while it converts a chunk itself. With one slot per thread a chunk that is late stops every
+// thread until it is taken; with two the others go on with the chunks after it.
 constexpr std::size_t DeepSlotCount(std::size_t workerCount) {
     return 2 * (workerCount + 1);
 }
