@@ -1,8 +1,69 @@
 #include "OrderedPipeline.h"
 
+#include <pthread.h>
+
+#include <thread>
 #include <utility>
 
 namespace Cli {
+namespace {
+
+// Threads kept from the pipelines that have ended, for the pipelines after them: a process that
+// runs many streams (a test suite, a fuzzer) would otherwise start and end threads for each, and
+// some runtimes keep a record of every thread a process ever started, AddressSanitizer's among
+// them. A kept thread also keeps its room for a chunk (ThreadChunk).
+class SpareThreads {
+public:
+    // Never destroyed: a kept thread may still be waiting on it as the process ends.
+    static SpareThreads& Instance() {
+        static SpareThreads* threads = [] {
+            // A child of fork() has none of its parent's threads, and so none to spare.
+            pthread_atfork(nullptr, nullptr, [] { threads = new SpareThreads; });
+            return new SpareThreads;
+        }();
+        return *threads;
+    }
+
+    // Runs work on a spare thread, or on a new one when none is waiting; then, once the thread is
+    // spare again, back, which may count on the thread to be there for the next work.
+    void Run(std::function<void()> work, std::function<void()> back) {
+        const std::lock_guard lock(mutex_);
+        if (waiting_ > work_.size()) {
+            work_.push_back({std::move(work), std::move(back)});
+            arrived_.notify_one();
+        } else {
+            std::thread([this, first = Work{std::move(work), std::move(back)}]() mutable {
+                Serve(std::move(first));
+            }).detach();
+        }
+    }
+
+private:
+    struct Work {
+        std::function<void()> run;
+        std::function<void()> back;
+    };
+
+    void Serve(Work work) {
+        for (;;) {
+            work.run();
+            std::unique_lock lock(mutex_);
+            ++waiting_;
+            work.back();
+            arrived_.wait(lock, [this] { return !work_.empty(); });
+            --waiting_;
+            work = std::move(work_.back());
+            work_.pop_back();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<Work> work_;   // not yet taken by a thread
+    std::size_t waiting_ = 0;  // threads waiting for work
+};
+
+}  // namespace
 
 OrderedPipeline::OrderedPipeline(std::size_t slotCount, std::size_t workerCount,
                                  SlotFunction transform)
@@ -12,12 +73,10 @@ OrderedPipeline::OrderedPipeline(std::size_t slotCount, std::size_t workerCount,
       done_(slotCount_, false) {}
 
 OrderedPipeline::~OrderedPipeline() {
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
+    std::unique_lock lock(mutex_);
+    stopping_ = true;
     queued_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
+    stopped_.wait(lock, [this] { return running_ == 0; });
 }
 
 std::size_t OrderedPipeline::NextSlot(const SlotFunction& take) {
@@ -30,7 +89,7 @@ void OrderedPipeline::Submit() {
         const std::lock_guard lock(mutex_);
         ++submitted_;
     }
-    if (workers_.empty() && workerCount_ > 0 && submitted_ - taken_ >= 2) StartWorkers();
+    if (startedWorkers_ == 0 && workerCount_ > 0 && submitted_ - taken_ >= 2) StartWorkers();
     queued_.notify_one();
 }
 
@@ -39,12 +98,22 @@ void OrderedPipeline::Drain(const SlotFunction& take) {
 }
 
 std::size_t OrderedPipeline::StartedWorkers() const {
-    return workers_.size();
+    return startedWorkers_;
 }
 
 void OrderedPipeline::StartWorkers() {
-    workers_.reserve(workerCount_);
-    for (std::size_t i = 0; i < workerCount_; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+    {
+        const std::lock_guard lock(mutex_);
+        running_ = workerCount_;
+    }
+    startedWorkers_ = workerCount_;
+    for (std::size_t i = 0; i < workerCount_; ++i)
+        SpareThreads::Instance().Run([this] { WorkerLoop(); }, [this] { WorkerBack(); });
+}
+
+void OrderedPipeline::WorkerBack() {
+    const std::lock_guard lock(mutex_);
+    if (--running_ == 0) stopped_.notify_one();
 }
 
 void OrderedPipeline::WorkerLoop() {

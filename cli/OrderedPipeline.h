@@ -3,8 +3,9 @@
 // slots and takes the results back in the order it made them; worker threads transform the
 // chunks in between, and so does the calling thread while it waits for a result. The slots' data
 // belongs to the caller, so memory stays what the caller gave them. Workers start only once a
-// second chunk exists: a stream of one chunk is transformed on the calling thread and starts no
-// thread.
+// second chunk exists: a stream of one chunk is transformed on the calling thread and needs no
+// worker. A worker is a thread that an earlier pipeline of the process left waiting, or a new
+// one; when the pipeline ends its workers wait for the next.
 
 #include <algorithm>
 #include <condition_variable>
@@ -12,7 +13,6 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace Cli {
@@ -74,6 +74,9 @@ public:
 private:
     void StartWorkers();
     void WorkerLoop();
+    // The last a worker does with the pipeline, once its thread is spare again: the destructor
+    // may free the pipeline as soon as this lets go of the lock.
+    void WorkerBack();
     void TakeOldest(const SlotFunction& take);
 
     const std::size_t slotCount_;
@@ -89,7 +92,9 @@ private:
     std::uint64_t taken_ = 0;              // chunks handed to take
     std::vector<bool> done_;               // per slot: its chunk is transformed, not yet taken
     bool stopping_ = false;
-    std::vector<std::thread> workers_;
+    std::size_t running_ = 0;          // workers not yet back among the spare threads
+    std::condition_variable stopped_;  // the last worker is back
+    std::size_t startedWorkers_ = 0;   // read and written by the calling thread alone
 };
 
 }  // namespace Cli

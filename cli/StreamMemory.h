@@ -71,8 +71,8 @@ private:
 // Room for a chunk that a thread reads and transforms at once, its own and mapped in once:
 // reading into it and working on it then stay in this processor's cache, where a slot's storage,
 // which the ring passes round, would not.
-// When the thread ends its room is kept for a thread of a later stream. A room that is seldom
-// filled maps in the part that is used: used bytes (all of it by default).
+// The threads of the streams are kept for later streams, and so are their rooms. A room that is
+// seldom filled maps in the part that is used: used bytes (all of it by default).
 char* ThreadChunk(std::size_t size, std::size_t used = SIZE_MAX);
 
 // The slots of a ring that workerCount threads and the calling thread work through.

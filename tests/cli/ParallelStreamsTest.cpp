@@ -16,11 +16,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -171,6 +173,47 @@ TEST(OrderedPipeline, StartsThreadsOnlyForASecondChunk) {
     EXPECT_EQ(two.StartedWorkers(), 3u);
     EXPECT_EQ(data[0], 2);
     EXPECT_EQ(data[1], 1);
+}
+
+// Runs chunks through a pipeline of workerCount workers, enough to start them.
+void RunPipeline(std::size_t workerCount) {
+    std::vector<int> data(workerCount + 2);
+    Cli::OrderedPipeline pipeline(data.size(), workerCount,
+                                  [&](std::size_t slot) { data[slot] += 1; });
+    const auto take = [](std::size_t) {};
+    for (std::size_t chunk = 0; chunk < 3 * data.size(); ++chunk) {
+        pipeline.NextSlot(take);
+        pipeline.Submit();
+    }
+    pipeline.Drain(take);
+    ASSERT_EQ(pipeline.StartedWorkers(), workerCount);
+}
+
+std::size_t ThreadsOfThisProcess() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& thread :
+         std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+TEST(OrderedPipeline, LaterPipelinesRunOnTheThreadsOfEarlierOnes) {
+    RunPipeline(4);
+    const std::size_t threads = ThreadsOfThisProcess();
+    for (int run = 0; run < 50; ++run) RunPipeline(run % 2 == 0 ? 4 : 2);
+    EXPECT_EQ(ThreadsOfThisProcess(), threads);
+
+    // A child of fork() has none of those threads, and starts its own.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20);  // rather than wait for ever on a thread that is not there
+        RunPipeline(4);
+        _exit(ThreadsOfThisProcess() == 5 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 TEST(OrderedPipeline, TheCallerTransformsQueuedChunksWhileTheOldestIsBusy) {
