@@ -102,13 +102,20 @@ std::size_t OrderedPipeline::StartedWorkers() const {
 }
 
 void OrderedPipeline::StartWorkers() {
-    {
-        const std::lock_guard lock(mutex_);
-        running_ = workerCount_;
+    for (std::size_t i = 0; i < workerCount_; ++i) {
+        {
+            const std::lock_guard lock(mutex_);
+            ++running_;
+        }
+        try {
+            SpareThreads::Instance().Run([this] { WorkerLoop(); }, [this] { WorkerBack(); });
+        } catch (...) {
+            // No thread could be started: the destructor is not to wait for it.
+            WorkerBack();
+            throw;
+        }
+        ++startedWorkers_;
     }
-    startedWorkers_ = workerCount_;
-    for (std::size_t i = 0; i < workerCount_; ++i)
-        SpareThreads::Instance().Run([this] { WorkerLoop(); }, [this] { WorkerBack(); });
 }
 
 void OrderedPipeline::WorkerBack() {
