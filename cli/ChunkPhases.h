@@ -8,9 +8,10 @@
 // for a chain of chunks to pass the phase on one after another: on a busy machine each hand-over
 // of such a chain costs a thread's wake-up, and the chain, not the work, would set the pace.
 //
-// Chunks start in order, each once the chunk slotCount before it is taken, which has named its
-// phase; a chunk may be done before the ones just before it. The marks are a ring of twice
-// slotCount, so a look back always ends on a mark that is still there.
+// Chunks start in order and are taken in order, each starting once the chunk slotCount before it
+// is taken, and so every chunk before that one too, all of which have named their phases; a chunk
+// may be done before the ones just before it. The marks are a ring of twice slotCount, so a look
+// back always ends on a mark that is still there.
 
 #include <atomic>
 #include <cstddef>
